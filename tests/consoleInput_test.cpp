@@ -1,0 +1,92 @@
+#include "consoleInput.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "consoleSwap.h"
+
+namespace {
+
+constexpr const char* kRetry = "\nPlease enter a whole number.\nN: ";
+
+struct NumberCase {
+  const char* input;
+  int value;
+  int retries;  // unusable tokens met before the number
+};
+
+class ReadNumberTest : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(ReadNumberTest, AcceptsOnlyWholeNumbersInRange) {
+  const NumberCase& p = GetParam();
+  ConsoleSwap console(p.input);
+  EXPECT_EQ(readNumber("N: "), p.value);
+  std::string expected = "N: ";
+  for (int i = 0; i < p.retries; ++i) expected += kRetry;
+  EXPECT_EQ(console.output(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, ReadNumberTest,
+    testing::Values(NumberCase{"4", 4, 0}, NumberCase{"  \n\t 4 rest", 4, 0},
+                    NumberCase{"+5", 5, 0}, NumberCase{"-0", 0, 0},
+                    NumberCase{"007", 7, 0}, NumberCase{"-12", -12, 0},
+                    NumberCase{"2147483647", 2147483647, 0},
+                    NumberCase{"-2147483648", -2147483647 - 1, 0},
+                    NumberCase{"00000000000000000000000000000000042", 42, 0},
+                    NumberCase{"abc 12abc 1.5 1e3 3", 3, 4},
+                    NumberCase{"2147483648 -2147483649 99999999999 1", 1, 3},
+                    NumberCase{"+ - +-1 --1 1+ 2", 2, 5},
+                    NumberCase{"\xff\x01 0x10 9", 9, 2}));
+
+TEST(ReadNumberTest, LeavesTheRestOfTheLineForTheNextPrompt) {
+  ConsoleSwap console("1 2\n3");
+  EXPECT_EQ(readNumber("a"), 1);
+  EXPECT_EQ(readNumber("b"), 2);
+  EXPECT_EQ(readNumber("c"), 3);
+  EXPECT_EQ(console.output(), "abc");
+}
+
+TEST(ReadWordTest, ReadsOneTokenAndCutsLongOnes) {
+  const std::string longWord = "true" + std::string(100000, 'e');
+  ConsoleSwap console(" false\ttrue\n" + longWord + " next");
+  EXPECT_EQ(readWord("? "), "false");
+  EXPECT_EQ(readWord("? "), "true");
+  const std::string cut = readWord("? ");
+  EXPECT_EQ(cut, longWord.substr(0, cut.size()));
+  EXPECT_GT(cut.size(), 5U);
+  EXPECT_EQ(readWord("? "), "next");
+  EXPECT_EQ(console.output(), "? ? ? ? ");
+}
+
+TEST(DiscardCharactersTest, DropsRawCharactersAndStopsAtEndOfInput) {
+  {
+    ConsoleSwap console("\n\nx");
+    discardCharacters(2);
+    EXPECT_EQ(console.rest(), "x");
+  }
+  {
+    ConsoleSwap console("a");
+    discardCharacters(2);
+    EXPECT_EQ(console.rest(), "");
+  }
+}
+
+TEST(ConsoleInputDeathTest, EndOfInputWritesALineEndAndExitsWithZero) {
+  EXPECT_EXIT(
+      {
+        ConsoleSwap console("  \n ");
+        readNumber("N: ");
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        ConsoleSwap console("abc");
+        readWord("W: ");
+        readWord("W: ");
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+# Runs PROGRAM with CASE.in as standard input and compares its standard output
+# byte for byte with CASE.out and its exit status with CASE.status (0 when
+# that file is absent). The actual output is kept in ACTUAL for inspection.
+foreach(var PROGRAM CASE ACTUAL)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "run_transcript.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+set(expected_status 0)
+if(EXISTS ${CASE}.status)
+  file(STRINGS ${CASE}.status expected_status LIMIT_COUNT 1)
+endif()
+
+execute_process(COMMAND ${PROGRAM}
+  INPUT_FILE ${CASE}.in
+  OUTPUT_FILE ${ACTUAL}
+  RESULT_VARIABLE status
+  TIMEOUT 60)
+
+if(NOT "${status}" STREQUAL "${expected_status}")
+  message(SEND_ERROR "exit status: expected ${expected_status}, got ${status}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${CASE}.out ${ACTUAL}
+  RESULT_VARIABLE differs)
+if(differs)
+  execute_process(COMMAND diff -u ${CASE}.out ${ACTUAL})
+  message(SEND_ERROR "standard output differs from ${CASE}.out")
+endif()
