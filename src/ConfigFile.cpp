@@ -1,0 +1,182 @@
+#include "ConfigFile.h"
+
+#include <cstring>
+#include <fstream>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Content = std::map<std::string, Chameleon, std::less<>>;
+
+// The file is read in blocks of this size: large enough that reading costs
+// little, small enough that the whole file never sits in memory.
+constexpr std::size_t kBlockSize = std::size_t{1} << 18;
+
+bool isLineSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view trimLineSpace(std::string_view text) {
+  while (!text.empty() && isLineSpace(text.back())) text.remove_suffix(1);
+  while (!text.empty() && isLineSpace(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+// The key section + "/" + entry, seen in its pieces so that a lookup can
+// compare it with the stored keys without building it.
+struct KeyParts {
+  std::string_view section;
+  std::string_view entry;
+};
+
+// Compares `key` with the pieces laid end to end, byte by byte like
+// std::string; negative, zero or positive like memcmp.
+int compareKey(std::string_view key, const KeyParts& parts) {
+  const std::string_view pieces[] = {parts.section, "/", parts.entry};
+  for (std::string_view piece : pieces) {
+    const std::string_view head = key.substr(0, piece.size());
+    const int order = head.compare(piece.substr(0, head.size()));
+    if (order != 0) return order;
+    if (head.size() < piece.size()) return -1;
+    key.remove_prefix(head.size());
+  }
+  return key.empty() ? 0 : 1;
+}
+
+bool operator<(const std::string& key, const KeyParts& parts) {
+  return compareKey(key, parts) < 0;
+}
+
+bool operator<(const KeyParts& parts, const std::string& key) {
+  return compareKey(key, parts) > 0;
+}
+
+// Turns lines into entries of `content`, keeping the current section.
+class LineReader {
+ public:
+  explicit LineReader(Content& content)
+      : content_(content), hint_(content.end()) {}
+
+  void read(std::string_view line) {
+    if (line.empty() || line[0] == '#' || line[0] == ';') return;
+    if (line[0] == '[') {
+      const std::size_t close = line.find(']');
+      const std::size_t length =
+          close == std::string_view::npos ? std::string_view::npos : close - 1;
+      section_.assign(trimLineSpace(line.substr(1, length)));
+      return;
+    }
+    const std::size_t posEqual = line.find('=');
+    std::string_view name = line;
+    std::string_view value = line;
+    if (posEqual != std::string_view::npos) {
+      name = line.substr(0, posEqual);
+      value = line.substr(posEqual + 1);
+    }
+    store(trimLineSpace(name), trimLineSpace(value));
+  }
+
+ private:
+  void store(std::string_view name, std::string_view value) {
+    key_.assign(section_);
+    key_.push_back('/');
+    key_.append(name);
+    const std::size_t before = content_.size();
+    // Files often list their keys in order, so the place after the last
+    // entry is a good first guess for the next one.
+    const auto it = content_.emplace_hint(hint_, key_, std::string(value));
+    if (content_.size() == before) it->second = Chameleon(std::string(value));
+    hint_ = std::next(it);
+  }
+
+  Content& content_;
+  Content::iterator hint_;
+  std::string section_;
+  // Reused for every key, so a key is built without a fresh allocation.
+  std::string key_;
+};
+
+// Hands every line of `in` to `reader`, without its line end. A carriage
+// return right before a line feed is part of the line end.
+void readLines(std::istream& in, LineReader& reader) {
+  std::vector<char> block(kBlockSize);
+  // The start of a line that runs on into the next block.
+  std::string pending;
+  for (;;) {
+    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got == 0) break;
+    std::string_view rest(block.data(), got);
+    for (std::size_t end = rest.find('\n'); end != std::string_view::npos;
+         end = rest.find('\n')) {
+      std::string_view line = rest.substr(0, end);
+      if (!pending.empty()) {
+        pending.append(line);
+        line = pending;
+      }
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      reader.read(line);
+      pending.clear();
+      rest.remove_prefix(end + 1);
+    }
+    pending.append(rest);
+    if (in.bad()) return;
+  }
+  // The last line needs no line feed.
+  if (!pending.empty()) reader.read(pending);
+}
+
+}  // namespace
+
+ConfigFile::ConfigFile(const std::string& configFile) {
+  std::ifstream in(configFile);
+  if (!in.is_open()) return;
+  LineReader reader(content_);
+  readLines(in, reader);
+}
+
+const Chameleon& ConfigFile::Value(const std::string& section,
+                                   const std::string& entry) const {
+  const auto it = content_.find(KeyParts{section, entry});
+  if (it == content_.end()) throw "does not exist";
+  return it->second;
+}
+
+const Chameleon& ConfigFile::Value(const std::string& section,
+                                   const std::string& entry, double value) {
+  return valueOrInsert(section, entry, Chameleon(value));
+}
+
+const Chameleon& ConfigFile::Value(const std::string& section,
+                                   const std::string& entry,
+                                   const std::string& value) {
+  return valueOrInsert(section, entry, Chameleon(value));
+}
+
+// Behaves as a strict lookup whose "does not exist" is caught and answered
+// by storing the default, but finds the place only once.
+const Chameleon& ConfigFile::valueOrInsert(const std::string& section,
+                                           const std::string& entry,
+                                           Chameleon&& fallback) {
+  const KeyParts parts{section, entry};
+  const auto it = content_.lower_bound(parts);
+  if (it != content_.end() && compareKey(it->first, parts) == 0) {
+    return it->second;
+  }
+  std::string key;
+  key.reserve(section.size() + 1 + entry.size());
+  key.append(section).append("/").append(entry);
+  return content_.emplace_hint(it, std::move(key), std::move(fallback))
+      ->second;
+}
+
+std::string trim(const std::string& source, const char* delims) {
+  std::string result = source;
+  const std::size_t last = result.find_last_not_of(delims);
+  if (last == std::string::npos) return std::string();
+  result.erase(last + 1);
+  result.erase(0, result.find_first_not_of(delims));
+  return result;
+}

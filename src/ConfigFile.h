@@ -1,0 +1,56 @@
+#ifndef THREE_CITIES_SRC_CONFIGFILE_H_
+#define THREE_CITIES_SRC_CONFIGFILE_H_
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "Chameleon.h"
+
+// The entries of a sectioned key-value text file, read once when the object
+// is built and kept as Chameleons under the key "section/entry".
+//
+// The file format, line by line (a carriage return before the line feed
+// belongs to the line end):
+//   - an empty line, or one starting with "#" or ";", is ignored;
+//   - "[name]" makes `name` (trimmed) the current section; text after the
+//     "]" is ignored, and a missing "]" takes the rest of the line;
+//   - any other line is an entry "name = value", split at its first "=" and
+//     both sides trimmed of blanks, tabs, carriage returns and line feeds; a
+//     line without "=" is both its own name and its own value.
+// Entries before the first header belong to the empty section. The last of
+// two entries with the same key wins. A file that cannot be read gives an
+// object with no entries.
+//
+// The references that Value returns stay valid as long as the ConfigFile
+// lives. Strict lookups only read; the lookups with a default may insert, so
+// an object that receives them must be used by one thread at a time.
+class ConfigFile {
+ public:
+  explicit ConfigFile(const std::string& configFile);
+
+  // The entry stored under section + "/" + entry. Throws the const char*
+  // "does not exist" when there is none.
+  const Chameleon& Value(const std::string& section,
+                         const std::string& entry) const;
+  // The stored entry; when there is none, `value` is stored under the key
+  // and returned, and every later lookup finds it.
+  const Chameleon& Value(const std::string& section, const std::string& entry,
+                         double value);
+  const Chameleon& Value(const std::string& section, const std::string& entry,
+                         const std::string& value);
+
+ private:
+  const Chameleon& valueOrInsert(const std::string& section,
+                                 const std::string& entry,
+                                 Chameleon&& fallback);
+
+  // std::less<> lets a lookup compare the stored keys with the section and
+  // entry names directly, without building the key text.
+  std::map<std::string, Chameleon, std::less<>> content_;
+};
+
+// A copy of `source` without the characters of `delims` at either end.
+std::string trim(const std::string& source, const char* delims = " \t\r\n");
+
+#endif  // THREE_CITIES_SRC_CONFIGFILE_H_

@@ -1,0 +1,214 @@
+#include "Chameleon.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <locale>
+#include <random>
+#include <string>
+
+namespace {
+
+std::string text(const Chameleon& c) { return c; }
+double number(const Chameleon& c) { return c; }
+
+TEST(ChameleonTest, DefaultIsEmptyAndZero) {
+  const Chameleon c;
+  EXPECT_EQ(text(c), "");
+  EXPECT_EQ(number(c), 0.0);
+}
+
+TEST(ChameleonTest, KeepsTextExactly) {
+  const Chameleon fromString(std::string("  12abc"));
+  const Chameleon fromChars("  12abc");
+  EXPECT_EQ(text(fromString), "  12abc");
+  EXPECT_EQ(text(fromChars), "  12abc");
+  EXPECT_EQ(number(fromString), 12.0);
+  EXPECT_EQ(text(Chameleon(static_cast<const char*>(nullptr))), "");
+}
+
+struct NumberText {
+  double number;
+  const char* text;
+};
+
+class NumberToTextTest : public testing::TestWithParam<NumberText> {};
+
+TEST_P(NumberToTextTest, WritesGeneralNotationWithSixDigits) {
+  const NumberText& p = GetParam();
+  EXPECT_EQ(text(Chameleon(p.number)), p.text);
+  Chameleon assigned("some much longer text that must disappear entirely");
+  assigned = p.number;
+  EXPECT_EQ(text(assigned), p.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, NumberToTextTest,
+    testing::Values(NumberText{0, "0"}, NumberText{-0.0, "-0"},
+                    NumberText{42, "42"}, NumberText{0.5, "0.5"},
+                    NumberText{-2.25, "-2.25"},
+                    NumberText{3.14159265, "3.14159"},
+                    NumberText{2.0 / 3.0, "0.666667"},
+                    NumberText{0.0001, "0.0001"},
+                    NumberText{0.00001, "1e-05"},
+                    NumberText{1000000, "1e+06"},
+                    NumberText{999999.5, "1e+06"},
+                    NumberText{999999.4, "999999"},
+                    NumberText{1234567, "1.23457e+06"},
+                    NumberText{123456.5, "123456"},
+                    NumberText{123457.5, "123458"},
+                    NumberText{1e100, "1e+100"},
+                    NumberText{-1.5e-300, "-1.5e-300"},
+                    NumberText{5e-324, "4.94066e-324"}));
+
+struct TextNumber {
+  const char* text;
+  double number;
+};
+
+class TextToNumberTest : public testing::TestWithParam<TextNumber> {};
+
+TEST_P(TextToNumberTest, ReadsTheLeadingNumberLikeAtof) {
+  const TextNumber& p = GetParam();
+  const double read = Chameleon(p.text);
+  EXPECT_EQ(read, p.number) << '"' << p.text << '"';
+  EXPECT_EQ(std::signbit(read), std::signbit(p.number)) << p.text;
+}
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, TextToNumberTest,
+    testing::Values(TextNumber{"42", 42}, TextNumber{"  -3.5 kg", -3.5},
+                    TextNumber{"1e3", 1000}, TextNumber{"12abc", 12},
+                    TextNumber{"abc", 0}, TextNumber{"", 0},
+                    TextNumber{"\t\n\v\f\r 7", 7}, TextNumber{"+5", 5},
+                    TextNumber{".5", 0.5}, TextNumber{"5.", 5},
+                    TextNumber{"-0", -0.0}, TextNumber{"+-5", 0},
+                    TextNumber{"-+5", 0}, TextNumber{"- 5", 0},
+                    TextNumber{".", 0}, TextNumber{"1e", 1},
+                    TextNumber{"1E+", 1}, TextNumber{"2E-2x", 0.02},
+                    TextNumber{"1.2.3", 1.2}, TextNumber{"1e400", kInf},
+                    TextNumber{"-1e400", -kInf}, TextNumber{"1e-400", 0},
+                    TextNumber{"-1e-400", -0.0},
+                    TextNumber{"0.0000001e310", 1e303},
+                    TextNumber{"1000e-400", 0},
+                    TextNumber{"12345678901234567890e-20", 0.1234567890123456789},
+                    TextNumber{"1e99999999999999999999999", kInf},
+                    TextNumber{"-inf", -kInf}, TextNumber{"Infinity", kInf}));
+
+TEST(ChameleonTest, ANumberPassesThroughItsText) {
+  EXPECT_EQ(number(Chameleon(3.14159265)), 3.14159);
+  EXPECT_EQ(number(Chameleon(2.0 / 3.0)), 0.666667);
+  EXPECT_EQ(number(Chameleon(1234567.0)), 1234570.0);
+  EXPECT_EQ(number(Chameleon(999999.5)), 1000000.0);
+  EXPECT_TRUE(std::isnan(number(Chameleon(std::nan("")))));
+  EXPECT_EQ(number(Chameleon(-kInf)), -kInf);
+}
+
+TEST(ChameleonTest, CopiesAreIndependent) {
+  Chameleon original("first");
+  Chameleon copy(original);
+  Chameleon assigned;
+  assigned = original;
+  original = std::string("changed");
+  EXPECT_EQ(text(copy), "first");
+  EXPECT_EQ(text(assigned), "first");
+  copy = 7.0;
+  EXPECT_EQ(text(original), "changed");
+  EXPECT_EQ(text(assigned), "first");
+}
+
+TEST(ChameleonTest, SelfAssignmentKeepsTheText) {
+  Chameleon c("keep me");
+  const Chameleon& same = c;
+  c = same;
+  EXPECT_EQ(text(c), "keep me");
+}
+
+TEST(ChameleonTest, StandsWhereAStringOrADoubleIsExpected) {
+  const Chameleon c("2.5");
+  const std::string s = c;
+  const double d = c;
+  EXPECT_EQ(s + "!", "2.5!");
+  EXPECT_EQ(d * 2, 5.0);
+}
+
+// A locale whose decimal point is a comma and which groups thousands.
+struct CommaPunct : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+// The text must not follow a locale that the caller has set.
+TEST(ChameleonTest, IgnoresTheGlobalLocale) {
+  std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
+  const std::string written = Chameleon(1234.5);
+  const double read = Chameleon("1234.5");
+  std::locale::global(std::locale::classic());
+  EXPECT_EQ(written, "1234.5");
+  EXPECT_EQ(read, 1234.5);
+}
+
+TEST(ChameleonTest, IgnoresTheCLocale) {
+  const char* const commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8",
+                                      "fr_FR.UTF-8", "fr_FR.utf8"};
+  bool found = false;
+  for (const char* name : commaLocales) {
+    found = found || std::setlocale(LC_ALL, name) != nullptr;
+  }
+  if (!found) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  const std::string written = Chameleon(1234.5);
+  const double read = Chameleon("1234.5");
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(written, "1234.5");
+  EXPECT_EQ(read, 1234.5);
+}
+
+// Compares both conversions with the C library on many seeded random cases.
+TEST(ChameleonPropertyTest, AgreesWithPrintfAndStrtod) {
+  std::mt19937_64 random(20261215);
+  char expected[64];
+  auto checkNumber = [&expected](double d) {
+    std::snprintf(expected, sizeof expected, "%g", d);
+    ASSERT_EQ(text(Chameleon(d)), expected) << std::hexfloat << d;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t bits = random();
+    double d = 0;
+    std::memcpy(&d, &bits, sizeof d);
+    checkNumber(d);
+    // Halfway cases at the sixth digit: seven-digit integers ending in 5 and
+    // six-digit integers plus one half, scaled by powers of two.
+    const auto whole = static_cast<double>(1000000 + random() % 9000000);
+    checkNumber(std::ldexp(std::floor(whole / 10) * 10 + 5,
+                           static_cast<int>(random() % 41) - 20));
+    checkNumber(std::floor(whole / 10) + 0.5);
+    checkNumber(static_cast<double>(random() >> 11) / 9007199254740992.0 *
+                std::pow(10.0, static_cast<int>(random() % 40) - 20));
+  }
+  const char alphabet[] = " \t+-.eE0123456789012345678901234567890123456789nafi";
+  for (int i = 0; i < 200000; ++i) {
+    std::string input;
+    const std::size_t length = random() % 24;
+    for (std::size_t k = 0; k < length; ++k) {
+      input.push_back(alphabet[random() % (sizeof alphabet - 1)]);
+    }
+    const double want = std::strtod(input.c_str(), nullptr);
+    const double got = Chameleon(input);
+    if (std::isnan(want)) {
+      ASSERT_TRUE(std::isnan(got)) << '"' << input << '"';
+    } else {
+      ASSERT_EQ(std::memcmp(&want, &got, sizeof got), 0)
+          << '"' << input << "\" " << want << " vs " << got;
+    }
+  }
+}
+
+}  // namespace

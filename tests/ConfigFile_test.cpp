@@ -1,0 +1,155 @@
+#include "ConfigFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string dataFile(const std::string& name) { return TEST_DATA_DIR + name; }
+
+// Runs a strict lookup and returns the text it throws, or "" when it finds
+// the entry.
+std::string thrownBy(const ConfigFile& config, const std::string& section,
+                     const std::string& entry) {
+  try {
+    config.Value(section, entry);
+  } catch (const char* message) {
+    return message;
+  }
+  return "";
+}
+
+// One lookup in one fixture file. A null `value` means the entry must be
+// missing.
+struct Lookup {
+  const char* file;
+  const char* section;
+  const char* entry;
+  const char* value;
+};
+
+class ConfigFileLookupTest : public testing::TestWithParam<Lookup> {};
+
+TEST_P(ConfigFileLookupTest, FindsWhatTheFileSays) {
+  const Lookup& p = GetParam();
+  const ConfigFile config(dataFile(p.file));
+  if (p.value == nullptr) {
+    EXPECT_EQ(thrownBy(config, p.section, p.entry), "does not exist");
+  } else {
+    EXPECT_EQ(std::string(config.Value(p.section, p.entry)), p.value);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ConfigFileLookupTest,
+    testing::Values(
+        // Comments, empty lines, entries before the first header.
+        Lookup{"basic.ini", "", "before", "top"},
+        Lookup{"basic.ini", "server", "host", "example"},
+        Lookup{"basic.ini", "server", "port", "8080"},
+        Lookup{"basic.ini", "", "# a comment", nullptr},
+        Lookup{"basic.ini", " server ", "host", nullptr},
+        // Headers: trimmed, without "]", empty or blank.
+        Lookup{"headers.ini", "spaced name", "key", "a"},
+        Lookup{"headers.ini", "unclosed section", "key", "b"},
+        Lookup{"headers.ini", "", "key", "c"},
+        Lookup{"headers.ini", "", "other", "d"},
+        // Entries: first "=", empty value or name, blank-only lines, leading
+        // blanks before "#" or "[", tabs, no inline comments.
+        Lookup{"entries.ini", "s", "url", "http://x/?a=b=c"},
+        Lookup{"entries.ini", "s", "empty", ""},
+        Lookup{"entries.ini", "s", "", ""},
+        Lookup{"entries.ini", "s", "plain line without equals",
+               "plain line without equals"},
+        Lookup{"entries.ini", "s", "# not a comment", "# not a comment"},
+        Lookup{"entries.ini", "s", "[not a header]", "[not a header]"},
+        Lookup{"entries.ini", "not a header", "key", nullptr},
+        Lookup{"entries.ini", "s", "key", "value with\ttab inside"},
+        Lookup{"entries.ini", "s", "semi", "a;b#c"},
+        // Keys: case-sensitive, last duplicate wins, "/" not escaped.
+        Lookup{"keys.ini", "s", "key", "second"},
+        Lookup{"keys.ini", "s", "Key", "upper"},
+        Lookup{"keys.ini", "S", "key", nullptr},
+        Lookup{"keys.ini", "x/y", "z", "from section x"},
+        Lookup{"keys.ini", "x", "y/z", "from section x"},
+        // Line ends: CRLF reads like LF; a last line without line feed.
+        Lookup{"crlf.ini", "s", "key", "value"},
+        Lookup{"crlf.ini", "t", "other", "two words"},
+        Lookup{"crlf.ini", "t", "last", "end"},
+        Lookup{"crlf.ini", "t", "", nullptr},
+        Lookup{"lf.ini", "t", "last", "end"},
+        // A byte-order mark belongs to the first line.
+        Lookup{"bom_header.ini", "", "\xef\xbb\xbf[s]", "\xef\xbb\xbf[s]"},
+        Lookup{"bom_header.ini", "", "key", "value"},
+        Lookup{"bom_header.ini", "s", "key", nullptr},
+        Lookup{"bom_entry.ini", "", "\xef\xbb\xbfname", "value"},
+        Lookup{"bom_entry.ini", "", "name", nullptr},
+        // Nothing to read.
+        Lookup{"empty.ini", "", "", nullptr},
+        Lookup{"no-such-file.ini", "", "", nullptr},
+        Lookup{"", "", "", nullptr}));
+
+TEST(ConfigFileTest, ADirectoryGivesNoEntries) {
+  const ConfigFile config(TEST_DATA_DIR);
+  EXPECT_EQ(thrownBy(config, "", ""), "does not exist");
+}
+
+TEST(ConfigFileTest, StrictLookupThrowsAConstCharPointer) {
+  const ConfigFile config(dataFile("basic.ini"));
+  EXPECT_THROW(config.Value("server", "missing"), const char*);
+}
+
+TEST(ConfigFileTest, ADefaultIsStoredAndRemembered) {
+  ConfigFile config(dataFile("basic.ini"));
+  EXPECT_EQ(std::string(config.Value("server", "user", "guest")), "guest");
+  EXPECT_EQ(std::string(config.Value("server", "user")), "guest");
+  EXPECT_EQ(std::string(config.Value("server", "user", "other")), "guest");
+  const Chameleon& pi = config.Value("math", "pi", 3.14159265);
+  EXPECT_EQ(std::string(pi), "3.14159");
+  EXPECT_EQ(double(config.Value("math", "pi")), 3.14159);
+  EXPECT_EQ(&config.Value("math", "pi", 1.0), &pi) << "one stored value";
+}
+
+TEST(ConfigFileTest, ADefaultForAPresentKeyIsNotStored) {
+  ConfigFile config(dataFile("basic.ini"));
+  EXPECT_EQ(double(config.Value("server", "port", 1.0)), 8080.0);
+  EXPECT_EQ(std::string(config.Value("server", "port", "x")), "8080");
+  EXPECT_EQ(std::string(config.Value("server", "port")), "8080");
+}
+
+TEST(ConfigFileTest, ReferencesStayValidAsDefaultsArrive) {
+  ConfigFile config(dataFile("basic.ini"));
+  const Chameleon& host = config.Value("server", "host");
+  for (int i = 0; i < 1000; ++i) config.Value("new", std::to_string(i), i);
+  EXPECT_EQ(std::string(host), "example");
+  EXPECT_EQ(double(config.Value("new", "999")), 999.0);
+}
+
+TEST(ConfigFileTest, LookupsMatchWholeKeysOnly) {
+  ConfigFile config(dataFile("keys.ini"));
+  const char* const nearMisses[][2] = {
+      {"x", "y"}, {"x/", "y/z"}, {"x/y/", "z"}, {"x/y", "z "}, {"", "x/y/z"},
+      {"x/y", ""}, {"x/y/z", ""}, {"s", "ke"}, {"s", "keyy"}};
+  for (const auto& miss : nearMisses) {
+    EXPECT_EQ(thrownBy(config, miss[0], miss[1]), "does not exist")
+        << miss[0] << " / " << miss[1];
+  }
+  EXPECT_EQ(std::string(config.Value("", "x/y/z", "d")), "d");
+  EXPECT_EQ(std::string(config.Value("x", "y/z")), "from section x");
+}
+
+TEST(TrimTest, RemovesDelimitersAtBothEndsOnly) {
+  const char* const cases[][3] = {
+      {"  a b  ", " \t\r\n", "a b"},    {"\t\r\n a\tb \n", " \t\r\n", "a\tb"},
+      {" \t\r\n ", " \t\r\n", ""},       {"", " \t\r\n", ""},
+      {"xxaxbxx", "x", "axb"},           {"  keep  ", "", "  keep  "},
+      {"abc", "cab", ""},                {"a", " ", "a"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(trim(c[0], c[1]), c[2]) << '"' << c[0] << '"';
+  }
+  EXPECT_EQ(trim("  default delimiters\t"), "default delimiters");
+}
+
+}  // namespace
