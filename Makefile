@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 MARKER := $(BUILD_DIR)/.configured
 
-.PHONY: all play test clean distclean
+.PHONY: all play test clean distclean bench
 
 all: $(MARKER)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -26,3 +26,7 @@ clean:
 
 distclean:
 	rm -rf $(BUILD_DIR) build-*
+
+# Benchmarks of the configuration facility (not tests).
+bench: $(MARKER)
+	cmake --build $(BUILD_DIR) --target bench

@@ -1,14 +1,12 @@
 #include "ConfigFile.h"
 
-#include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
-
-using Content = std::map<std::string, Chameleon, std::less<>>;
 
 // The file is read in blocks of this size: large enough that reading costs
 // little, small enough that the whole file never sits in memory.
@@ -45,19 +43,27 @@ int compareKey(std::string_view key, const KeyParts& parts) {
   return key.empty() ? 0 : 1;
 }
 
-bool operator<(const std::string& key, const KeyParts& parts) {
+bool operator<(const std::pmr::string& key, const KeyParts& parts) {
   return compareKey(key, parts) < 0;
 }
 
-bool operator<(const KeyParts& parts, const std::string& key) {
+bool operator<(const KeyParts& parts, const std::pmr::string& key) {
   return compareKey(key, parts) > 0;
 }
 
 // Turns lines into entries of `content`, keeping the current section.
+//
+// Entries are not inserted one by one as they come: the entries of a
+// section are gathered, sorted by key and then inserted in order, each next
+// to the one before. That turns most insertions from a search of the whole
+// map into a check of two neighbours. Sorting is stable and the entries go in
+// in that order, so of two lines with the same key the later still wins.
+template <typename Content>
 class LineReader {
  public:
-  explicit LineReader(Content& content)
-      : content_(content), hint_(content.end()) {}
+  explicit LineReader(Content& content) : content_(content) {}
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
 
   void read(std::string_view line) {
     if (line.empty() || line[0] == '#' || line[0] == ';') return;
@@ -65,6 +71,7 @@ class LineReader {
       const std::size_t close = line.find(']');
       const std::size_t length =
           close == std::string_view::npos ? std::string_view::npos : close - 1;
+      flush();
       section_.assign(trimLineSpace(line.substr(1, length)));
       return;
     }
@@ -75,32 +82,64 @@ class LineReader {
       name = line.substr(0, posEqual);
       value = line.substr(posEqual + 1);
     }
-    store(trimLineSpace(name), trimLineSpace(value));
+    gather(trimLineSpace(name), trimLineSpace(value));
+  }
+
+  // Inserts the gathered entries.
+  void flush() {
+    // All gathered keys share the section, so only the names need comparing;
+    // ties keep the file's order.
+    const std::size_t prefix = section_.size() + 1;
+    order_.resize(pending_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::sort(order_.begin(), order_.end(),
+              [this, prefix](std::size_t a, std::size_t b) {
+                const int byName =
+                    std::string_view(pending_[a].key).substr(prefix).compare(
+                        std::string_view(pending_[b].key).substr(prefix));
+                return byName < 0 || (byName == 0 && a < b);
+              });
+    auto hint = content_.end();
+    for (std::size_t i : order_) {
+      Entry& entry = pending_[i];
+      hint = content_.insert_or_assign(hint, std::move(entry.key),
+                                       Chameleon(std::move(entry.value)));
+      ++hint;
+    }
+    pending_.clear();
   }
 
  private:
-  void store(std::string_view name, std::string_view value) {
+  struct Entry {
+    std::pmr::string key;
+    std::string value;
+  };
+
+  // Bounds the memory held back for a very long section.
+  static constexpr std::size_t kMaxPending = 512;
+
+  void gather(std::string_view name, std::string_view value) {
+    // The key is built in a reused buffer and then copied once, at its
+    // exact length, into the map's own memory.
     key_.assign(section_);
     key_.push_back('/');
     key_.append(name);
-    const std::size_t before = content_.size();
-    // Files often list their keys in order, so the place after the last
-    // entry is a good first guess for the next one.
-    const auto it = content_.emplace_hint(hint_, key_, std::string(value));
-    if (content_.size() == before) it->second = Chameleon(std::string(value));
-    hint_ = std::next(it);
+    pending_.push_back(Entry{std::pmr::string(key_, content_.get_allocator()),
+                             std::string(value)});
+    if (pending_.size() == kMaxPending) flush();
   }
 
   Content& content_;
-  Content::iterator hint_;
   std::string section_;
-  // Reused for every key, so a key is built without a fresh allocation.
   std::string key_;
+  std::vector<Entry> pending_;
+  std::vector<std::size_t> order_;
 };
 
 // Hands every line of `in` to `reader`, without its line end. A carriage
 // return right before a line feed is part of the line end.
-void readLines(std::istream& in, LineReader& reader) {
+template <typename Reader>
+void readLines(std::istream& in, Reader& reader) {
   std::vector<char> block(kBlockSize);
   // The start of a line that runs on into the next block.
   std::string pending;
@@ -130,11 +169,14 @@ void readLines(std::istream& in, LineReader& reader) {
 
 }  // namespace
 
-ConfigFile::ConfigFile(const std::string& configFile) {
+ConfigFile::ConfigFile(const std::string& configFile)
+    : arena_(std::make_unique<std::pmr::monotonic_buffer_resource>()),
+      content_(arena_.get()) {
   std::ifstream in(configFile);
   if (!in.is_open()) return;
   LineReader reader(content_);
   readLines(in, reader);
+  reader.flush();
 }
 
 const Chameleon& ConfigFile::Value(const std::string& section,
@@ -165,7 +207,7 @@ const Chameleon& ConfigFile::valueOrInsert(const std::string& section,
   if (it != content_.end() && compareKey(it->first, parts) == 0) {
     return it->second;
   }
-  std::string key;
+  std::pmr::string key(content_.get_allocator());
   key.reserve(section.size() + 1 + entry.size());
   key.append(section).append("/").append(entry);
   return content_.emplace_hint(it, std::move(key), std::move(fallback))

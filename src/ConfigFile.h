@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <memory_resource>
 #include <string>
 
 #include "Chameleon.h"
@@ -23,11 +25,19 @@
 // object with no entries.
 //
 // The references that Value returns stay valid as long as the ConfigFile
-// lives. Strict lookups only read; the lookups with a default may insert, so
+// lives, and move with it when it is moved into a new object. It cannot be
+// copied or assigned. Strict lookups only read; the lookups with a default may insert, so
 // an object that receives them must be used by one thread at a time.
 class ConfigFile {
  public:
   explicit ConfigFile(const std::string& configFile);
+  ConfigFile(const ConfigFile&) = delete;
+  ConfigFile(ConfigFile&&) noexcept = default;
+  ConfigFile& operator=(const ConfigFile&) = delete;
+  // The entries live in the arena of the object that read them, so an
+  // object cannot take over another's entries by assignment.
+  ConfigFile& operator=(ConfigFile&&) = delete;
+  ~ConfigFile() = default;
 
   // The entry stored under section + "/" + entry. Throws the const char*
   // "does not exist" when there is none.
@@ -45,9 +55,13 @@ class ConfigFile {
                                  const std::string& entry,
                                  Chameleon&& fallback);
 
+  // Entries are never removed, so the map's nodes and keys are carved out
+  // of large blocks that are all given back together; held by pointer so
+  // that its address survives a move of the object.
+  std::unique_ptr<std::pmr::monotonic_buffer_resource> arena_;
   // std::less<> lets a lookup compare the stored keys with the section and
   // entry names directly, without building the key text.
-  std::map<std::string, Chameleon, std::less<>> content_;
+  std::pmr::map<std::pmr::string, Chameleon, std::less<>> content_;
 };
 
 // A copy of `source` without the characters of `delims` at either end.

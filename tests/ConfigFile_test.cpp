@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -124,6 +127,42 @@ TEST(ConfigFileTest, ReferencesStayValidAsDefaultsArrive) {
   for (int i = 0; i < 1000; ++i) config.Value("new", std::to_string(i), i);
   EXPECT_EQ(std::string(host), "example");
   EXPECT_EQ(double(config.Value("new", "999")), 999.0);
+}
+
+// Many entries, out of order, with repeated keys and a section that comes
+// back: whatever order the reader stores them in, the last line wins.
+TEST(ConfigFileTest, TheLastOfManyDuplicatesWins) {
+  const std::string path = testing::TempDir() + "duplicates.ini";
+  {
+    std::ofstream out(path);
+    for (int pass = 0; pass < 3; ++pass) {
+      out << "[big]\n";
+      for (int i = 0; i < 1500; ++i) {
+        out << "k" << (i * 7919) % 700 << " = " << pass << "-" << i << "\n";
+      }
+      out << "[other]\nk1 = other" << pass << "\n";
+    }
+  }
+  const ConfigFile config(path);
+  std::remove(path.c_str());
+  for (int k = 0; k < 700; ++k) {
+    int last = 0;
+    for (int i = 0; i < 1500; ++i) {
+      if ((i * 7919) % 700 == k) last = i;
+    }
+    EXPECT_EQ(std::string(config.Value("big", "k" + std::to_string(k))),
+              "2-" + std::to_string(last));
+  }
+  EXPECT_EQ(std::string(config.Value("other", "k1")), "other2");
+}
+
+TEST(ConfigFileTest, MovesWithItsEntries) {
+  ConfigFile original(dataFile("basic.ini"));
+  const Chameleon& host = original.Value("server", "host");
+  original.Value("added", "later", "default");
+  const ConfigFile moved(std::move(original));
+  EXPECT_EQ(&moved.Value("server", "host"), &host);
+  EXPECT_EQ(std::string(moved.Value("added", "later")), "default");
 }
 
 TEST(ConfigFileTest, LookupsMatchWholeKeysOnly) {

@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Writes a realistic INI file of about the given size, the same every time.
+
+Usage: make_ini.py SIZE_IN_MB OUTPUT
+
+Sections of 5 to 40 entries with names, numbers, paths, flags and short
+sentences as values, comment lines and blank lines between sections. Every
+line has the form that all compared readers accept: no duplicate keys, every
+entry with an "=", comments starting with ";".
+"""
+import random
+import sys
+
+WORDS = ("alpha beta gamma delta server client port host path user name "
+         "timeout retry level cache size limit mode color width height "
+         "enabled verbose format source target backup log file queue").split()
+
+
+def value(rng):
+    kind = rng.randrange(6)
+    if kind == 0:
+        return str(rng.randrange(100000))
+    if kind == 1:
+        return "%.*f" % (rng.randrange(1, 6), rng.uniform(-1000, 1000))
+    if kind == 2:
+        return rng.choice(("true", "false", "yes", "no", "on", "off"))
+    if kind == 3:
+        return "/" + "/".join(rng.choice(WORDS) for _ in range(rng.randrange(1, 5)))
+    if kind == 4:
+        return " ".join(rng.choice(WORDS) for _ in range(rng.randrange(1, 8)))
+    return rng.choice(WORDS) + "." + rng.choice(WORDS) + ".example"
+
+
+def main():
+    size = int(float(sys.argv[1]) * 1024 * 1024)
+    rng = random.Random(20261215)
+    written = 0
+    section = 0
+    with open(sys.argv[2], "w", newline="\n") as out:
+        while written < size:
+            lines = []
+            if rng.random() < 0.3:
+                lines.append("; " + " ".join(rng.sample(WORDS, 5)))
+            lines.append("[%s_%d]" % (rng.choice(WORDS), section))
+            for entry in range(rng.randrange(5, 41)):
+                name = "%s_%s%d" % (rng.choice(WORDS), rng.choice(WORDS), entry)
+                spacing = rng.choice((" = ", "=", "  =  ", " =\t"))
+                lines.append(name + spacing + value(rng))
+            lines.append("")
+            text = "\n".join(lines) + "\n"
+            out.write(text)
+            written += len(text)
+            section += 1
+
+
+if __name__ == "__main__":
+    main()
