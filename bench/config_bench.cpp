@@ -98,20 +98,20 @@ void ConfigFileRead(benchmark::State& state) {
 
 // A plain reader for reference: getline, trim by copies, insert by key.
 std::map<std::string, std::string> readGetlineMap(const std::string& path) {
-    std::map<std::string, std::string> content;
-    std::ifstream in(path);
-    std::string line;
-    std::string section;
-    while (std::getline(in, line)) {
-      if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-      if (line[0] == '[') {
-        section = trim(line.substr(1, line.find(']') - 1));
-        continue;
-      }
-      const std::size_t eq = line.find('=');
-      content[section + "/" + trim(line.substr(0, eq))] =
-          trim(line.substr(eq + 1));
+  std::map<std::string, std::string> content;
+  std::ifstream in(path);
+  std::string line;
+  std::string section;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    if (line[0] == '[') {
+      section = trim(line.substr(1, line.find(']') - 1));
+      continue;
     }
+    const std::size_t eq = line.find('=');
+    content[section + "/" + trim(line.substr(0, eq))] =
+        trim(line.substr(eq + 1));
+  }
   return content;
 }
 
@@ -310,7 +310,8 @@ int peakMode(const std::string& name, const std::string& path) {
   if (name == "InihMap") return printPeak(readInihMap, path);
 #endif
 #ifdef HAVE_BOOST
-  if (name == "BoostPropertyTree") return printPeak(readBoostPropertyTree, path);
+  if (name == "BoostPropertyTree")
+    return printPeak(readBoostPropertyTree, path);
 #endif
   return 1;
 }

@@ -17,9 +17,9 @@ constexpr int kSignificantDigits = 6;
 std::string numberToText(double d) {
   char text[kNumberTextSize];
   const std::to_chars_result written =
-      std::to_chars(text, text + kNumberTextSize, d,
-                    std::chars_format::general, kSignificantDigits);
-  return std::string(text, written.ptr);
+      std::to_chars(text, text + kNumberTextSize, d, std::chars_format::general,
+                    kSignificantDigits);
+  return {text, written.ptr};
 }
 
 // The white space that atof skips in the "C" locale.
@@ -80,8 +80,8 @@ double textToNumber(const std::string& text) {
       std::from_chars(p, end, value, std::chars_format::general);
   if (read.ec == std::errc::invalid_argument) return 0.0;
   if (read.ec == std::errc::result_out_of_range) {
-    value = isTooLarge(p, read.ptr) ? std::numeric_limits<double>::infinity()
-                                    : 0.0;
+    value =
+        isTooLarge(p, read.ptr) ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return negative ? -value : value;
 }
@@ -90,8 +90,7 @@ double textToNumber(const std::string& text) {
 
 Chameleon::Chameleon(const std::string& value) : value_(value) {}
 
-Chameleon::Chameleon(std::string&& value) noexcept
-    : value_(std::move(value)) {}
+Chameleon::Chameleon(std::string&& value) noexcept : value_(std::move(value)) {}
 
 Chameleon::Chameleon(double d) : value_(numberToText(d)) {}
 

@@ -92,13 +92,15 @@ class LineReader {
     const std::size_t prefix = section_.size() + 1;
     order_.resize(pending_.size());
     for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::sort(order_.begin(), order_.end(),
-              [this, prefix](std::size_t a, std::size_t b) {
-                const int byName =
-                    std::string_view(pending_[a].key).substr(prefix).compare(
-                        std::string_view(pending_[b].key).substr(prefix));
-                return byName < 0 || (byName == 0 && a < b);
-              });
+    std::sort(
+        order_.begin(), order_.end(),
+        [this, prefix](std::size_t a, std::size_t b) {
+          const int byName =
+              std::string_view(pending_[a].key)
+                  .substr(prefix)
+                  .compare(std::string_view(pending_[b].key).substr(prefix));
+          return byName < 0 || (byName == 0 && a < b);
+        });
     auto hint = content_.end();
     for (std::size_t i : order_) {
       Entry& entry = pending_[i];
@@ -210,14 +212,13 @@ const Chameleon& ConfigFile::valueOrInsert(const std::string& section,
   std::pmr::string key(content_.get_allocator());
   key.reserve(section.size() + 1 + entry.size());
   key.append(section).append("/").append(entry);
-  return content_.emplace_hint(it, std::move(key), std::move(fallback))
-      ->second;
+  return content_.emplace_hint(it, std::move(key), std::move(fallback))->second;
 }
 
 std::string trim(const std::string& source, const char* delims) {
   std::string result = source;
   const std::size_t last = result.find_last_not_of(delims);
-  if (last == std::string::npos) return std::string();
+  if (last == std::string::npos) return {};
   result.erase(last + 1);
   result.erase(0, result.find_first_not_of(delims));
   return result;

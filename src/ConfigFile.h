@@ -26,8 +26,8 @@
 //
 // The references that Value returns stay valid as long as the ConfigFile
 // lives, and move with it when it is moved into a new object. It cannot be
-// copied or assigned. Strict lookups only read; the lookups with a default may insert, so
-// an object that receives them must be used by one thread at a time.
+// copied or assigned. Strict lookups only read; the lookups with a default may
+// insert, so an object that receives them must be used by one thread at a time.
 class ConfigFile {
  public:
   explicit ConfigFile(const std::string& configFile);

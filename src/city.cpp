@@ -1,7 +1,9 @@
 #include "city.h"
 
 #include <iostream>
+#include <iterator>
 #include <limits>
+#include <numeric>
 
 #include "consoleInput.h"
 
@@ -15,9 +17,9 @@ constexpr int kSoldierPrice[kTypes] = {50000,  75000,  150000,
                                        250000, 350000, 750000};
 constexpr int kSoldierRating[kTypes] = {1, 2, 4, 8, 16, 80};
 
-constexpr const char* kBuildingName[kTypes] = {
-    "Castle",       "Training Camp", "Farms",
-    "Blacksmith 1", "Blacksmith 2",  "Blacksmith 3"};
+constexpr const char* kBuildingName[kTypes] = {"Castle",       "Training Camp",
+                                               "Farms",        "Blacksmith 1",
+                                               "Blacksmith 2", "Blacksmith 3"};
 constexpr int kBuildingPrice[kTypes] = {3000000, 150000, 200000,
                                         350000,  350000, 350000};
 constexpr int kBuildingMaxLevel[kTypes] = {3, 1, 30, 100, 100, 100};
@@ -63,10 +65,7 @@ bool refuseNegative(int value) {
 
 }  // namespace
 
-city::city()
-    : money(1000000),
-      soldier{20, 0, 0, 0, 0, 0},
-      building{1, 0, 1, 1, 0, 0} {}
+city::city() = default;
 
 std::string city::getObjectName(int objectType, int objectNumber) const {
   if (objectType == 0) {
@@ -154,9 +153,8 @@ void city::getBlacksmithBonus() {
 }
 
 std::int64_t city::soldierSum() const {
-  std::int64_t sum = 0;
-  for (int count : soldier) sum += count;
-  return sum;
+  return std::accumulate(std::begin(soldier), std::end(soldier),
+                         std::int64_t{0});
 }
 
 std::int64_t city::foodRoom() const {
@@ -164,9 +162,8 @@ std::int64_t city::foodRoom() const {
 }
 
 std::int64_t city::blacksmithSum() const {
-  std::int64_t sum = 0;
-  for (int i = kFirstBlacksmith; i < kTypes; ++i) sum += building[i];
-  return sum;
+  return std::accumulate(std::begin(building) + kFirstBlacksmith,
+                         std::end(building), std::int64_t{0});
 }
 
 int city::recruit(int value, int soldierType) {
@@ -208,8 +205,8 @@ int city::upgrade(int value, int buildingNum) {
     const std::int64_t cost = std::int64_t{value} * kBuildingPrice[buildingNum];
     if (money < cost) return -1;
     correctChoice = proposePurchase(
-        cost, "You will have " + std::to_string(newLevel) +
-                  " levels in your " + getObjectName(1, buildingNum));
+        cost, "You will have " + std::to_string(newLevel) + " levels in your " +
+                  getObjectName(1, buildingNum));
     if (correctChoice == "true") {
       building[buildingNum] = static_cast<int>(newLevel);
       charge(cost);

@@ -48,9 +48,9 @@ class city {
   int upgrade(int value, int buildingNum);
   void charge(std::int64_t amount);
 
-  std::int64_t money;
-  int soldier[6];
-  int building[6];
+  std::int64_t money = 1000000;
+  int soldier[6] = {20, 0, 0, 0, 0, 0};
+  int building[6] = {1, 0, 1, 1, 0, 0};
 };
 
 #endif  // THREE_CITIES_SRC_CITY_H_

@@ -17,8 +17,8 @@ void writeSoldierTypes() {
 }
 
 void upgradeBuilding(city& c) {
-  writeLines({"(0) Castle", "(1) Training Camp", "(2) Farms",
-              "(3-5) Blacksmiths"});
+  writeLines(
+      {"(0) Castle", "(1) Training Camp", "(2) Farms", "(3-5) Blacksmiths"});
   const int thingToBeUpgraded =
       readNumber("What building do you want to upgrade: ");
   std::cout << std::endl;

@@ -49,22 +49,16 @@ TEST_P(NumberToTextTest, WritesGeneralNotationWithSixDigits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, NumberToTextTest,
-    testing::Values(NumberText{0, "0"}, NumberText{-0.0, "-0"},
-                    NumberText{42, "42"}, NumberText{0.5, "0.5"},
-                    NumberText{-2.25, "-2.25"},
-                    NumberText{3.14159265, "3.14159"},
-                    NumberText{2.0 / 3.0, "0.666667"},
-                    NumberText{0.0001, "0.0001"},
-                    NumberText{0.00001, "1e-05"},
-                    NumberText{1000000, "1e+06"},
-                    NumberText{999999.5, "1e+06"},
-                    NumberText{999999.4, "999999"},
-                    NumberText{1234567, "1.23457e+06"},
-                    NumberText{123456.5, "123456"},
-                    NumberText{123457.5, "123458"},
-                    NumberText{1e100, "1e+100"},
-                    NumberText{-1.5e-300, "-1.5e-300"},
-                    NumberText{5e-324, "4.94066e-324"}));
+    testing::Values(
+        NumberText{0, "0"}, NumberText{-0.0, "-0"}, NumberText{42, "42"},
+        NumberText{0.5, "0.5"}, NumberText{-2.25, "-2.25"},
+        NumberText{3.14159265, "3.14159"}, NumberText{2.0 / 3.0, "0.666667"},
+        NumberText{0.0001, "0.0001"}, NumberText{0.00001, "1e-05"},
+        NumberText{1000000, "1e+06"}, NumberText{999999.5, "1e+06"},
+        NumberText{999999.4, "999999"}, NumberText{1234567, "1.23457e+06"},
+        NumberText{123456.5, "123456"}, NumberText{123457.5, "123458"},
+        NumberText{1e100, "1e+100"}, NumberText{-1.5e-300, "-1.5e-300"},
+        NumberText{5e-324, "4.94066e-324"}));
 
 struct TextNumber {
   const char* text;
@@ -84,23 +78,20 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, TextToNumberTest,
-    testing::Values(TextNumber{"42", 42}, TextNumber{"  -3.5 kg", -3.5},
-                    TextNumber{"1e3", 1000}, TextNumber{"12abc", 12},
-                    TextNumber{"abc", 0}, TextNumber{"", 0},
-                    TextNumber{"\t\n\v\f\r 7", 7}, TextNumber{"+5", 5},
-                    TextNumber{".5", 0.5}, TextNumber{"5.", 5},
-                    TextNumber{"-0", -0.0}, TextNumber{"+-5", 0},
-                    TextNumber{"-+5", 0}, TextNumber{"- 5", 0},
-                    TextNumber{".", 0}, TextNumber{"1e", 1},
-                    TextNumber{"1E+", 1}, TextNumber{"2E-2x", 0.02},
-                    TextNumber{"1.2.3", 1.2}, TextNumber{"1e400", kInf},
-                    TextNumber{"-1e400", -kInf}, TextNumber{"1e-400", 0},
-                    TextNumber{"-1e-400", -0.0},
-                    TextNumber{"0.0000001e310", 1e303},
-                    TextNumber{"1000e-400", 0},
-                    TextNumber{"12345678901234567890e-20", 0.1234567890123456789},
-                    TextNumber{"1e99999999999999999999999", kInf},
-                    TextNumber{"-inf", -kInf}, TextNumber{"Infinity", kInf}));
+    testing::Values(
+        TextNumber{"42", 42}, TextNumber{"  -3.5 kg", -3.5},
+        TextNumber{"1e3", 1000}, TextNumber{"12abc", 12}, TextNumber{"abc", 0},
+        TextNumber{"", 0}, TextNumber{"\t\n\v\f\r 7", 7}, TextNumber{"+5", 5},
+        TextNumber{".5", 0.5}, TextNumber{"5.", 5}, TextNumber{"-0", -0.0},
+        TextNumber{"+-5", 0}, TextNumber{"-+5", 0}, TextNumber{"- 5", 0},
+        TextNumber{".", 0}, TextNumber{"1e", 1}, TextNumber{"1E+", 1},
+        TextNumber{"2E-2x", 0.02}, TextNumber{"1.2.3", 1.2},
+        TextNumber{"1e400", kInf}, TextNumber{"-1e400", -kInf},
+        TextNumber{"1e-400", 0}, TextNumber{"-1e-400", -0.0},
+        TextNumber{"0.0000001e310", 1e303}, TextNumber{"1000e-400", 0},
+        TextNumber{"12345678901234567890e-20", 0.1234567890123456789},
+        TextNumber{"1e99999999999999999999999", kInf},
+        TextNumber{"-inf", -kInf}, TextNumber{"Infinity", kInf}));
 
 TEST(ChameleonTest, ANumberPassesThroughItsText) {
   EXPECT_EQ(number(Chameleon(3.14159265)), 3.14159);
@@ -193,7 +184,8 @@ TEST(ChameleonPropertyTest, AgreesWithPrintfAndStrtod) {
     checkNumber(static_cast<double>(random() >> 11) / 9007199254740992.0 *
                 std::pow(10.0, static_cast<int>(random() % 40) - 20));
   }
-  const char alphabet[] = " \t+-.eE0123456789012345678901234567890123456789nafi";
+  const char alphabet[] =
+      " \t+-.eE0123456789012345678901234567890123456789nafi";
   for (int i = 0; i < 200000; ++i) {
     std::string input;
     const std::size_t length = random() % 24;

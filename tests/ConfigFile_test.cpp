@@ -168,8 +168,8 @@ TEST(ConfigFileTest, MovesWithItsEntries) {
 TEST(ConfigFileTest, LookupsMatchWholeKeysOnly) {
   ConfigFile config(dataFile("keys.ini"));
   const char* const nearMisses[][2] = {
-      {"x", "y"}, {"x/", "y/z"}, {"x/y/", "z"}, {"x/y", "z "}, {"", "x/y/z"},
-      {"x/y", ""}, {"x/y/z", ""}, {"s", "ke"}, {"s", "keyy"}};
+      {"x", "y"},  {"x/", "y/z"}, {"x/y/", "z"}, {"x/y", "z "}, {"", "x/y/z"},
+      {"x/y", ""}, {"x/y/z", ""}, {"s", "ke"},   {"s", "keyy"}};
   for (const auto& miss : nearMisses) {
     EXPECT_EQ(thrownBy(config, miss[0], miss[1]), "does not exist")
         << miss[0] << " / " << miss[1];
@@ -180,10 +180,14 @@ TEST(ConfigFileTest, LookupsMatchWholeKeysOnly) {
 
 TEST(TrimTest, RemovesDelimitersAtBothEndsOnly) {
   const char* const cases[][3] = {
-      {"  a b  ", " \t\r\n", "a b"},    {"\t\r\n a\tb \n", " \t\r\n", "a\tb"},
-      {" \t\r\n ", " \t\r\n", ""},       {"", " \t\r\n", ""},
-      {"xxaxbxx", "x", "axb"},           {"  keep  ", "", "  keep  "},
-      {"abc", "cab", ""},                {"a", " ", "a"},
+      {"  a b  ", " \t\r\n", "a b"},
+      {"\t\r\n a\tb \n", " \t\r\n", "a\tb"},
+      {" \t\r\n ", " \t\r\n", ""},
+      {"", " \t\r\n", ""},
+      {"xxaxbxx", "x", "axb"},
+      {"  keep  ", "", "  keep  "},
+      {"abc", "cab", ""},
+      {"a", " ", "a"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(trim(c[0], c[1]), c[2]) << '"' << c[0] << '"';
