@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 MARKER := $(BUILD_DIR)/.configured
 
-.PHONY: all play test clean distclean bench sanitize lint
+.PHONY: all play test clean distclean bench sanitize sanitize-build lint fuzz fuzz-game
 
 all: $(MARKER)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -34,11 +34,16 @@ bench: $(MARKER)
 # Every test again, in a build with AddressSanitizer and UndefinedBehavior-
 # Sanitizer that stops at the first report.
 SANITIZE_DIR ?= build-sanitize
-sanitize:
+SANITIZE_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+sanitize-build:
 	test -f $(SANITIZE_DIR)/.configured || { cmake -S . -B $(SANITIZE_DIR) \
-	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DTHREE_CITIES_SANITIZE=ON $(CMAKE_FLAGS) && touch $(SANITIZE_DIR)/.configured; }
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+
+sanitize: sanitize-build
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
@@ -53,3 +58,39 @@ lint: $(MARKER)
 	  --suppress=noExplicitConstructor:src/Chameleon.h -I src src
 	clang-format --dry-run --Werror src/*.cpp src/*.h tests/*.cpp tests/*.h \
 	  bench/*.cpp $(wildcard fuzz/*.cpp)
+
+# Fuzzing for FUZZ_SECONDS per target: the configuration reader and the
+# text-backed value with libFuzzer in the sanitizer build, the whole game
+# out of process with AFL++ (package afl++). New inputs go to build
+# directories; a crash stops with its file named, to be saved under
+# fuzz/regressions/.
+FUZZ_SECONDS ?= 20
+FUZZ_WORK := $(SANITIZE_DIR)/fuzz-work
+AFL_DIR ?= build-afl
+
+fuzz: sanitize-build
+	for target in config chameleon; do \
+	  mkdir -p $(FUZZ_WORK)/$$target && \
+	  $(SANITIZE_ENV) $(SANITIZE_DIR)/fuzz/$${target}_fuzz \
+	    -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_WORK)/$$target- \
+	    $(FUZZ_WORK)/$$target fuzz/corpus/$$target || exit 1; \
+	done
+	$(MAKE) fuzz-game
+
+fuzz-game:
+	test -f $(AFL_DIR)/.configured || { AFL_USE_ASAN=1 AFL_USE_UBSAN=1 \
+	  cmake -S . -B $(AFL_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_COMPILER=afl-clang-fast++ -DTHREE_CITIES_TESTS=OFF \
+	  && touch $(AFL_DIR)/.configured; }
+	AFL_USE_ASAN=1 AFL_USE_UBSAN=1 cmake --build $(AFL_DIR) -j $(JOBS) \
+	  --target three-cities
+	rm -rf $(AFL_DIR)/findings
+	AFL_NO_UI=1 AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 \
+	  AFL_SKIP_CRASHES=1 AFL_QUIET=1 \
+	  afl-fuzz -V $(FUZZ_SECONDS) -t 2000 -m none -i fuzz/corpus/game \
+	    -o $(AFL_DIR)/findings -- $(AFL_DIR)/three-cities > $(AFL_DIR)/afl.log
+	tail -n 3 $(AFL_DIR)/afl.log
+	@found=$$(find $(AFL_DIR)/findings/default/crashes \
+	  $(AFL_DIR)/findings/default/hangs -type f -name 'id:*' | head -n 5); \
+	if [ -n "$$found" ]; then echo "AFL++ found: $$found"; exit 1; fi

@@ -1,0 +1,64 @@
+// Chameleon against the C library: any text reads as strtod reads it, any
+// double writes as printf's "%g" writes it, and a number's text survives
+// being read and written again.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Chameleon.h"
+
+namespace {
+
+bool isCSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
+         c == '\r';
+}
+
+// Hexadecimal numbers are read either way, so they are not compared.
+bool isHexadecimal(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && isCSpace(text[i])) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  return text.compare(i, 2, "0x") == 0 || text.compare(i, 2, "0X") == 0;
+}
+
+bool sameNumber(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+void checkText(const std::string& text) {
+  if (isHexadecimal(text)) return;
+  const double expected = std::strtod(text.c_str(), nullptr);
+  const double got = Chameleon(text);
+  if (!sameNumber(expected, got)) std::abort();
+  if (static_cast<std::string>(Chameleon(text)) != text) std::abort();
+}
+
+void checkNumber(double d) {
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "%g", d);
+  const std::string written = Chameleon(d);
+  if (written != expected) std::abort();
+  const double readBack = Chameleon(written);
+  if (static_cast<std::string>(Chameleon(readBack)) != written) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  checkText(text);
+  if (size >= sizeof(double)) {
+    double d = 0;
+    std::memcpy(&d, data, sizeof d);
+    checkNumber(d);
+  }
+  return 0;
+}
