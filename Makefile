@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 MARKER := $(BUILD_DIR)/.configured
 
-.PHONY: all play test clean distclean bench sanitize sanitize-build lint fuzz fuzz-game
+.PHONY: all play test clean distclean bench bench-game soak sanitize sanitize-build lint fuzz fuzz-game
 
 all: $(MARKER)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -27,9 +27,20 @@ clean:
 distclean:
 	rm -rf $(BUILD_DIR) build-*
 
-# Benchmarks of the configuration facility (not tests).
+# Benchmarks (not tests): the configuration facility, then the game against
+# its floor on a long scripted session.
 bench: $(MARKER)
 	cmake --build $(BUILD_DIR) --target bench
+	$(MAKE) bench-game
+
+bench-game: all
+	cmake --build $(BUILD_DIR) --target floor
+	python3 bench/game_bench.py $(BUILD_DIR) $(SOAK_OPERATIONS)
+
+# A long session in the sanitizer build, twice, and the memory it takes.
+SOAK_OPERATIONS ?= 1000000
+soak: all sanitize-build
+	python3 bench/soak.py $(SANITIZE_DIR) $(BUILD_DIR) $(SOAK_OPERATIONS)
 
 # Every test again, in a build with AddressSanitizer and UndefinedBehavior-
 # Sanitizer that stops at the first report.
