@@ -64,7 +64,7 @@ def main():
           % (short_peak, long_peak, operations))
     if long_peak > short_peak * 1.1:
         sys.exit("memory grew by more than 10%")
-    print("1 passed, 0 failed")
+    print("soak passed")
 
 
 if __name__ == "__main__":

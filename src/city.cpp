@@ -47,12 +47,21 @@ int clampToInt(std::int64_t value) {
   return static_cast<int>(value);
 }
 
-// Writes the proposal of a purchase and returns the player's answer.
-std::string proposePurchase(std::int64_t cost, const std::string& outcome) {
-  std::cout << "If you do this:" << std::endl;
-  std::cout << "You will be charged $" << cost << " ." << std::endl;
-  std::cout << outcome << std::endl;
-  return readWord("Do you wish to do this (true/false): ");
+// Writes the proposal of a purchase and reads the player's answer, again for
+// as long as the answer is "false"; true when the player answers "true".
+// Nothing changes while the proposal repeats, so the checks made before it
+// hold for every repetition.
+bool confirmPurchase(std::int64_t cost, const std::string& outcome,
+                     bool lineEndAfterAnswer) {
+  std::string correctChoice = "false";
+  while (correctChoice == "false") {
+    std::cout << "If you do this:" << std::endl;
+    std::cout << "You will be charged $" << cost << " ." << std::endl;
+    std::cout << outcome << std::endl;
+    correctChoice = readWord("Do you wish to do this (true/false): ");
+    if (lineEndAfterAnswer) std::cout << std::endl;
+  }
+  return correctChoice == "true";
 }
 
 // A negative amount would sell back at full price and could push counts and
@@ -173,23 +182,17 @@ int city::recruit(int value, int soldierType) {
               << std::endl;
     return -1;
   }
-  std::string correctChoice = "false";
-  while (correctChoice == "false") {
-    const std::int64_t newCount = std::int64_t{soldier[soldierType]} + value;
-    if (value > foodRoom() || newCount > kIntMax) return -2;
-    const std::int64_t cost = std::int64_t{value} * kSoldierPrice[soldierType];
-    if (money < cost) return -1;
-    correctChoice = proposePurchase(
-        cost, "You will have " + std::to_string(newCount) +
-                  " soldiers of type " + getObjectName(0, soldierType));
-    std::cout << std::endl;
-    if (correctChoice == "true") {
-      soldier[soldierType] = static_cast<int>(newCount);
-      charge(cost);
-      return soldier[soldierType];
-    }
-  }
-  return -1;
+  const std::int64_t newCount = std::int64_t{soldier[soldierType]} + value;
+  if (value > foodRoom() || newCount > kIntMax) return -2;
+  const std::int64_t cost = std::int64_t{value} * kSoldierPrice[soldierType];
+  if (money < cost) return -1;
+  const std::string outcome = "You will have " + std::to_string(newCount) +
+                              " soldiers of type " +
+                              getObjectName(0, soldierType);
+  if (!confirmPurchase(cost, outcome, true)) return -1;
+  soldier[soldierType] = static_cast<int>(newCount);
+  charge(cost);
+  return soldier[soldierType];
 }
 
 int city::upgrade(int value, int buildingNum) {
@@ -198,22 +201,17 @@ int city::upgrade(int value, int buildingNum) {
     std::cout << "<ERROR!> <Wrong BuildingNumber Was entered.>" << std::endl;
     return -1;
   }
-  std::string correctChoice = "false";
-  while (correctChoice == "false") {
-    const std::int64_t newLevel = std::int64_t{building[buildingNum]} + value;
-    if (newLevel > kBuildingMaxLevel[buildingNum]) return -2;
-    const std::int64_t cost = std::int64_t{value} * kBuildingPrice[buildingNum];
-    if (money < cost) return -1;
-    correctChoice = proposePurchase(
-        cost, "You will have " + std::to_string(newLevel) + " levels in your " +
-                  getObjectName(1, buildingNum));
-    if (correctChoice == "true") {
-      building[buildingNum] = static_cast<int>(newLevel);
-      charge(cost);
-      return building[buildingNum];
-    }
-  }
-  return -1;
+  const std::int64_t newLevel = std::int64_t{building[buildingNum]} + value;
+  if (newLevel > kBuildingMaxLevel[buildingNum]) return -2;
+  const std::int64_t cost = std::int64_t{value} * kBuildingPrice[buildingNum];
+  if (money < cost) return -1;
+  const std::string outcome = "You will have " + std::to_string(newLevel) +
+                              " levels in your " +
+                              getObjectName(1, buildingNum);
+  if (!confirmPurchase(cost, outcome, false)) return -1;
+  building[buildingNum] = static_cast<int>(newLevel);
+  charge(cost);
+  return building[buildingNum];
 }
 
 // Only ever called after the treasury was checked to cover `amount`.
