@@ -23,7 +23,6 @@ class Chameleon {
   Chameleon(const char* c);
   Chameleon(const Chameleon& other) = default;
   Chameleon(Chameleon&& other) noexcept = default;
-  ~Chameleon() = default;
 
   Chameleon& operator=(const Chameleon& other) = default;
   Chameleon& operator=(Chameleon&& other) noexcept = default;
