@@ -99,7 +99,7 @@ fuzz-game:
 	rm -rf $(AFL_DIR)/findings
 	AFL_NO_UI=1 AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 \
 	  AFL_SKIP_CRASHES=1 AFL_QUIET=1 \
-	  afl-fuzz -V $(FUZZ_SECONDS) -t 2000 -m none -i fuzz/corpus/game \
+	  afl-fuzz -V $(FUZZ_SECONDS) -t 2000 -G 65536 -m none -i fuzz/corpus/game \
 	    -o $(AFL_DIR)/findings -- $(AFL_DIR)/three-cities > $(AFL_DIR)/afl.log
 	tail -n 3 $(AFL_DIR)/afl.log
 	@found=$$(find $(AFL_DIR)/findings/default/crashes \
