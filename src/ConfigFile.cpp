@@ -56,8 +56,9 @@ bool operator<(const KeyParts& parts, const std::pmr::string& key) {
 // Entries are not inserted one by one as they come: the entries of a
 // section are gathered, sorted by key and then inserted in order, each next
 // to the one before. That turns most insertions from a search of the whole
-// map into a check of two neighbours. Sorting is stable and the entries go in
-// in that order, so of two lines with the same key the later still wins.
+// map into a check of two neighbours. Entries with the same key keep their
+// order from the file and go in one after the other, so the later line still
+// wins.
 template <typename Content>
 class LineReader {
  public:
