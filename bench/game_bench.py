@@ -16,6 +16,15 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
+def session_file(build, operations):
+    """Writes the session of `operations` operations; returns its path."""
+    path = os.path.join(build, "bench", "game", "session-%d.txt" % operations)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    subprocess.run([sys.executable, os.path.join(HERE, "make_session.py"),
+                    str(operations), path], check=True)
+    return path
+
+
 def run(command, session, output):
     """Runs command with the session as input; returns its seconds."""
     with open(session, "rb") as stdin, open(output, "wb") as stdout:
@@ -58,14 +67,11 @@ def best_of(runs, command, session):
 def main():
     build = sys.argv[1]
     operations = int(sys.argv[2]) if len(sys.argv) > 2 else 1000000
-    work = os.path.join(build, "bench", "game")
-    os.makedirs(work, exist_ok=True)
-    session = os.path.join(work, "session-%d.txt" % operations)
-    recorded = os.path.join(work, "output-%d.txt" % operations)
+    session = session_file(build, operations)
+    recorded = os.path.join(os.path.dirname(session),
+                            "output-%d.txt" % operations)
     game = os.path.join(build, "three-cities")
     floor = os.path.join(build, "bench", "floor")
-    subprocess.run([sys.executable, os.path.join(HERE, "make_session.py"),
-                    str(operations), session], check=True)
     run([game], session, recorded)
     game_time = best_of(3, [game], session)
     game_peak = peak_kib([game], session)

@@ -17,15 +17,6 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_bench  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def session_file(build, operations):
-    path = os.path.join(build, "bench", "game", "session-%d.txt" % operations)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    subprocess.run([sys.executable, os.path.join(HERE, "make_session.py"),
-                    str(operations), path], check=True)
-    return path
 
 
 def play(program, session):
@@ -47,8 +38,8 @@ def play(program, session):
 def main():
     sanitized, release = sys.argv[1], sys.argv[2]
     operations = int(sys.argv[3]) if len(sys.argv) > 3 else 1000000
-    long_session = session_file(release, operations)
-    short_session = session_file(release, 10000)
+    long_session = game_bench.session_file(release, operations)
+    short_session = game_bench.session_file(release, 10000)
 
     program = os.path.join(sanitized, "three-cities")
     first, second = play(program, long_session), play(program, long_session)

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <iostream>
 
 #include "consoleInput.h"
@@ -7,11 +8,9 @@ void game() {
   const int playerCount = getPlayerNumbers();
   const int amountOfTurns = readNumber("How many turns do you want to play: ");
   std::cout << std::endl;
-  // Counting down the turns left keeps the loop safe up to the largest
-  // number of turns that can be entered.
-  int turnNumber = 0;
-  for (int turnsLeft = amountOfTurns; turnsLeft > 0; --turnsLeft) {
-    ++turnNumber;
+  // A 64-bit counter can step past the largest number of turns that can be
+  // entered without overflowing.
+  for (std::int64_t turnNumber = 1; turnNumber <= amountOfTurns; ++turnNumber) {
     for (int p = 1; p <= playerCount; ++p) {
       std::cout << "Turn " << turnNumber << " of " << amountOfTurns
                 << " for player " << p << "." << std::endl
