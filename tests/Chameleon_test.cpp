@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberText{5e-324, "4.94066e-324"}));
 
 struct TextNumber {
-  const char* text;
+  std::string text;
   double number;
 };
 
@@ -91,7 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextNumber{"0.0000001e310", 1e303}, TextNumber{"1000e-400", 0},
         TextNumber{"12345678901234567890e-20", 0.1234567890123456789},
         TextNumber{"1e99999999999999999999999", kInf},
-        TextNumber{"-inf", -kInf}, TextNumber{"Infinity", kInf}));
+        TextNumber{"-inf", -kInf}, TextNumber{"Infinity", kInf},
+        // Beyond a double by the power of ten of the leading digit, which
+        // the exponent alone does not show.
+        TextNumber{"1" + std::string(500, '0') + "e-100", kInf},
+        TextNumber{"0." + std::string(400, '0') + "1e10", 0}));
 
 TEST(ChameleonTest, ANumberPassesThroughItsText) {
   EXPECT_EQ(number(Chameleon(3.14159265)), 3.14159);

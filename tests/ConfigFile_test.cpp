@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -80,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         Lookup{"crlf.ini", "s", "key", "value"},
         Lookup{"crlf.ini", "t", "other", "two words"},
         Lookup{"crlf.ini", "t", "last", "end"},
-        Lookup{"crlf.ini", "t", "", nullptr},
+        Lookup{"crlf.ini", "s", "", nullptr},
         Lookup{"lf.ini", "t", "last", "end"},
         // A byte-order mark belongs to the first line.
         Lookup{"bom_header.ini", "", "\xef\xbb\xbf[s]", "\xef\xbb\xbf[s]"},
@@ -112,6 +114,8 @@ TEST(ConfigFileTest, ADefaultIsStoredAndRemembered) {
   EXPECT_EQ(std::string(pi), "3.14159");
   EXPECT_EQ(double(config.Value("math", "pi")), 3.14159);
   EXPECT_EQ(&config.Value("math", "pi", 1.0), &pi) << "one stored value";
+  EXPECT_EQ(std::string(config.Value("", "", "blank")), "blank");
+  EXPECT_EQ(std::string(config.Value("", "")), "blank");
 }
 
 TEST(ConfigFileTest, ADefaultForAPresentKeyIsNotStored) {
@@ -154,6 +158,53 @@ TEST(ConfigFileTest, TheLastOfManyDuplicatesWins) {
               "2-" + std::to_string(last));
   }
   EXPECT_EQ(std::string(config.Value("other", "k1")), "other2");
+}
+
+// The reader takes the file in blocks. Every 4 KiB boundary, and so every
+// boundary of a power-of-two block up to 1 MiB, splits a line: in turn a
+// CRLF line end between its two bytes (a blank line that must stay no
+// entry), a header and an entry. One entry is longer than any block.
+TEST(ConfigFileTest, LinesRunAcrossBlockBoundaries) {
+  constexpr std::size_t kStep = 4096;
+  std::string text;
+  std::vector<std::string> sections = {""};
+  std::vector<std::array<std::string, 3>> entries;
+  auto padTo = [&text](std::size_t offset) {
+    const std::size_t gap = offset - text.size();
+    text += gap == 1 ? "\n" : ";" + std::string(gap - 2, '-') + "\n";
+  };
+  for (std::size_t m = 1; m <= 256; ++m) {
+    const std::string n = std::to_string(m);
+    const std::size_t boundary = m * kStep;
+    if (m % 3 == 0) {
+      padTo(boundary - 1);
+      text += "\r\n";
+    } else if (m % 3 == 1) {
+      padTo(boundary - 3);
+      text += "[s" + n + "]\r\n";
+      sections.push_back("s" + n);
+    } else {
+      padTo(boundary - 3);
+      text += "e" + n + " = v" + n + "\r\n";
+      entries.push_back({sections.back(), "e" + n, "v" + n});
+    }
+  }
+  const std::string longValue(3 * (std::size_t{1} << 19), 'x');
+  text += "long = " + longValue + "\r\nlast = end";
+  entries.push_back({sections.back(), "long", longValue});
+  entries.push_back({sections.back(), "last", "end"});
+
+  const std::string path = testing::TempDir() + "blocks.ini";
+  std::ofstream(path, std::ios::binary) << text;
+  const ConfigFile config(path);
+  std::remove(path.c_str());
+  for (const auto& [section, entry, value] : entries) {
+    EXPECT_EQ(std::string(config.Value(section, entry)), value)
+        << section << "/" << entry;
+  }
+  for (const std::string& section : sections) {
+    EXPECT_EQ(thrownBy(config, section, ""), "does not exist") << section;
+  }
 }
 
 TEST(ConfigFileTest, MovesWithItsEntries) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "consoleSwap.h"
+#include "earlyExit.h"
 
 namespace {
 
@@ -260,6 +261,7 @@ TEST(CityDeathTest, EndOfInputAtTheConfirmationEndsTheProgram) {
   city c;
   EXPECT_EXIT(
       {
+        allowExit();
         ConsoleSwap console("");
         c.setBuilding(0, 1, 2);
       },

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "consoleSwap.h"
+#include "earlyExit.h"
 
 namespace {
 
@@ -38,7 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"abc 12abc 1.5 1e3 3", 3, 4},
                     NumberCase{"2147483648 -2147483649 99999999999 1", 1, 3},
                     NumberCase{"+ - +-1 --1 1+ 2", 2, 5},
-                    NumberCase{"\xff\x01 0x10 9", 9, 2}));
+                    NumberCase{"\xff\x01 0x10 9", 9, 2},
+                    NumberCase{"1\r\n", 1, 0},
+                    NumberCase{"a\fb\vc\rd 5", 5, 4}));
 
 TEST(ReadNumberTest, LeavesTheRestOfTheLineForTheNextPrompt) {
   ConsoleSwap console("1 2\n3");
@@ -50,7 +53,7 @@ TEST(ReadNumberTest, LeavesTheRestOfTheLineForTheNextPrompt) {
 
 TEST(ReadWordTest, ReadsOneTokenAndCutsLongOnes) {
   const std::string longWord = "true" + std::string(100000, 'e');
-  ConsoleSwap console(" false\ttrue\n" + longWord + " next");
+  ConsoleSwap console(" false\r\n\ftrue\v" + longWord + " next");
   EXPECT_EQ(readWord("? "), "false");
   EXPECT_EQ(readWord("? "), "true");
   const std::string cut = readWord("? ");
@@ -76,12 +79,14 @@ TEST(DiscardCharactersTest, DropsRawCharactersAndStopsAtEndOfInput) {
 TEST(ConsoleInputDeathTest, EndOfInputWritesALineEndAndExitsWithZero) {
   EXPECT_EXIT(
       {
+        allowExit();
         ConsoleSwap console("  \n ");
         readNumber("N: ");
       },
       testing::ExitedWithCode(0), "");
   EXPECT_EXIT(
       {
+        allowExit();
         ConsoleSwap console("abc");
         readWord("W: ");
         readWord("W: ");
