@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Beyond a double by the power of ten of the leading digit, which
         // the exponent alone does not show.
         TextNumber{"1" + std::string(500, '0') + "e-100", kInf},
-        TextNumber{"0." + std::string(400, '0') + "1e10", 0}));
+        TextNumber{"0." + std::string(400, '0') + "1e10", 0},
+        TextNumber{"0." + std::string(399, '0') + "1e800", kInf}));
 
 TEST(ChameleonTest, ANumberPassesThroughItsText) {
   EXPECT_EQ(number(Chameleon(3.14159265)), 3.14159);

@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         Lookup{"basic.ini", "server", "host", "example"},
         Lookup{"basic.ini", "server", "port", "8080"},
         Lookup{"basic.ini", "", "# a comment", nullptr},
+        Lookup{"basic.ini", "server", ";port", nullptr},
         Lookup{"basic.ini", " server ", "host", nullptr},
         // Headers: trimmed, without "]", empty or blank.
         Lookup{"headers.ini", "spaced name", "key", "a"},
@@ -72,12 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
         Lookup{"entries.ini", "not a header", "key", nullptr},
         Lookup{"entries.ini", "s", "key", "value with\ttab inside"},
         Lookup{"entries.ini", "s", "semi", "a;b#c"},
+        Lookup{"entries.ini", "s", "cr", "value"},
         // Keys: case-sensitive, last duplicate wins, "/" not escaped.
         Lookup{"keys.ini", "s", "key", "second"},
         Lookup{"keys.ini", "s", "Key", "upper"},
         Lookup{"keys.ini", "S", "key", nullptr},
         Lookup{"keys.ini", "x/y", "z", "from section x"},
         Lookup{"keys.ini", "x", "y/z", "from section x"},
+        Lookup{"keys.ini", "a much longer section name", "k", "v"},
         // Line ends: CRLF reads like LF; a last line without line feed.
         Lookup{"crlf.ini", "s", "key", "value"},
         Lookup{"crlf.ini", "t", "other", "two words"},

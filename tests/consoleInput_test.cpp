@@ -26,6 +26,7 @@ TEST_P(ReadNumberTest, AcceptsOnlyWholeNumbersInRange) {
   std::string expected = "N: ";
   for (int i = 0; i < p.retries; ++i) expected += kRetry;
   EXPECT_EQ(console.output(), expected);
+  EXPECT_EQ(console.flushed(), expected) << "every prompt shows before a read";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -40,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"2147483648 -2147483649 99999999999 1", 1, 3},
                     NumberCase{"+ - +-1 --1 1+ 2", 2, 5},
                     NumberCase{"\xff\x01 0x10 9", 9, 2},
+                    NumberCase{"18446744073709551621 1", 1, 1},
                     NumberCase{"1\r\n", 1, 0},
                     NumberCase{"a\fb\vc\rd 5", 5, 4}));
 
@@ -59,8 +61,9 @@ TEST(ReadWordTest, ReadsOneTokenAndCutsLongOnes) {
   const std::string cut = readWord("? ");
   EXPECT_EQ(cut, longWord.substr(0, cut.size()));
   EXPECT_GT(cut.size(), 5U);
+  EXPECT_LT(cut.size(), 100U) << "a long token is not kept whole";
   EXPECT_EQ(readWord("? "), "next");
-  EXPECT_EQ(console.output(), "? ? ? ? ");
+  EXPECT_EQ(console.flushed(), "? ? ? ? ");
 }
 
 TEST(DiscardCharactersTest, DropsRawCharactersAndStopsAtEndOfInput) {

@@ -5,14 +5,40 @@
 #include <sstream>
 #include <string>
 
-// Points std::cin at a fixed input and std::cout at a string for as long as
-// the object lives, so code that talks to the console can be driven in-process.
+// An output buffer that holds characters back until it is flushed, as a
+// console's buffer does, so that a test can tell what a user would see.
+class HeldBackBuffer : public std::streambuf {
+ public:
+  std::string all() const { return flushed_ + held_; }
+  const std::string& flushed() const { return flushed_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      held_.push_back(traits_type::to_char_type(c));
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override {
+    flushed_ += held_;
+    held_.clear();
+    return 0;
+  }
+
+ private:
+  std::string flushed_;
+  std::string held_;
+};
+
+// Points std::cin at a fixed input and std::cout at a held-back buffer for as
+// long as the object lives, so code that talks to the console can be driven
+// in-process.
 class ConsoleSwap {
  public:
   explicit ConsoleSwap(const std::string& input)
       : in_(input),
         oldIn_(std::cin.rdbuf(in_.rdbuf())),
-        oldOut_(std::cout.rdbuf(out_.rdbuf())) {}
+        oldOut_(std::cout.rdbuf(&out_)) {}
   ~ConsoleSwap() {
     std::cin.rdbuf(oldIn_);
     std::cout.rdbuf(oldOut_);
@@ -20,7 +46,9 @@ class ConsoleSwap {
   ConsoleSwap(const ConsoleSwap&) = delete;
   ConsoleSwap& operator=(const ConsoleSwap&) = delete;
 
-  std::string output() const { return out_.str(); }
+  // Everything written so far, and the part of it that has been flushed.
+  std::string output() const { return out_.all(); }
+  std::string flushed() const { return out_.flushed(); }
   // What is left of the input, unread.
   std::string rest() {
     std::ostringstream left;
@@ -30,7 +58,7 @@ class ConsoleSwap {
 
  private:
   std::istringstream in_;
-  std::ostringstream out_;
+  HeldBackBuffer out_;
   std::streambuf* oldIn_;
   std::streambuf* oldOut_;
 };
