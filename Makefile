@@ -5,7 +5,8 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 MARKER := $(BUILD_DIR)/.configured
 
-.PHONY: all play test clean distclean bench bench-game soak sanitize sanitize-build lint fuzz fuzz-game
+.PHONY: all play test clean distclean bench bench-game soak sanitize sanitize-build lint fuzz fuzz-game \
+  test-libcxx test-windows test-m32 package package-windows
 
 all: $(MARKER)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -105,3 +106,30 @@ fuzz-game:
 	@found=$$(find $(AFL_DIR)/findings/default/crashes \
 	  $(AFL_DIR)/findings/default/hangs -type f -name 'id:*' | head -n 5); \
 	if [ -n "$$found" ]; then echo "AFL++ found: $$found"; exit 1; fi
+
+# The same tests on other standard libraries and targets, each in a build
+# directory of its own. GoogleTest is built there from the system's sources
+# (package googletest) with the same compiler and library.
+GTEST_SOURCE ?= /usr/src/googletest/googletest
+OTHER_TARGET = test -f $(1)/.configured || { cmake -S . -B $(1) \
+  -DCMAKE_BUILD_TYPE=Release -DTHREE_CITIES_GTEST_SOURCE=$(GTEST_SOURCE) \
+  $(2) $(CMAKE_FLAGS) && touch $(1)/.configured; }; \
+  cmake --build $(1) -j $(JOBS)
+
+# clang 19 with libc++ 19, the standard library of macOS.
+test-libcxx:
+	$(call OTHER_TARGET,build-libcxx,-DCMAKE_CXX_COMPILER=clang++-19 \
+	  -DCMAKE_CXX_FLAGS=-stdlib=libc++)
+	ctest --test-dir build-libcxx --output-on-failure -j $(JOBS)
+
+# Windows x86-64 by MinGW-w64, every test under wine.
+test-windows:
+	$(call OTHER_TARGET,build-windows,\
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake)
+	WINEPREFIX=$(CURDIR)/build-windows/wine WINEDEBUG=-all wineboot -i
+	ctest --test-dir build-windows --output-on-failure -j $(JOBS)
+
+# 32-bit x86 (package g++-multilib).
+test-m32:
+	$(call OTHER_TARGET,build-m32,-DCMAKE_CXX_FLAGS=-m32)
+	ctest --test-dir build-m32 --output-on-failure -j $(JOBS)

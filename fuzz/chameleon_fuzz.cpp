@@ -1,16 +1,17 @@
 // Chameleon against the C library: any text reads as strtod reads it, any
-// double writes as printf's "%g" writes it, and a number's text survives
+// double writes as printf's "%g" writes it (both as referenceConversions.h
+// settles where C libraries differ), and a number's text survives
 // being read and written again.
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "Chameleon.h"
+#include "referenceConversions.h"
 
 namespace {
 
@@ -34,17 +35,15 @@ bool sameNumber(double a, double b) {
 
 void checkText(const std::string& text) {
   if (isHexadecimal(text)) return;
-  const double expected = std::strtod(text.c_str(), nullptr);
+  const double expected = referenceNumber(text);
   const double got = Chameleon(text);
   if (!sameNumber(expected, got)) std::abort();
   if (static_cast<std::string>(Chameleon(text)) != text) std::abort();
 }
 
 void checkNumber(double d) {
-  char expected[64];
-  std::snprintf(expected, sizeof expected, "%g", d);
   const std::string written = Chameleon(d);
-  if (written != expected) std::abort();
+  if (written != referenceText(d)) std::abort();
   const double readBack = Chameleon(written);
   if (static_cast<std::string>(Chameleon(readBack)) != written) std::abort();
 }

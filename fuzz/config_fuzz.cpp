@@ -3,14 +3,15 @@
 // default never throws, and a strict lookup throws nothing but
 // "does not exist".
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,20 +99,18 @@ void checkAgainstModel(ConfigFile& config, const Model& model) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
-  // The reader opens files by name, so the input becomes a file in memory.
-  const int fd = memfd_create("config_fuzz", 0);
-  if (fd < 0) std::abort();
-  std::size_t written = 0;
-  while (written < size) {
-    const ssize_t n = write(fd, data + written, size - written);
-    if (n <= 0) std::abort();
-    written += static_cast<std::size_t>(n);
-  }
+  // The reader opens files by name, so the input becomes a file; one name
+  // per process, so that fuzzing processes side by side do not meet.
+  static const std::string path =
+      (std::filesystem::temp_directory_path() /
+       ("config_fuzz_" + std::to_string(std::random_device{}()) + ".ini"))
+          .string();
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  std::ofstream(path, std::ios::binary) << text;
   {
-    ConfigFile config("/proc/self/fd/" + std::to_string(fd));
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    ConfigFile config(path);
     checkAgainstModel(config, readModel(text));
   }
-  close(fd);
+  std::remove(path.c_str());
   return 0;
 }

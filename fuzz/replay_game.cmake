@@ -1,4 +1,4 @@
-# Runs PROGRAM once on every file in the directories INPUTS as its standard
+# Runs PROGRAM (through EMULATOR, when that is set) once on every file in the directories INPUTS as its standard
 # input; each run must end with status 0 within a few seconds.
 set(inputs)
 foreach(directory ${INPUTS})
@@ -7,7 +7,7 @@ foreach(directory ${INPUTS})
 endforeach()
 list(LENGTH inputs count)
 foreach(input ${inputs})
-  execute_process(COMMAND ${PROGRAM}
+  execute_process(COMMAND ${EMULATOR} ${PROGRAM}
     INPUT_FILE ${input}
     OUTPUT_QUIET
     RESULT_VARIABLE status

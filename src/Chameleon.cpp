@@ -1,25 +1,22 @@
 #include "Chameleon.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
-#include <system_error>
+#include <optional>
+#include <string_view>
 #include <utility>
+
+#include "platform.h"
 
 namespace {
 
-// Long enough for any double in general notation at precision 6.
-constexpr std::size_t kNumberTextSize = 32;
-constexpr int kSignificantDigits = 6;
-
-// The same text as printf's "%g" in the "C" locale.
+// The texts of the values that have no digits, the same on every platform.
 std::string numberToText(double d) {
-  char text[kNumberTextSize];
-  const std::to_chars_result written =
-      std::to_chars(text, text + kNumberTextSize, d, std::chars_format::general,
-                    kSignificantDigits);
-  return {text, written.ptr};
+  if (std::isnan(d)) return std::signbit(d) ? "-nan" : "nan";
+  if (std::isinf(d)) return d < 0 ? "-inf" : "inf";
+  return generalNotation(d);
 }
 
 // The white space that atof skips in the "C" locale.
@@ -29,6 +26,44 @@ bool isSpace(char c) {
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether [p, last) starts with `word`, in any mix of upper and lower case.
+bool startsWithWord(const char* p, const char* last, std::string_view word) {
+  if (static_cast<std::size_t>(last - p) < word.size()) return false;
+  for (char w : word) {
+    const char c = *p++;
+    if (c != w && c != w - 'a' + 'A') return false;
+  }
+  return true;
+}
+
+// The end of the longest decimal number at the start of [first, last):
+// digits with at most one ".", then an exponent if it has digits; `first`
+// when there is no digit before the exponent.
+const char* decimalEnd(const char* first, const char* last) {
+  const char* p = first;
+  bool hasDigit = false;
+  bool hasPoint = false;
+  for (; p != last; ++p) {
+    if (isDigit(*p)) {
+      hasDigit = true;
+    } else if (*p == '.' && !hasPoint) {
+      hasPoint = true;
+    } else {
+      break;
+    }
+  }
+  if (!hasDigit) return first;
+  if (p != last && (*p == 'e' || *p == 'E')) {
+    const char* exponent = p + 1;
+    if (exponent != last && (*exponent == '+' || *exponent == '-')) ++exponent;
+    if (exponent != last && isDigit(*exponent)) {
+      p = exponent;
+      while (p != last && isDigit(*p)) ++p;
+    }
+  }
+  return p;
+}
 
 // For a decimal number text that does not fit a double: true when it is too
 // large, false when it is too small. Only the rough power of ten matters,
@@ -64,26 +99,34 @@ bool isTooLarge(const char* first, const char* last) {
   return power + exponent > 0;
 }
 
+// The unsigned number at the start of [p, last), as strtod reads it:
+// infinity, not-a-number or a decimal number; nothing when there is none.
+std::optional<double> unsignedNumber(const char* p, const char* last) {
+  if (startsWithWord(p, last, "inf")) {
+    return std::numeric_limits<double>::infinity();
+  }
+  if (startsWithWord(p, last, "nan")) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  const char* const end = decimalEnd(p, last);
+  if (end == p) return std::nullopt;
+  double value = 0.0;
+  if (readDecimal(p, end, value)) return value;
+  return isTooLarge(p, end) ? std::numeric_limits<double>::infinity() : 0.0;
+}
+
 // Reads a number from the start of `text` as atof does in the "C" locale:
-// leading white space, an optional sign, then the longest decimal number
-// (or infinity or nan); 0 when there is none.
+// leading white space, an optional sign, then the longest number.
 double textToNumber(const std::string& text) {
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p != end && isSpace(*p)) ++p;
   bool negative = false;
   if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  // from_chars takes a minus of its own, which would be a second sign here.
-  if (p == end || *p == '-') return 0.0;
-  double value = 0.0;
-  const std::from_chars_result read =
-      std::from_chars(p, end, value, std::chars_format::general);
-  if (read.ec == std::errc::invalid_argument) return 0.0;
-  if (read.ec == std::errc::result_out_of_range) {
-    value =
-        isTooLarge(p, read.ptr) ? std::numeric_limits<double>::infinity() : 0.0;
-  }
-  return negative ? -value : value;
+  const std::optional<double> value = unsignedNumber(p, end);
+  // Like strtod, a text without a number gives +0 even after a minus sign.
+  if (!value) return 0.0;
+  return negative ? -*value : *value;
 }
 
 }  // namespace

@@ -43,11 +43,11 @@ int compareKey(std::string_view key, const KeyParts& parts) {
   return key.empty() ? 0 : 1;
 }
 
-bool operator<(const std::pmr::string& key, const KeyParts& parts) {
+bool operator<(const ArenaString& key, const KeyParts& parts) {
   return compareKey(key, parts) < 0;
 }
 
-bool operator<(const KeyParts& parts, const std::pmr::string& key) {
+bool operator<(const KeyParts& parts, const ArenaString& key) {
   return compareKey(key, parts) > 0;
 }
 
@@ -114,7 +114,7 @@ class LineReader {
 
  private:
   struct Entry {
-    std::pmr::string key;
+    ArenaString key;
     std::string value;
   };
 
@@ -127,8 +127,8 @@ class LineReader {
     key_.assign(section_);
     key_.push_back('/');
     key_.append(name);
-    pending_.push_back(Entry{std::pmr::string(key_, content_.get_allocator()),
-                             std::string(value)});
+    pending_.push_back(
+        Entry{ArenaString(key_, content_.get_allocator()), std::string(value)});
     if (pending_.size() == kMaxPending) flush();
   }
 
@@ -173,9 +173,10 @@ void readLines(std::istream& in, Reader& reader) {
 }  // namespace
 
 ConfigFile::ConfigFile(const std::string& configFile)
-    : arena_(std::make_unique<std::pmr::monotonic_buffer_resource>()),
-      content_(arena_.get()) {
-  std::ifstream in(configFile);
+    : arena_(std::make_unique<Arena>()), content_(allocatorOf(*arena_)) {
+  // Binary mode, so that every platform sees the same bytes; the reader
+  // itself takes a carriage return before a line feed as part of the line end.
+  std::ifstream in(configFile, std::ios::binary);
   if (!in.is_open()) return;
   LineReader reader(content_);
   readLines(in, reader);
@@ -210,7 +211,7 @@ const Chameleon& ConfigFile::valueOrInsert(const std::string& section,
   if (it != content_.end() && compareKey(it->first, parts) == 0) {
     return it->second;
   }
-  std::pmr::string key(content_.get_allocator());
+  ArenaString key(content_.get_allocator());
   key.reserve(section.size() + 1 + entry.size());
   key.append(section).append("/").append(entry);
   return content_.emplace_hint(it, std::move(key), std::move(fallback))->second;

@@ -4,10 +4,11 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <memory_resource>
 #include <string>
+#include <utility>
 
 #include "Chameleon.h"
+#include "platform.h"
 
 // The entries of a sectioned key-value text file, read once when the object
 // is built and kept as Chameleons under the key "section/entry".
@@ -58,10 +59,12 @@ class ConfigFile {
   // Entries are never removed, so the map's nodes and keys are carved out
   // of large blocks that are all given back together; held by pointer so
   // that its address survives a move of the object.
-  std::unique_ptr<std::pmr::monotonic_buffer_resource> arena_;
+  std::unique_ptr<Arena> arena_;
   // std::less<> lets a lookup compare the stored keys with the section and
   // entry names directly, without building the key text.
-  std::pmr::map<std::pmr::string, Chameleon, std::less<>> content_;
+  std::map<ArenaString, Chameleon, std::less<>,
+           ArenaAllocator<std::pair<const ArenaString, Chameleon>>>
+      content_;
 };
 
 // A copy of `source` without the characters of `delims` at either end.

@@ -4,13 +4,13 @@
 
 #include <clocale>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <locale>
 #include <random>
 #include <string>
+
+#include "referenceConversions.h"
 
 namespace {
 
@@ -170,10 +170,8 @@ TEST(ChameleonTest, IgnoresTheCLocale) {
 // Compares both conversions with the C library on many seeded random cases.
 TEST(ChameleonPropertyTest, AgreesWithPrintfAndStrtod) {
   std::mt19937_64 random(20261215);
-  char expected[64];
-  auto checkNumber = [&expected](double d) {
-    std::snprintf(expected, sizeof expected, "%g", d);
-    ASSERT_EQ(text(Chameleon(d)), expected) << std::hexfloat << d;
+  auto checkNumber = [](double d) {
+    ASSERT_EQ(text(Chameleon(d)), referenceText(d)) << std::hexfloat << d;
   };
   for (int i = 0; i < 200000; ++i) {
     const std::uint64_t bits = random();
@@ -197,7 +195,7 @@ TEST(ChameleonPropertyTest, AgreesWithPrintfAndStrtod) {
     for (std::size_t k = 0; k < length; ++k) {
       input.push_back(alphabet[random() % (sizeof alphabet - 1)]);
     }
-    const double want = std::strtod(input.c_str(), nullptr);
+    const double want = referenceNumber(input);
     const double got = Chameleon(input);
     if (std::isnan(want)) {
       ASSERT_TRUE(std::isnan(got)) << '"' << input << '"';

@@ -1,4 +1,4 @@
-# Runs PROGRAM with CASE.in as standard input and compares its standard output
+# Runs PROGRAM (through EMULATOR, when that is set) with CASE.in as standard input and compares its standard output
 # byte for byte with CASE.out and its exit status with CASE.status (0 when
 # that file is absent). The actual output is kept in ACTUAL for inspection.
 foreach(var PROGRAM CASE ACTUAL)
@@ -12,7 +12,7 @@ if(EXISTS ${CASE}.status)
   file(STRINGS ${CASE}.status expected_status LIMIT_COUNT 1)
 endif()
 
-execute_process(COMMAND ${PROGRAM}
+execute_process(COMMAND ${EMULATOR} ${PROGRAM}
   INPUT_FILE ${CASE}.in
   OUTPUT_FILE ${ACTUAL}
   RESULT_VARIABLE status

@@ -1,0 +1,50 @@
+#ifndef THREE_CITIES_SRC_PLATFORM_H_
+#define THREE_CITIES_SRC_PLATFORM_H_
+
+#include <memory>
+#include <string>
+
+// The one place where the targets differ. Each difference is decided here at
+// compile time by what the library or the C runtime reports about itself, so
+// the rest of the program reads, and behaves, the same everywhere.
+#if __has_include(<version>)
+#include <version>
+#endif
+#if defined(__cpp_lib_memory_resource)
+#include <memory_resource>
+#endif
+
+// Memory for many small objects that are all freed together. Where the
+// library has no <memory_resource> they come from the heap one by one.
+#if defined(__cpp_lib_memory_resource)
+using Arena = std::pmr::monotonic_buffer_resource;
+template <typename T>
+using ArenaAllocator = std::pmr::polymorphic_allocator<T>;
+inline ArenaAllocator<char> allocatorOf(Arena& arena) { return &arena; }
+#else
+struct Arena {};
+template <typename T>
+using ArenaAllocator = std::allocator<T>;
+inline ArenaAllocator<char> allocatorOf(Arena& /*arena*/) { return {}; }
+#endif
+
+using ArenaString =
+    std::basic_string<char, std::char_traits<char>, ArenaAllocator<char>>;
+
+// The finite number `d` in general notation with six significant digits,
+// exactly as printf's "%g" writes it in the "C" locale.
+std::string generalNotation(double d);
+
+// Reads [first, last), which must be a whole decimal number: digits with at
+// most one ".", at least one digit, and optionally "e" or "E", a sign and
+// digits. The result is correctly rounded and ignores the locale. Returns
+// false, leaving `value` unspecified, when the number lies beyond the range
+// of a double (too large, or too small to be anything but zero).
+bool readDecimal(const char* first, const char* last, double& value);
+
+// Makes standard output write every "\n" as that one byte, on platforms whose
+// C runtime would otherwise write a carriage return before it. Must be
+// called before anything is written.
+void useBinaryStandardOutput();
+
+#endif  // THREE_CITIES_SRC_PLATFORM_H_
