@@ -129,7 +129,25 @@ test-windows:
 	WINEPREFIX=$(CURDIR)/build-windows/wine WINEDEBUG=-all wineboot -i
 	ctest --test-dir build-windows --output-on-failure -j $(JOBS)
 
-# 32-bit x86 (package g++-multilib).
+# 32-bit x86 Linux.
 test-m32:
-	$(call OTHER_TARGET,build-m32,-DCMAKE_CXX_FLAGS=-m32)
+	$(call OTHER_TARGET,build-m32,\
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/linux-i686.cmake)
 	ctest --test-dir build-m32 --output-on-failure -j $(JOBS)
+
+# The Debian package, laid out and hardened as Debian wants a game, into
+# $(BUILD_DIR)/ (needs dpkg-dev for the dependencies; lintian checks it).
+DEB_DIR := $(BUILD_DIR)/debian-package
+package:
+	test -f $(DEB_DIR)/.configured || { cmake -S . -B $(DEB_DIR) \
+	  -DCMAKE_BUILD_TYPE=Release -DTHREE_CITIES_TESTS=OFF \
+	  -DTHREE_CITIES_DEBIAN_PACKAGE=ON $(CMAKE_FLAGS) \
+	  && touch $(DEB_DIR)/.configured; }
+	cmake --build $(DEB_DIR) -j $(JOBS)
+	cpack --config $(DEB_DIR)/CPackConfig.cmake -B $(BUILD_DIR)
+
+# The Windows zip, into build-windows/.
+package-windows:
+	$(call OTHER_TARGET,build-windows,\
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake)
+	cd build-windows && cpack --config CPackConfig.cmake

@@ -1,0 +1,67 @@
+# What is installed, and the packages made of it with CPack: a Debian package
+# laid out as Debian lays out a game (`make package`), and a zip for Windows
+# (`make package-windows`). A plain `cmake --install` puts the executable in
+# bin/ and the manual page in share/man/man6.
+
+if(WIN32)
+  # The zip holds the executable with its README and manual as plain text.
+  find_program(GROFF groff REQUIRED)
+  set(windows_text ${CMAKE_BINARY_DIR}/windows-text)
+  add_custom_command(
+    OUTPUT ${windows_text}/README.txt ${windows_text}/three-cities.txt
+    COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/README.md
+      -DOUT=${windows_text}/README.txt -P ${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake
+    COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/doc/three-cities.6
+      -DOUT=${windows_text}/three-cities.txt -DGROFF=${GROFF}
+      -P ${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake
+    DEPENDS README.md doc/three-cities.6 ${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake)
+  add_custom_target(windows_text ALL DEPENDS ${windows_text}/README.txt
+    ${windows_text}/three-cities.txt)
+  install(TARGETS three-cities RUNTIME DESTINATION .)
+  install(FILES ${windows_text}/README.txt ${windows_text}/three-cities.txt
+    DESTINATION .)
+elseif(THREE_CITIES_DEBIAN_PACKAGE)
+  # Debian keeps documentation gzipped, without a time stamp in the header.
+  set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/three-cities)
+  foreach(file three-cities.6 changelog)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}.gz
+      COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/doc/${file}
+        > ${CMAKE_BINARY_DIR}/${file}.gz
+      DEPENDS doc/${file})
+  endforeach()
+  add_custom_target(gzipped_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/three-cities.6.gz
+    ${CMAKE_BINARY_DIR}/changelog.gz)
+  install(TARGETS three-cities RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${CMAKE_BINARY_DIR}/three-cities.6.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES ${CMAKE_BINARY_DIR}/changelog.gz doc/copyright
+    DESTINATION ${doc_dir})
+else()
+  install(TARGETS three-cities RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES doc/three-cities.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
+
+set(CPACK_PACKAGE_NAME three-cities)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The three-cities developers")
+set(CPACK_PACKAGE_CONTACT "${THREE_CITIES_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "turn-based economy game for two to ten players at one keyboard")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Every player owns three cities, each with a treasury, six buildings with
+levels (Castle, Training Camp, Farms and three Blacksmiths) and six kinds of
+soldiers. Each turn the Blacksmiths pay an income, and the players upgrade
+buildings and hire soldiers through numbered menus on the console, sharing
+one keyboard. The game keeps no score and soldiers do not fight.]])
+set(CPACK_STRIP_FILES ON)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME three-cities-${PROJECT_VERSION}-win64)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+include(CPack)
