@@ -80,10 +80,13 @@ FUZZ_SECONDS ?= 20
 FUZZ_WORK := $(SANITIZE_DIR)/fuzz-work
 AFL_DIR ?= build-afl
 
+# The configuration fuzzer writes each input to a file, in memory where it can.
+FUZZ_TMPDIR := $(if $(wildcard /dev/shm),/dev/shm,/tmp)
+
 fuzz: sanitize-build
 	for target in config chameleon; do \
 	  mkdir -p $(FUZZ_WORK)/$$target && \
-	  $(SANITIZE_ENV) $(SANITIZE_DIR)/fuzz/$${target}_fuzz \
+	  TMPDIR=$(FUZZ_TMPDIR) $(SANITIZE_ENV) $(SANITIZE_DIR)/fuzz/$${target}_fuzz \
 	    -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_WORK)/$$target- \
 	    $(FUZZ_WORK)/$$target fuzz/corpus/$$target || exit 1; \

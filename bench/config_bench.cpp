@@ -1,24 +1,31 @@
-// Speed and memory of the configuration facility, side by side with other
-// readers of the same files when their packages are installed.
+// Reads of whole configuration files by ConfigFile and by the readers people
+// use instead, each timed the same way: construction, eight lookups of
+// entries spread over the file, destruction. Prints one table of times,
+// speed ratios to ConfigFile and, for the large files, peak memory.
 //
-// Usage: config_bench DATA_DIR [benchmark flags]; DATA_DIR holds 1mb.ini and
-// 64mb.ini as written by make_ini.py.
+// Usage: config_bench DATA_DIR [RUNS [FILE...]]
+//   FILE is small, 1mb or 64mb; all three when none is named. DATA_DIR holds
+//   small.ini, 1mb.ini and 64mb.ini as make_ini.py writes them. The small file
+//   is read many times in a loop in this process; a large file is read once per
+//   fresh process (this program again, with
+//   --once), which also reports how far that read raised resident memory.
+//   The readers take turns run by run, and every figure is the median of
+//   RUNS runs (default 11; 5 for the 64 MB file).
 
-#include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+#include <functional>
 #include <map>
-#include <random>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "Chameleon.h"
 #include "ConfigFile.h"
 
 #ifdef HAVE_INIH
@@ -31,15 +38,131 @@
 
 namespace {
 
-std::string dataDir = ".";
+using Keys = std::vector<std::pair<std::string, std::string>>;
 
-std::string dataFile(int megabytes) {
-  return dataDir + "/" + std::to_string(megabytes) + "mb.ini";
+// Reads the file at `path`, looks up every key and destroys what it built;
+// returns how many keys it found.
+using Reader = std::function<std::size_t(const std::string&, const Keys&)>;
+
+std::size_t readConfigFile(const std::string& path, const Keys& keys) {
+  const ConfigFile config(path);
+  std::size_t found = 0;
+  for (const auto& [section, entry] : keys) {
+    found += !std::string(config.Value(section, entry)).empty();
+  }
+  return found;
 }
 
-std::size_t fileSize(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  return static_cast<std::size_t>(in.tellg());
+using StringMap = std::map<std::string, std::string>;
+
+std::size_t lookUp(const StringMap& content, const Keys& keys) {
+  std::size_t found = 0;
+  for (const auto& [section, entry] : keys) {
+    const auto it = content.find(section + "/" + entry);
+    found += it != content.end() && !it->second.empty();
+  }
+  return found;
+}
+
+// A plain reader for reference: getline, trim by copies, insert by key.
+std::size_t readGetlineMap(const std::string& path, const Keys& keys) {
+  StringMap content;
+  std::ifstream in(path);
+  std::string line;
+  std::string section;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    if (line[0] == '[') {
+      section = trim(line.substr(1, line.find(']') - 1));
+      continue;
+    }
+    const std::size_t eq = line.find('=');
+    content[section + "/" + trim(line.substr(0, eq))] =
+        trim(line.substr(eq + 1));
+  }
+  return lookUp(content, keys);
+}
+
+#ifdef HAVE_INIH
+int storeInMap(void* user, const char* section, const char* name,
+               const char* value) {
+  auto& content = *static_cast<StringMap*>(user);
+  content[std::string(section) + "/" + name] = value;
+  return 1;
+}
+
+std::size_t readInihMap(const std::string& path, const Keys& keys) {
+  StringMap content;
+  ini_parse(path.c_str(), storeInMap, &content);
+  return lookUp(content, keys);
+}
+#endif
+
+#ifdef HAVE_BOOST
+std::size_t readBoostPropertyTree(const std::string& path, const Keys& keys) {
+  boost::property_tree::ptree tree;
+  boost::property_tree::read_ini(path, tree);
+  std::size_t found = 0;
+  for (const auto& [section, entry] : keys) {
+    found += !tree.get<std::string>(section + "." + entry).empty();
+  }
+  return found;
+}
+#endif
+
+const std::vector<std::pair<std::string, Reader>>& readers() {
+  static const std::vector<std::pair<std::string, Reader>> all = {
+      {"ConfigFile", readConfigFile},
+#ifdef HAVE_INIH
+      {"inih + std::map", readInihMap},
+#endif
+      {"getline + std::map", readGetlineMap},
+#ifdef HAVE_BOOST
+      {"Boost.PropertyTree", readBoostPropertyTree},
+#endif
+  };
+  return all;
+}
+
+// Eight entries spread evenly over the file, each with a value.
+Keys keysOf(const std::string& path) {
+  Keys all;
+  std::ifstream in(path);
+  std::string line;
+  std::string section;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == ';') continue;
+    if (line[0] == '[') {
+      section = line.substr(1, line.find(']') - 1);
+    } else if (trim(line.substr(line.find('=') + 1)).empty()) {
+      continue;
+    } else {
+      all.emplace_back(section, trim(line.substr(0, line.find('='))));
+    }
+  }
+  Keys keys;
+  for (std::size_t i = 0; i < 8 && !all.empty(); ++i) {
+    keys.push_back(all[(2 * i + 1) * all.size() / 16]);
+  }
+  return keys;
+}
+
+double seconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+// One read by `reader`, checked; returns its time in seconds.
+double timedRead(const Reader& reader, const std::string& path,
+                 const Keys& keys, int times) {
+  const auto start = std::chrono::steady_clock::now();
+  std::size_t found = 0;
+  for (int i = 0; i < times; ++i) found += reader(path, keys);
+  const auto stop = std::chrono::steady_clock::now();
+  if (found != keys.size() * static_cast<std::size_t>(times)) {
+    std::fprintf(stderr, "a reader missed a key in %s\n", path.c_str());
+    std::exit(1);
+  }
+  return seconds(stop - start) / times;
 }
 
 // A field of /proc/self/status in KiB, such as "VmRSS:" or "VmHWM:".
@@ -54,280 +177,146 @@ long statusKiB(const std::string& field) {
   return -1;
 }
 
-// How far the resident memory of a fresh process rises while it reads the
-// file once with the reader named `name`, in MiB. A new program (this one,
-// started with --peak) keeps the readers from sharing one heap.
-double peakResidentMiB(const std::string& name, const std::string& path) {
+// The --once mode: one read, then "SECONDS PEAK_KIB" on standard output.
+int once(int argc, char** argv) {
+  const std::string name = argv[2];
+  const std::string path = argv[3];
+  Keys keys;
+  for (int i = 4; i + 1 < argc; i += 2) keys.emplace_back(argv[i], argv[i + 1]);
+  for (const auto& [readerName, reader] : readers()) {
+    if (readerName != name) continue;
+    const long before = statusKiB("VmRSS:");
+    const double time = timedRead(reader, path, keys, 1);
+    std::printf("%.6f %ld\n", time, statusKiB("VmHWM:") - before);
+    return 0;
+  }
+  return 1;
+}
+
+struct Sample {
+  double seconds;
+  double peakMiB;
+};
+
+// One read in a fresh process of this program.
+Sample readInFreshProcess(const std::string& name, const std::string& path,
+                          const Keys& keys) {
+  std::vector<std::string> args = {"config_bench", "--once", name, path};
+  for (const auto& [section, entry] : keys) {
+    args.push_back(section);
+    args.push_back(entry);
+  }
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
   int channel[2];
-  if (pipe(channel) != 0) return -1;
+  if (pipe(channel) != 0) std::exit(1);
   const pid_t child = fork();
   if (child == 0) {
     dup2(channel[1], STDOUT_FILENO);
-    execl("/proc/self/exe", "config_bench", "--peak", name.c_str(),
-          path.c_str(), static_cast<char*>(nullptr));
+    execv("/proc/self/exe", argv.data());
     _exit(127);
   }
   close(channel[1]);
   char answer[64] = {};
   const ssize_t got = ::read(channel[0], answer, sizeof answer - 1);
   close(channel[0]);
-  waitpid(child, nullptr, 0);
-  return got > 0 ? std::atof(answer) / 1024 : -1;
-}
-
-// Runs `read` on the file once per iteration; reports throughput and the
-// peak resident memory of one read.
-template <typename Reader>
-void measureRead(benchmark::State& state, const std::string& name,
-                 Reader read) {
-  const std::string path = dataFile(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    auto result = read(path);
-    benchmark::DoNotOptimize(result);
+  int status = 0;
+  waitpid(child, &status, 0);
+  Sample sample{0, 0};
+  long kib = 0;
+  if (got <= 0 || status != 0 ||
+      std::sscanf(answer, "%lf %ld", &sample.seconds, &kib) != 2) {
+    std::fprintf(stderr, "%s failed on %s\n", name.c_str(), path.c_str());
+    std::exit(1);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(fileSize(path)));
-  state.counters["peak_MiB"] = peakResidentMiB(name, path);
+  sample.peakMiB = static_cast<double>(kib) / 1024;
+  return sample;
 }
 
-ConfigFile readConfigFile(const std::string& path) { return ConfigFile(path); }
-
-void ConfigFileRead(benchmark::State& state) {
-  measureRead(state, "ConfigFile", readConfigFile);
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
-// A plain reader for reference: getline, trim by copies, insert by key.
-std::map<std::string, std::string> readGetlineMap(const std::string& path) {
-  std::map<std::string, std::string> content;
-  std::ifstream in(path);
+long fileSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  return static_cast<long>(in.tellg());
+}
+
+void measure(const std::string& label, const std::string& path, int runs,
+             bool inProcess) {
+  const Keys keys = keysOf(path);
+  const auto& all = readers();
+  std::vector<std::vector<double>> times(all.size());
+  std::vector<std::vector<double>> peaks(all.size());
+  for (int run = 0; run < runs; ++run) {
+    for (std::size_t r = 0; r < all.size(); ++r) {
+      if (inProcess) {
+        times[r].push_back(timedRead(all[r].second, path, keys, 2000));
+      } else {
+        const Sample sample = readInFreshProcess(all[r].first, path, keys);
+        times[r].push_back(sample.seconds);
+        peaks[r].push_back(sample.peakMiB);
+      }
+    }
+  }
+  const double megabytes = static_cast<double>(fileSize(path)) / 1e6;
+  const double ownTime = median(times[0]);
+  const double ownPeak = inProcess ? 0 : median(peaks[0]);
+  for (std::size_t r = 0; r < all.size(); ++r) {
+    const double time = median(times[r]);
+    std::printf("| %s | %s | %.4g | %.0f | %.2fx |", label.c_str(),
+                all[r].first.c_str(), time * (inProcess ? 1e6 : 1e3),
+                megabytes / time, time / ownTime);
+    if (inProcess) {
+      std::printf(" | |\n");
+    } else {
+      const double peak = median(peaks[r]);
+      std::printf(" %.0f | %.2fx |\n", peak, ownPeak / peak);
+    }
+  }
+}
+
+std::string cpuModel() {
+  std::ifstream cpuinfo("/proc/cpuinfo");
   std::string line;
-  std::string section;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-    if (line[0] == '[') {
-      section = trim(line.substr(1, line.find(']') - 1));
-      continue;
+  while (std::getline(cpuinfo, line)) {
+    if (line.compare(0, 10, "model name") == 0) {
+      return line.substr(line.find(':') + 2);
     }
-    const std::size_t eq = line.find('=');
-    content[section + "/" + trim(line.substr(0, eq))] =
-        trim(line.substr(eq + 1));
   }
-  return content;
-}
-
-void GetlineMapRead(benchmark::State& state) {
-  measureRead(state, "GetlineMap", readGetlineMap);
-}
-
-#ifdef HAVE_INIH
-int storeInMap(void* user, const char* section, const char* name,
-               const char* value) {
-  auto& content = *static_cast<std::map<std::string, std::string>*>(user);
-  content[std::string(section) + "/" + name] = value;
-  return 1;
-}
-
-std::map<std::string, std::string> readInihMap(const std::string& path) {
-  std::map<std::string, std::string> content;
-  ini_parse(path.c_str(), storeInMap, &content);
-  return content;
-}
-
-void InihMapRead(benchmark::State& state) {
-  measureRead(state, "InihMap", readInihMap);
-}
-#endif
-
-#ifdef HAVE_BOOST
-boost::property_tree::ptree readBoostPropertyTree(const std::string& path) {
-  boost::property_tree::ptree tree;
-  boost::property_tree::read_ini(path, tree);
-  return tree;
-}
-
-void BoostPropertyTreeRead(benchmark::State& state) {
-  measureRead(state, "BoostPropertyTree", readBoostPropertyTree);
-}
-#endif
-
-// Every key of the 1 MB file as section and entry, in a shuffled order.
-struct Keys {
-  std::vector<std::pair<std::string, std::string>> parts;
-  std::vector<std::string> whole;
-};
-
-Keys keysOf(const std::string& path) {
-  Keys keys;
-  std::ifstream in(path);
-  std::string line;
-  std::string section;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == ';') continue;
-    if (line[0] == '[') {
-      section = line.substr(1, line.find(']') - 1);
-      continue;
-    }
-    keys.parts.emplace_back(section, trim(line.substr(0, line.find('='))));
-  }
-  std::shuffle(keys.parts.begin(), keys.parts.end(), std::mt19937(7));
-  for (const auto& [section, entry] : keys.parts) {
-    keys.whole.push_back(section + "/" + entry);
-  }
-  return keys;
-}
-
-void ConfigFileLookupPresent(benchmark::State& state) {
-  const ConfigFile config(dataFile(1));
-  const Keys keys = keysOf(dataFile(1));
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const auto& [section, entry] = keys.parts[i];
-    benchmark::DoNotOptimize(&config.Value(section, entry));
-    if (++i == keys.parts.size()) i = 0;
-  }
-}
-
-void ConfigFileLookupMissing(benchmark::State& state) {
-  const ConfigFile config(dataFile(1));
-  const Keys keys = keysOf(dataFile(1));
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const auto& [section, entry] = keys.parts[i];
-    try {
-      benchmark::DoNotOptimize(&config.Value(section, entry + "?"));
-    } catch (const char*) {
-    }
-    if (++i == keys.parts.size()) i = 0;
-  }
-}
-
-// The floor for a lookup: the same entries in a std::map, found with keys
-// that are built in advance.
-void MapFindPrebuiltKey(benchmark::State& state) {
-  const Keys keys = keysOf(dataFile(1));
-  std::map<std::string, Chameleon> content;
-  for (const std::string& key : keys.whole) content.emplace(key, key);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(&content.find(keys.whole[i])->second);
-    if (++i == keys.whole.size()) i = 0;
-  }
-}
-
-std::vector<double> sampleNumbers() {
-  std::mt19937_64 random(11);
-  std::uniform_real_distribution<double> spread(-1e6, 1e6);
-  std::vector<double> numbers(4096);
-  for (double& d : numbers) d = spread(random);
-  return numbers;
-}
-
-void NumberToText(benchmark::State& state) {
-  const std::vector<double> numbers = sampleNumbers();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    Chameleon c(numbers[i++ % numbers.size()]);
-    benchmark::DoNotOptimize(c);
-  }
-}
-
-// The plain ways, for reference: a new string stream per number, and atof.
-void NumberToTextStream(benchmark::State& state) {
-  const std::vector<double> numbers = sampleNumbers();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    std::ostringstream stream;
-    stream << numbers[i++ % numbers.size()];
-    benchmark::DoNotOptimize(stream.str());
-  }
-}
-
-void TextToNumberAtof(benchmark::State& state) {
-  std::vector<std::string> texts;
-  for (double d : sampleNumbers()) texts.push_back(Chameleon(d));
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(std::atof(texts[i++ % texts.size()].c_str()));
-  }
-}
-
-void TextToNumber(benchmark::State& state) {
-  std::vector<Chameleon> texts;
-  for (double d : sampleNumbers()) texts.emplace_back(d);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(static_cast<double>(texts[i++ % texts.size()]));
-  }
-}
-
-void registerAll() {
-  using benchmark::RegisterBenchmark;
-  const auto reads = {
-      std::make_pair("ConfigFileRead", ConfigFileRead),
-      std::make_pair("GetlineMapRead", GetlineMapRead),
-#ifdef HAVE_INIH
-      std::make_pair("InihMapRead", InihMapRead),
-#endif
-#ifdef HAVE_BOOST
-      std::make_pair("BoostPropertyTreeRead", BoostPropertyTreeRead),
-#endif
-  };
-  for (const auto& [name, function] : reads) {
-    RegisterBenchmark(name, function)
-        ->Arg(1)
-        ->Arg(64)
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2.0);
-  }
-  RegisterBenchmark("ConfigFileLookupPresent", ConfigFileLookupPresent);
-  RegisterBenchmark("MapFindPrebuiltKey", MapFindPrebuiltKey);
-  RegisterBenchmark("ConfigFileLookupMissing", ConfigFileLookupMissing);
-  RegisterBenchmark("NumberToText", NumberToText);
-  RegisterBenchmark("NumberToTextStream", NumberToTextStream);
-  RegisterBenchmark("TextToNumber", TextToNumber);
-  RegisterBenchmark("TextToNumberAtof", TextToNumberAtof);
+  return "unknown processor";
 }
 
 }  // namespace
 
-// The --peak mode: reads `path` once with the named reader and prints how
-// many KiB the resident memory rose meanwhile.
-template <typename Reader>
-int printPeak(Reader read, const std::string& path) {
-  const long before = statusKiB("VmRSS:");
-  {
-    auto result = read(path);
-    benchmark::DoNotOptimize(result);
-  }
-  std::printf("%ld\n", statusKiB("VmHWM:") - before);
-  return 0;
-}
-
-int peakMode(const std::string& name, const std::string& path) {
-  if (name == "ConfigFile") return printPeak(readConfigFile, path);
-  if (name == "GetlineMap") return printPeak(readGetlineMap, path);
-#ifdef HAVE_INIH
-  if (name == "InihMap") return printPeak(readInihMap, path);
-#endif
-#ifdef HAVE_BOOST
-  if (name == "BoostPropertyTree")
-    return printPeak(readBoostPropertyTree, path);
-#endif
-  return 1;
-}
-
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--peak") {
-    return peakMode(argv[2], argv[3]);
+  if (argc >= 4 && std::string(argv[1]) == "--once") return once(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: config_bench DATA_DIR [RUNS [FILE...]]\n");
+    return 2;
   }
-  if (argc > 1 && argv[1][0] != '-') {
-    dataDir = argv[1];
-    --argc;
-    ++argv;
+  const std::string dir = argv[1];
+  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
+  const std::vector<std::string> files(argv + std::min(argc, 3), argv + argc);
+  auto wanted = [&files](const std::string& file) {
+    return files.empty() ||
+           std::find(files.begin(), files.end(), file) != files.end();
+  };
+  std::printf("%s, %ld cores; %s; median of %d runs (5 for 64 MB)\n\n",
+              cpuModel().c_str(), sysconf(_SC_NPROCESSORS_ONLN), __VERSION__,
+              runs);
+  std::printf(
+      "| file | reader | time per read (small: us, else ms) | MB/s | "
+      "time / ConfigFile's | peak MiB | ConfigFile's peak / this |\n"
+      "|---|---|---:|---:|---:|---:|---:|\n");
+  if (wanted("small")) {
+    measure("small (in process)", dir + "/small.ini", runs, true);
   }
-  benchmark::Initialize(&argc, argv);
-  registerAll();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (wanted("1mb")) measure("1 MB", dir + "/1mb.ini", runs, false);
+  if (wanted("64mb")) {
+    measure("64 MB", dir + "/64mb.ini", std::min(runs, 5), false);
+  }
   return 0;
 }

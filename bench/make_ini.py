@@ -2,6 +2,7 @@
 """Writes a realistic INI file of about the given size, the same every time.
 
 Usage: make_ini.py SIZE_IN_MB OUTPUT
+       make_ini.py small OUTPUT
 
 Sections of 5 to 40 entries with names, numbers, paths, flags and short
 sentences as values, comment lines and blank lines between sections. Every
@@ -32,17 +33,19 @@ def value(rng):
 
 
 def main():
-    size = int(float(sys.argv[1]) * 1024 * 1024)
+    small = sys.argv[1] == "small"
+    size = 0 if small else int(float(sys.argv[1]) * 1024 * 1024)
     rng = random.Random(20261215)
     written = 0
     section = 0
     with open(sys.argv[2], "w", newline="\n") as out:
-        while written < size:
+        while section < 8 if small else written < size:
             lines = []
-            if rng.random() < 0.3:
+            if rng.random() < (0.75 if small else 0.3):
                 lines.append("; " + " ".join(rng.sample(WORDS, 5)))
             lines.append("[%s_%d]" % (rng.choice(WORDS), section))
-            for entry in range(rng.randrange(5, 41)):
+            entries = rng.randrange(10, 16) if small else rng.randrange(5, 41)
+            for entry in range(entries):
                 name = "%s_%s%d" % (rng.choice(WORDS), rng.choice(WORDS), entry)
                 spacing = rng.choice((" = ", "=", "  =  ", " =\t"))
                 lines.append(name + spacing + value(rng))

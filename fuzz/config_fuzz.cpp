@@ -95,22 +95,36 @@ void checkAgainstModel(ConfigFile& config, const Model& model) {
   }
 }
 
+// The file that each input is written to, one per process so that fuzzing
+// processes side by side do not meet; removed when the process ends.
+class InputFile {
+ public:
+  InputFile()
+      : path_(
+            (std::filesystem::temp_directory_path() /
+             ("config_fuzz_" + std::to_string(std::random_device{}()) + ".ini"))
+                .string()) {}
+  ~InputFile() { std::remove(path_.c_str()); }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  const std::string& write(const std::string& text) {
+    std::ofstream(path_, std::ios::binary | std::ios::trunc) << text;
+    return path_;
+  }
+
+ private:
+  std::string path_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
-  // The reader opens files by name, so the input becomes a file; one name
-  // per process, so that fuzzing processes side by side do not meet.
-  static const std::string path =
-      (std::filesystem::temp_directory_path() /
-       ("config_fuzz_" + std::to_string(std::random_device{}()) + ".ini"))
-          .string();
+  // The reader opens files by name, so the input becomes a file.
+  static InputFile file;
   const std::string text(reinterpret_cast<const char*>(data), size);
-  std::ofstream(path, std::ios::binary) << text;
-  {
-    ConfigFile config(path);
-    checkAgainstModel(config, readModel(text));
-  }
-  std::remove(path.c_str());
+  ConfigFile config(file.write(text));
+  checkAgainstModel(config, readModel(text));
   return 0;
 }

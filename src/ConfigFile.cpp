@@ -1,16 +1,13 @@
 #include "ConfigFile.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
-
-// The file is read in blocks of this size: large enough that reading costs
-// little, small enough that the whole file never sits in memory.
-constexpr std::size_t kBlockSize = std::size_t{1} << 18;
 
 bool isLineSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -43,32 +40,34 @@ int compareKey(std::string_view key, const KeyParts& parts) {
   return key.empty() ? 0 : 1;
 }
 
-bool operator<(const ArenaString& key, const KeyParts& parts) {
+bool operator<(std::string_view key, const KeyParts& parts) {
   return compareKey(key, parts) < 0;
 }
 
-bool operator<(const KeyParts& parts, const ArenaString& key) {
+bool operator<(const KeyParts& parts, std::string_view key) {
   return compareKey(key, parts) > 0;
 }
 
-// Turns lines into entries of `content`, keeping the current section.
-//
-// Entries are not inserted one by one as they come: the entries of a
-// section are gathered, sorted by key and then inserted in order, each next
-// to the one before. That turns most insertions from a search of the whole
-// map into a check of two neighbours. Entries with the same key keep their
-// order from the file and go in one after the other, so the later line still
-// wins.
+// Turns the lines of a file into entries of `content`, keeping the current
+// section. The rules of the format are all in read(); the rest only makes
+// storing the entries fast.
 template <typename Content>
 class LineReader {
  public:
-  explicit LineReader(Content& content) : content_(content) {}
+  LineReader(Content& content, Arena& arena)
+      : content_(content), arena_(arena) {
+    // Room for a typical section, so that the first ones do not regrow.
+    pending_.reserve(kTypicalSection);
+    order_.reserve(kTypicalSection);
+  }
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
+  // One line, without its line end.
   void read(std::string_view line) {
     if (line.empty() || line[0] == '#' || line[0] == ';') return;
     if (line[0] == '[') {
+      // The name ends at the first "]", or with the line when there is none.
       const std::size_t close = line.find(']');
       const std::size_t length =
           close == std::string_view::npos ? std::string_view::npos : close - 1;
@@ -76,6 +75,8 @@ class LineReader {
       section_.assign(trimLineSpace(line.substr(1, length)));
       return;
     }
+    // An entry splits at its first "="; without one, the whole line is both
+    // the name and the value.
     const std::size_t posEqual = line.find('=');
     std::string_view name = line;
     std::string_view value = line;
@@ -83,25 +84,36 @@ class LineReader {
       name = line.substr(0, posEqual);
       value = line.substr(posEqual + 1);
     }
-    gather(trimLineSpace(name), trimLineSpace(value));
+    store(trimLineSpace(name), trimLineSpace(value));
   }
 
-  // Inserts the gathered entries.
+  // Stores the entries held back; the last of two equal keys wins.
+  //
+  // The entries of a section are held back and stored sorted by name, each
+  // next to the one before: in a large map that turns most insertions from a
+  // search of the whole map into a check of two neighbours.
   void flush() {
-    // All gathered keys share the section, so only the names need comparing;
-    // ties keep the file's order.
+    // All held keys share the section, so only the names need comparing;
+    // ties keep the file's order, so the later line is stored last and wins.
     const std::size_t prefix = section_.size() + 1;
+    auto nameOf = [this, prefix](std::size_t i) {
+      const std::string_view key = pending_[i].key;
+      return std::string_view(key.data() + prefix, key.size() - prefix);
+    };
     order_.resize(pending_.size());
     for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::sort(
-        order_.begin(), order_.end(),
-        [this, prefix](std::size_t a, std::size_t b) {
-          const int byName =
-              std::string_view(pending_[a].key)
-                  .substr(prefix)
-                  .compare(std::string_view(pending_[b].key).substr(prefix));
-          return byName < 0 || (byName == 0 && a < b);
-        });
+    std::sort(order_.begin(), order_.end(),
+              [&nameOf](std::size_t a, std::size_t b) {
+                const std::string_view nameA = nameOf(a);
+                const std::string_view nameB = nameOf(b);
+                // Most names differ in their first byte: compare it inline.
+                if (!nameA.empty() && !nameB.empty() && nameA[0] != nameB[0]) {
+                  return static_cast<unsigned char>(nameA[0]) <
+                         static_cast<unsigned char>(nameB[0]);
+                }
+                const int byName = nameA.compare(nameB);
+                return byName < 0 || (byName == 0 && a < b);
+              });
     auto hint = content_.end();
     for (std::size_t i : order_) {
       Entry& entry = pending_[i];
@@ -114,43 +126,49 @@ class LineReader {
 
  private:
   struct Entry {
-    ArenaString key;
+    ArenaText key;
     std::string value;
   };
 
+  static constexpr std::size_t kTypicalSection = 64;
   // Bounds the memory held back for a very long section.
   static constexpr std::size_t kMaxPending = 512;
 
-  void gather(std::string_view name, std::string_view value) {
-    // The key is built in a reused buffer and then copied once, at its
-    // exact length, into the map's own memory.
-    key_.assign(section_);
-    key_.push_back('/');
-    key_.append(name);
+  void store(std::string_view name, std::string_view value) {
     pending_.push_back(
-        Entry{ArenaString(key_, content_.get_allocator()), std::string(value)});
+        Entry{keepKey(arena_, section_, name), std::string(value)});
     if (pending_.size() == kMaxPending) flush();
   }
 
   Content& content_;
+  Arena& arena_;
   std::string section_;
-  std::string key_;
   std::vector<Entry> pending_;
   std::vector<std::size_t> order_;
 };
 
 // Hands every line of `in` to `reader`, without its line end. A carriage
 // return right before a line feed is part of the line end.
+//
+// The file is read in blocks: the first one small and on the stack, so that
+// a small file costs no more than it holds; then, for a file that proves
+// larger, blocks on the heap, large enough that reading costs little and
+// small enough that the file never sits in memory whole.
 template <typename Reader>
 void readLines(std::istream& in, Reader& reader) {
-  std::vector<char> block(kBlockSize);
+  constexpr std::size_t kFirstBlockSize = std::size_t{1} << 14;
+  constexpr std::size_t kBlockSize = std::size_t{1} << 18;
+  std::array<char, kFirstBlockSize> first;
+  std::vector<char> later;
+  char* block = first.data();
+  std::size_t blockSize = first.size();
   // The start of a line that runs on into the next block.
   std::string pending;
   for (;;) {
-    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    // A read error ends the file like its end: what was read stays.
+    in.read(block, static_cast<std::streamsize>(blockSize));
     const auto got = static_cast<std::size_t>(in.gcount());
-    if (got == 0) break;
-    std::string_view rest(block.data(), got);
+    std::string_view rest(block, got);
     for (std::size_t end = rest.find('\n'); end != std::string_view::npos;
          end = rest.find('\n')) {
       std::string_view line = rest.substr(0, end);
@@ -164,7 +182,13 @@ void readLines(std::istream& in, Reader& reader) {
       rest.remove_prefix(end + 1);
     }
     pending.append(rest);
-    if (in.bad()) return;
+    // A read stops short only at the end of the file or at an error.
+    if (got < blockSize) break;
+    if (later.empty()) {
+      later.resize(kBlockSize);
+      block = later.data();
+      blockSize = later.size();
+    }
   }
   // The last line needs no line feed.
   if (!pending.empty()) reader.read(pending);
@@ -173,12 +197,16 @@ void readLines(std::istream& in, Reader& reader) {
 }  // namespace
 
 ConfigFile::ConfigFile(const std::string& configFile)
-    : arena_(std::make_unique<Arena>()), content_(allocatorOf(*arena_)) {
+    : arena_(std::make_unique<Arena>(std::size_t{1} << 14)),
+      content_(allocatorOf(*arena_)) {
   // Binary mode, so that every platform sees the same bytes; the reader
   // itself takes a carriage return before a line feed as part of the line end.
-  std::ifstream in(configFile, std::ios::binary);
+  std::ifstream in;
+  // Unbuffered: the reader's own blocks go straight from the file.
+  in.rdbuf()->pubsetbuf(nullptr, 0);
+  in.open(configFile, std::ios::binary);
   if (!in.is_open()) return;
-  LineReader reader(content_);
+  LineReader reader(content_, *arena_);
   readLines(in, reader);
   reader.flush();
 }
@@ -211,10 +239,9 @@ const Chameleon& ConfigFile::valueOrInsert(const std::string& section,
   if (it != content_.end() && compareKey(it->first, parts) == 0) {
     return it->second;
   }
-  ArenaString key(content_.get_allocator());
-  key.reserve(section.size() + 1 + entry.size());
-  key.append(section).append("/").append(entry);
-  return content_.emplace_hint(it, std::move(key), std::move(fallback))->second;
+  return content_
+      .emplace_hint(it, keepKey(*arena_, section, entry), std::move(fallback))
+      ->second;
 }
 
 std::string trim(const std::string& source, const char* delims) {

@@ -56,14 +56,14 @@ class ConfigFile {
                                  const std::string& entry,
                                  Chameleon&& fallback);
 
-  // Entries are never removed, so the map's nodes and keys are carved out
-  // of large blocks that are all given back together; held by pointer so
-  // that its address survives a move of the object.
+  // Entries are never removed, so the map's nodes and the text of its keys
+  // are carved out of large blocks that are all given back together; held
+  // by pointer so that its address survives a move of the object.
   std::unique_ptr<Arena> arena_;
   // std::less<> lets a lookup compare the stored keys with the section and
   // entry names directly, without building the key text.
-  std::map<ArenaString, Chameleon, std::less<>,
-           ArenaAllocator<std::pair<const ArenaString, Chameleon>>>
+  std::map<ArenaText, Chameleon, std::less<>,
+           ArenaAllocator<std::pair<const ArenaText, Chameleon>>>
       content_;
 };
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 // The one place where the targets differ. Each difference is decided here at
 // compile time by what the library or the C runtime reports about itself, so
@@ -14,22 +15,42 @@
 #include <memory_resource>
 #endif
 
-// Memory for many small objects that are all freed together. Where the
-// library has no <memory_resource> they come from the heap one by one.
+// Memory for the many small objects of a ConfigFile, all freed together:
+// its map's nodes and the text of its keys. The arena must outlive every
+// object and key taken from it. Where the library has no <memory_resource>,
+// nodes come from the heap one by one and each key owns its text.
 #if defined(__cpp_lib_memory_resource)
 using Arena = std::pmr::monotonic_buffer_resource;
 template <typename T>
 using ArenaAllocator = std::pmr::polymorphic_allocator<T>;
 inline ArenaAllocator<char> allocatorOf(Arena& arena) { return &arena; }
+
+// The text section + "/" + entry, kept in the arena at its exact length.
+using ArenaText = std::string_view;
+inline ArenaText keepKey(Arena& arena, std::string_view section,
+                         std::string_view entry) {
+  const std::size_t size = section.size() + 1 + entry.size();
+  auto* key = static_cast<char*>(arena.allocate(size, 1));
+  key[section.copy(key, section.size())] = '/';
+  entry.copy(key + section.size() + 1, entry.size());
+  return {key, size};
+}
 #else
-struct Arena {};
+struct Arena {
+  explicit Arena(std::size_t /*initialSize*/) {}
+};
 template <typename T>
 using ArenaAllocator = std::allocator<T>;
 inline ArenaAllocator<char> allocatorOf(Arena& /*arena*/) { return {}; }
-#endif
 
-using ArenaString =
-    std::basic_string<char, std::char_traits<char>, ArenaAllocator<char>>;
+using ArenaText = std::string;
+inline ArenaText keepKey(Arena& /*arena*/, std::string_view section,
+                         std::string_view entry) {
+  ArenaText key;
+  key.reserve(section.size() + 1 + entry.size());
+  return key.append(section).append(1, '/').append(entry);
+}
+#endif
 
 // The finite number `d` in general notation with six significant digits,
 // exactly as printf's "%g" writes it in the "C" locale.
