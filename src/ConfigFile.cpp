@@ -19,35 +19,6 @@ std::string_view trimLineSpace(std::string_view text) {
   return text;
 }
 
-// The key section + "/" + entry, seen in its pieces so that a lookup can
-// compare it with the stored keys without building it.
-struct KeyParts {
-  std::string_view section;
-  std::string_view entry;
-};
-
-// Compares `key` with the pieces laid end to end, byte by byte like
-// std::string; negative, zero or positive like memcmp.
-int compareKey(std::string_view key, const KeyParts& parts) {
-  const std::string_view pieces[] = {parts.section, "/", parts.entry};
-  for (std::string_view piece : pieces) {
-    const std::string_view head = key.substr(0, piece.size());
-    const int order = head.compare(piece.substr(0, head.size()));
-    if (order != 0) return order;
-    if (head.size() < piece.size()) return -1;
-    key.remove_prefix(head.size());
-  }
-  return key.empty() ? 0 : 1;
-}
-
-bool operator<(std::string_view key, const KeyParts& parts) {
-  return compareKey(key, parts) < 0;
-}
-
-bool operator<(const KeyParts& parts, std::string_view key) {
-  return compareKey(key, parts) > 0;
-}
-
 // Turns the lines of a file into entries of `content`, keeping the current
 // section. The rules of the format are all in read(); the rest only makes
 // storing the entries fast.
@@ -55,11 +26,7 @@ template <typename Content>
 class LineReader {
  public:
   LineReader(Content& content, Arena& arena)
-      : content_(content), arena_(arena) {
-    // Room for a typical section, so that the first ones do not regrow.
-    pending_.reserve(kTypicalSection);
-    order_.reserve(kTypicalSection);
-  }
+      : content_(content), arena_(arena) {}
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -130,7 +97,6 @@ class LineReader {
     std::string value;
   };
 
-  static constexpr std::size_t kTypicalSection = 64;
   // Bounds the memory held back for a very long section.
   static constexpr std::size_t kMaxPending = 512;
 
@@ -194,10 +160,43 @@ void readLines(std::istream& in, Reader& reader) {
   if (!pending.empty()) reader.read(pending);
 }
 
+// The key section + "/" + entry, seen in its pieces so that a lookup can
+// compare it with the stored keys without building it.
+struct KeyParts {
+  std::string_view section;
+  std::string_view entry;
+};
+
+// Compares `key` with the pieces laid end to end, byte by byte like
+// std::string; negative, zero or positive like memcmp.
+int compareKey(std::string_view key, const KeyParts& parts) {
+  const std::string_view pieces[] = {parts.section, "/", parts.entry};
+  for (std::string_view piece : pieces) {
+    const std::string_view head = key.substr(0, piece.size());
+    const int order = head.compare(piece.substr(0, head.size()));
+    if (order != 0) return order;
+    if (head.size() < piece.size()) return -1;
+    key.remove_prefix(head.size());
+  }
+  return key.empty() ? 0 : 1;
+}
+
+bool operator<(std::string_view key, const KeyParts& parts) {
+  return compareKey(key, parts) < 0;
+}
+
+bool operator<(const KeyParts& parts, std::string_view key) {
+  return compareKey(key, parts) > 0;
+}
+
+// The arena's first block: room for the entries of a typical settings file
+// at once, so that a small file takes one block.
+constexpr std::size_t kFirstArenaBlockSize = std::size_t{1} << 14;
+
 }  // namespace
 
 ConfigFile::ConfigFile(const std::string& configFile)
-    : arena_(std::make_unique<Arena>(std::size_t{1} << 14)),
+    : arena_(std::make_unique<Arena>(kFirstArenaBlockSize)),
       content_(allocatorOf(*arena_)) {
   // Binary mode, so that every platform sees the same bytes; the reader
   // itself takes a carriage return before a line feed as part of the line end.
