@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 MARKER := $(BUILD_DIR)/.configured
 
 .PHONY: all play test clean distclean bench bench-game soak sanitize sanitize-build lint fuzz fuzz-game \
-  test-libcxx test-windows test-m32 package package-windows
+  test-libcxx test-libcxx14 test-windows test-m32 package package-windows
 
 all: $(MARKER)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -114,6 +114,7 @@ fuzz-game:
 # directory of its own. GoogleTest is built there from the system's sources
 # (package googletest) with the same compiler and library.
 GTEST_SOURCE ?= /usr/src/googletest/googletest
+COMMA := ,
 OTHER_TARGET = test -f $(1)/.configured || { cmake -S . -B $(1) \
   -DCMAKE_BUILD_TYPE=Release -DTHREE_CITIES_GTEST_SOURCE=$(GTEST_SOURCE) \
   $(2) $(CMAKE_FLAGS) && touch $(1)/.configured; }; \
@@ -124,6 +125,24 @@ test-libcxx:
 	$(call OTHER_TARGET,build-libcxx,-DCMAKE_CXX_COMPILER=clang++-19 \
 	  -DCMAKE_CXX_FLAGS=-stdlib=libc++)
 	ctest --test-dir build-libcxx --output-on-failure -j $(JOBS)
+
+# clang 14 with libc++ 14, which has neither <memory_resource> nor the
+# floating-point conversions of <charconv>, like the libc++ of older macOS
+# releases. libc++ 14 cannot be installed beside libc++ 19, so its packages
+# are downloaded and unpacked into the build directory.
+LIBCXX14 := $(CURDIR)/build-libcxx14/libc++14
+LIBCXX14_PACKAGES := libc++-14-dev libc++abi-14-dev libc++1-14 libc++abi1-14 \
+  libunwind-14
+test-libcxx14:
+	test -d $(LIBCXX14) || { mkdir -p build-libcxx14/debs && cd build-libcxx14/debs \
+	  && { apt-get download $(LIBCXX14_PACKAGES) || { apt-get update -q \
+	       && apt-get download $(LIBCXX14_PACKAGES); }; } \
+	  && for deb in *.deb; do dpkg-deb -x $$deb $(LIBCXX14) || exit 1; done; }
+	$(call OTHER_TARGET,build-libcxx14,\
+	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+	  "-DCMAKE_CXX_FLAGS=-nostdinc++ -isystem $(LIBCXX14)/usr/lib/llvm-14/include/c++/v1 -Wno-unused-command-line-argument" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=-nostdlib++ -L$(LIBCXX14)/usr/lib/llvm-14/lib -Wl$(COMMA)-rpath$(COMMA)$(LIBCXX14)/usr/lib/llvm-14/lib -lc++ -lc++abi")
+	ctest --test-dir build-libcxx14 --output-on-failure -j $(JOBS)
 
 # Windows x86-64 by MinGW-w64, every test under wine.
 test-windows:

@@ -58,7 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
         NumberText{999999.4, "999999"}, NumberText{1234567, "1.23457e+06"},
         NumberText{123456.5, "123456"}, NumberText{123457.5, "123458"},
         NumberText{1e100, "1e+100"}, NumberText{-1.5e-300, "-1.5e-300"},
-        NumberText{5e-324, "4.94066e-324"}));
+        NumberText{5e-324, "4.94066e-324"},
+        // The same texts on every platform, whatever its C library writes.
+        NumberText{std::numeric_limits<double>::infinity(), "inf"},
+        NumberText{-std::numeric_limits<double>::infinity(), "-inf"},
+        NumberText{std::numeric_limits<double>::quiet_NaN(), "nan"},
+        NumberText{-std::numeric_limits<double>::quiet_NaN(), "-nan"},
+        NumberText{std::numeric_limits<double>::signaling_NaN(), "nan"}));
 
 struct TextNumber {
   std::string text;

@@ -136,26 +136,28 @@ TEST(ConfigFileTest, ReferencesStayValidAsDefaultsArrive) {
   EXPECT_EQ(double(config.Value("new", "999")), 999.0);
 }
 
-// Many entries, out of order, with repeated keys and a section that comes
-// back: whatever order the reader stores them in, the last line wins.
+// Many entries, out of order, each key repeated about twenty times in a
+// section and again when the section comes back: whatever order the reader
+// stores them in, the last line wins.
 TEST(ConfigFileTest, TheLastOfManyDuplicatesWins) {
+  constexpr int kKeys = 70;
   const std::string path = testing::TempDir() + "duplicates.ini";
   {
     std::ofstream out(path);
     for (int pass = 0; pass < 3; ++pass) {
       out << "[big]\n";
       for (int i = 0; i < 1500; ++i) {
-        out << "k" << (i * 7919) % 700 << " = " << pass << "-" << i << "\n";
+        out << "k" << (i * 7919) % kKeys << " = " << pass << "-" << i << "\n";
       }
       out << "[other]\nk1 = other" << pass << "\n";
     }
   }
   const ConfigFile config(path);
   std::remove(path.c_str());
-  for (int k = 0; k < 700; ++k) {
+  for (int k = 0; k < kKeys; ++k) {
     int last = 0;
     for (int i = 0; i < 1500; ++i) {
-      if ((i * 7919) % 700 == k) last = i;
+      if ((i * 7919) % kKeys == k) last = i;
     }
     EXPECT_EQ(std::string(config.Value("big", "k" + std::to_string(k))),
               "2-" + std::to_string(last));
