@@ -69,7 +69,7 @@ lint: $(MARKER)
 	  --error-exitcode=1 --inline-suppr --quiet \
 	  --suppress=noExplicitConstructor:src/Chameleon.h -I src src
 	clang-format --dry-run --Werror src/*.cpp src/*.h tests/*.cpp tests/*.h \
-	  bench/*.cpp $(wildcard fuzz/*.cpp)
+	  bench/*.cpp bench/*.h $(wildcard fuzz/*.cpp)
 
 # Fuzzing for FUZZ_SECONDS per target: the configuration reader and the
 # text-backed value with libFuzzer in the sanitizer build, the whole game

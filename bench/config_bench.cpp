@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "ConfigFile.h"
+#include "iniEntries.h"
 
 #ifdef HAVE_INIH
 #include <ini.h>
@@ -124,22 +125,9 @@ const std::vector<std::pair<std::string, Reader>>& readers() {
   return all;
 }
 
-// Eight entries spread evenly over the file, each with a value.
+// Eight entries spread evenly over the file.
 Keys keysOf(const std::string& path) {
-  Keys all;
-  std::ifstream in(path);
-  std::string line;
-  std::string section;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == ';') continue;
-    if (line[0] == '[') {
-      section = line.substr(1, line.find(']') - 1);
-    } else if (trim(line.substr(line.find('=') + 1)).empty()) {
-      continue;
-    } else {
-      all.emplace_back(section, trim(line.substr(0, line.find('='))));
-    }
-  }
+  const Keys all = entriesOf(path);
   Keys keys;
   for (std::size_t i = 0; i < 8 && !all.empty(); ++i) {
     keys.push_back(all[(2 * i + 1) * all.size() / 16]);

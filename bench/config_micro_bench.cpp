@@ -7,10 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
@@ -19,6 +17,7 @@
 
 #include "Chameleon.h"
 #include "ConfigFile.h"
+#include "iniEntries.h"
 
 namespace {
 
@@ -36,17 +35,7 @@ struct Keys {
 
 Keys keysOf(const std::string& path) {
   Keys keys;
-  std::ifstream in(path);
-  std::string line;
-  std::string section;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == ';') continue;
-    if (line[0] == '[') {
-      section = line.substr(1, line.find(']') - 1);
-      continue;
-    }
-    keys.parts.emplace_back(section, trim(line.substr(0, line.find('='))));
-  }
+  keys.parts = entriesOf(path);
   std::shuffle(keys.parts.begin(), keys.parts.end(), std::mt19937(7));
   for (const auto& [section, entry] : keys.parts) {
     keys.whole.push_back(section + "/" + entry);
