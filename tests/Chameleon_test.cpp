@@ -94,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextNumber{"2E-2x", 0.02}, TextNumber{"1.2.3", 1.2},
         TextNumber{"1e400", kInf}, TextNumber{"-1e400", -kInf},
         TextNumber{"1e-400", 0}, TextNumber{"-1e-400", -0.0},
+        TextNumber{"5e-324", 5e-324}, TextNumber{"-1e-310", -1e-310},
         TextNumber{"0.0000001e310", 1e303}, TextNumber{"1000e-400", 0},
         TextNumber{"12345678901234567890e-20", 0.1234567890123456789},
         TextNumber{"1e99999999999999999999999", kInf},
