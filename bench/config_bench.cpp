@@ -41,8 +41,8 @@ namespace {
 
 using Keys = std::vector<std::pair<std::string, std::string>>;
 
-// Reads the file at `path`, looks up every key and destroys what it built;
-// returns how many keys it found.
+// Reads the file at `path`, looks up every key, taking a copy of its value as
+// a caller would, and destroys what it built; returns how many keys it found.
 using Reader = std::function<std::size_t(const std::string&, const Keys&)>;
 
 std::size_t readConfigFile(const std::string& path, const Keys& keys) {
@@ -60,7 +60,7 @@ std::size_t lookUp(const StringMap& content, const Keys& keys) {
   std::size_t found = 0;
   for (const auto& [section, entry] : keys) {
     const auto it = content.find(section + "/" + entry);
-    found += it != content.end() && !it->second.empty();
+    found += it != content.end() && !std::string(it->second).empty();
   }
   return found;
 }
