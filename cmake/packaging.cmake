@@ -4,22 +4,29 @@
 # bin/ and the manual page in share/man/man6.
 
 if(WIN32)
-  # The zip holds the executable with its README and manual as plain text.
-  find_program(GROFF groff REQUIRED)
+  # The zip holds the executable with its README and, where groff can format
+  # it, the manual, both as plain text with CRLF line ends.
   set(windows_text ${CMAKE_BINARY_DIR}/windows-text)
-  add_custom_command(
-    OUTPUT ${windows_text}/README.txt ${windows_text}/three-cities.txt
-    COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/README.md
-      -DOUT=${windows_text}/README.txt -P ${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake
-    COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/doc/three-cities.6
+  set(text_files ${windows_text}/README.txt)
+  set(text_commands COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/README.md
+    -DOUT=${windows_text}/README.txt
+    -P ${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake)
+  find_program(GROFF groff)
+  if(GROFF)
+    list(APPEND text_files ${windows_text}/three-cities.txt)
+    list(APPEND text_commands COMMAND ${CMAKE_COMMAND}
+      -DIN=${PROJECT_SOURCE_DIR}/doc/three-cities.6
       -DOUT=${windows_text}/three-cities.txt -DGROFF=${GROFF}
-      -P ${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake
-    DEPENDS README.md doc/three-cities.6 ${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake)
-  add_custom_target(windows_text ALL DEPENDS ${windows_text}/README.txt
-    ${windows_text}/three-cities.txt)
+      -P ${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake)
+  else()
+    message(WARNING "groff not found: the zip will hold no manual")
+  endif()
+  add_custom_command(OUTPUT ${text_files} ${text_commands}
+    DEPENDS README.md doc/three-cities.6
+      ${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake)
+  add_custom_target(windows_text ALL DEPENDS ${text_files})
   install(TARGETS three-cities RUNTIME DESTINATION .)
-  install(FILES ${windows_text}/README.txt ${windows_text}/three-cities.txt
-    DESTINATION .)
+  install(FILES ${text_files} DESTINATION .)
 elseif(THREE_CITIES_DEBIAN_PACKAGE)
   # Debian keeps documentation gzipped, without a time stamp in the header.
   set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/three-cities)
