@@ -46,7 +46,7 @@ class ConsoleSwap {
   ConsoleSwap(const ConsoleSwap&) = delete;
   ConsoleSwap& operator=(const ConsoleSwap&) = delete;
 
-  // Everything written so far, and the part of it that has been flushed.
+  // Everything written so far, and how much of it has been flushed.
   std::string output() const { return out_.all(); }
   std::string flushed() const { return out_.flushed(); }
   // What is left of the input, unread.
