@@ -145,9 +145,10 @@ test-libcxx14:
 	ctest --test-dir build-libcxx14 --output-on-failure -j $(JOBS)
 
 # Windows x86-64 by MinGW-w64, every test under wine.
+WINDOWS_BUILD = $(call OTHER_TARGET,build-windows,\
+  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake)
 test-windows:
-	$(call OTHER_TARGET,build-windows,\
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake)
+	$(WINDOWS_BUILD)
 	WINEPREFIX=$(CURDIR)/build-windows/wine WINEDEBUG=-all wineboot -i
 	ctest --test-dir build-windows --output-on-failure -j $(JOBS)
 
@@ -170,6 +171,5 @@ package:
 
 # The Windows zip, into build-windows/.
 package-windows:
-	$(call OTHER_TARGET,build-windows,\
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake)
+	$(WINDOWS_BUILD)
 	cd build-windows && cpack --config CPackConfig.cmake

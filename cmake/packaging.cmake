@@ -25,7 +25,6 @@ if(WIN32)
     DEPENDS README.md doc/three-cities.6
       ${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake)
   add_custom_target(windows_text ALL DEPENDS ${text_files})
-  install(TARGETS three-cities RUNTIME DESTINATION .)
   install(FILES ${text_files} DESTINATION .)
 elseif(THREE_CITIES_DEBIAN_PACKAGE)
   # Debian keeps documentation gzipped, without a time stamp in the header.
@@ -38,15 +37,21 @@ elseif(THREE_CITIES_DEBIAN_PACKAGE)
   endforeach()
   add_custom_target(gzipped_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/three-cities.6.gz
     ${CMAKE_BINARY_DIR}/changelog.gz)
-  install(TARGETS three-cities RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${CMAKE_BINARY_DIR}/three-cities.6.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   install(FILES ${CMAKE_BINARY_DIR}/changelog.gz doc/copyright
     DESTINATION ${doc_dir})
 else()
-  install(TARGETS three-cities RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES doc/three-cities.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endif()
+
+# On Windows the executable stands at the top of the zip, beside its texts.
+if(WIN32)
+  set(program_dir .)
+else()
+  set(program_dir ${CMAKE_INSTALL_BINDIR})
+endif()
+install(TARGETS three-cities RUNTIME DESTINATION ${program_dir})
 
 set(CPACK_PACKAGE_NAME three-cities)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

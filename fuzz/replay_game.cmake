@@ -1,5 +1,6 @@
-# Runs PROGRAM (through EMULATOR, when that is set) once on every file in the directories INPUTS as its standard
-# input; each run must end with status 0 within a few seconds.
+# Runs PROGRAM (through EMULATOR, when that is set) once on every file in the
+# directories INPUTS as its standard input; each run must end with status 0
+# within a few seconds.
 set(inputs)
 foreach(directory ${INPUTS})
   file(GLOB_RECURSE found LIST_DIRECTORIES false ${directory}/*)
