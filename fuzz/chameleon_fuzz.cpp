@@ -15,26 +15,12 @@
 
 namespace {
 
-bool isCSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r';
-}
-
-// Hexadecimal numbers are read either way, so they are not compared.
-bool isHexadecimal(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && isCSpace(text[i])) ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  return text.compare(i, 2, "0x") == 0 || text.compare(i, 2, "0X") == 0;
-}
-
 bool sameNumber(double a, double b) {
   if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 void checkText(const std::string& text) {
-  if (isHexadecimal(text)) return;
   const double expected = referenceNumber(text);
   const double got = Chameleon(text);
   if (!sameNumber(expected, got)) std::abort();

@@ -99,14 +99,102 @@ bool isTooLarge(const char* first, const char* last) {
   return power + exponent > 0;
 }
 
+int hexDigitValue(char c) {
+  if (isDigit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// mantissa * 2^exponent, rounded to the nearest double with ties to even;
+// `sticky` says that nonzero bits below the mantissa were dropped. Exact on
+// every platform, since only the final scaling, by a power of two, is left
+// to the library.
+double roundBinary(std::uint64_t mantissa, std::int64_t exponent,
+                   bool sticky) {
+  if (mantissa == 0) return 0.0;
+  int bits = 0;
+  while (bits < 64 && (mantissa >> bits) != 0) ++bits;
+  // The value lies in [2^top, 2^(top + 1)).
+  const std::int64_t top = exponent + bits - 1;
+  if (top > 1023) return std::numeric_limits<double>::infinity();
+  // Subnormal numbers keep fewer bits; below half the smallest one, none.
+  const std::int64_t precision = top >= -1022 ? 53 : top + 1075;
+  if (precision < 0) return 0.0;
+  const std::int64_t shift = bits - precision;
+  if (shift <= 0) {
+    return std::ldexp(static_cast<double>(mantissa << -shift),
+                      static_cast<int>(exponent + shift));
+  }
+  const std::uint64_t kept = shift >= 64 ? 0 : mantissa >> shift;
+  const std::uint64_t rest =
+      shift >= 64 ? mantissa : mantissa & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  const bool up = rest > half || (rest == half && (sticky || (kept & 1) != 0));
+  // A carry out of the top bit still gives an exact double; ldexp makes
+  // one beyond the range infinity.
+  return std::ldexp(static_cast<double>(kept + (up ? 1 : 0)),
+                    static_cast<int>(exponent + shift));
+}
+
+// Reads the hexadecimal number after "0x" at `p` when one stands there: hex
+// digits with at most one ".", at least one digit, then optionally "p" or
+// "P", a sign and decimal digits, a power of two.
+std::optional<double> hexadecimalNumber(const char* p, const char* last) {
+  // Enough hex digits for every bit of a double and a rounding digit; the
+  // rest only matters as being zero or not.
+  constexpr std::uint64_t kRoom = std::uint64_t{1} << 60;
+  std::uint64_t mantissa = 0;
+  std::int64_t exponent = 0;
+  bool sticky = false;
+  bool hasDigit = false;
+  bool inFraction = false;
+  for (; p != last; ++p) {
+    const int digit = hexDigitValue(*p);
+    if (digit < 0) {
+      if (*p != '.' || inFraction) break;
+      inFraction = true;
+      continue;
+    }
+    hasDigit = true;
+    if (mantissa < kRoom) {
+      mantissa = mantissa * 16 + static_cast<std::uint64_t>(digit);
+      if (inFraction) exponent -= 4;
+    } else {
+      sticky = sticky || digit != 0;
+      if (!inFraction) exponent += 4;
+    }
+  }
+  if (!hasDigit) return std::nullopt;
+  if (p != last && (*p == 'p' || *p == 'P')) {
+    const char* q = p + 1;
+    bool negative = false;
+    if (q != last && (*q == '+' || *q == '-')) negative = *q++ == '-';
+    // Saturated, so that a power of any length is safe.
+    constexpr std::int64_t kPowerCap = std::int64_t{1} << 40;
+    std::int64_t power = 0;
+    for (; q != last && isDigit(*q); ++q) {
+      power = std::min(power * 10 + (*q - '0'), kPowerCap);
+    }
+    exponent += negative ? -power : power;
+  }
+  return roundBinary(mantissa, exponent, sticky);
+}
+
 // The unsigned number at the start of [p, last), as strtod reads it:
-// infinity, not-a-number or a decimal number; nothing when there is none.
+// infinity, not-a-number, a hexadecimal or a decimal number; nothing when
+// there is none.
 std::optional<double> unsignedNumber(const char* p, const char* last) {
   if (startsWithWord(p, last, "inf")) {
     return std::numeric_limits<double>::infinity();
   }
   if (startsWithWord(p, last, "nan")) {
     return std::numeric_limits<double>::quiet_NaN();
+  }
+  if (last - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    // Without a hex digit after it, "0x" is the number 0 followed by text.
+    const std::optional<double> hex = hexadecimalNumber(p + 2, last);
+    if (hex) return hex;
   }
   const char* const end = decimalEnd(p, last);
   if (end == p) return std::nullopt;

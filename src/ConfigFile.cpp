@@ -196,7 +196,7 @@ constexpr std::size_t kFirstArenaBlockSize = std::size_t{1} << 14;
 }  // namespace
 
 ConfigFile::ConfigFile(const std::string& configFile)
-    : arena_(std::make_unique<Arena>(kFirstArenaBlockSize)),
+    : arena_(std::make_shared<Arena>(kFirstArenaBlockSize)),
       content_(allocatorOf(*arena_)) {
   // Binary mode, so that every platform sees the same bytes; the reader
   // itself takes a carriage return before a line feed as part of the line end.
@@ -208,6 +208,13 @@ ConfigFile::ConfigFile(const std::string& configFile)
   LineReader reader(content_, *arena_);
   readLines(in, reader);
   reader.flush();
+}
+
+// The entries move; the arena they live in stays shared with `other`, whose
+// emptied map keeps allocating from it.
+ConfigFile::ConfigFile(ConfigFile&& other) noexcept
+    : arena_(other.arena_), content_(std::move(other.content_)) {
+  other.content_.clear();
 }
 
 const Chameleon& ConfigFile::Value(const std::string& section,

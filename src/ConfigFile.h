@@ -26,14 +26,18 @@
 // object with no entries.
 //
 // The references that Value returns stay valid as long as the ConfigFile
-// lives, and move with it when it is moved into a new object. It cannot be
-// copied or assigned. Strict lookups only read; the lookups with a default may
-// insert, so an object that receives them must be used by one thread at a time.
+// lives, and move with it when it is moved into a new object. The object left
+// behind by a move has no entries and stays usable, as a moved-from standard
+// container does: strict lookups throw, lookups with a default store it. It
+// cannot be copied or assigned. Strict lookups only read; the lookups with a
+// default may insert, so an object that receives them must be used by one
+// thread at a time, and so must an object and the one it was moved into, since
+// they share the memory their entries come from.
 class ConfigFile {
  public:
   explicit ConfigFile(const std::string& configFile);
   ConfigFile(const ConfigFile&) = delete;
-  ConfigFile(ConfigFile&&) noexcept = default;
+  ConfigFile(ConfigFile&& other) noexcept;
   ConfigFile& operator=(const ConfigFile&) = delete;
   // The entries live in the arena of the object that read them, so an
   // object cannot take over another's entries by assignment.
@@ -57,9 +61,10 @@ class ConfigFile {
                                  Chameleon&& fallback);
 
   // Entries are never removed, so the map's nodes and the text of its keys
-  // are carved out of large blocks that are all given back together; held
-  // by pointer so that its address survives a move of the object.
-  std::unique_ptr<Arena> arena_;
+  // are carved out of large blocks that are all given back together. Held by
+  // pointer so that its address survives a move of the object, and shared
+  // with the object left behind, whose map still allocates from it.
+  std::shared_ptr<Arena> arena_;
   // std::less<> lets a lookup compare the stored keys with the section and
   // entry names directly, without building the key text.
   std::map<ArenaText, Chameleon, std::less<>,

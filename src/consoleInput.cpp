@@ -104,7 +104,12 @@ std::string readWord(const std::string& prompt) {
 void discardCharacters(int count) {
   std::cout.flush();
   std::streambuf* in = std::cin.rdbuf();
+  using Traits = std::streambuf::traits_type;
   for (int i = 0; i < count; ++i) {
-    if (in->sbumpc() == std::streambuf::traits_type::eof()) return;
+    const int c = in->sbumpc();
+    if (c == Traits::eof()) return;
+    // A CR LF is one line end, as a Windows console's text mode already
+    // makes it, so a script plays alike whatever its line ends.
+    if (c == '\r' && in->sgetc() == '\n') in->sbumpc();
   }
 }

@@ -22,7 +22,8 @@ int readNumber(const std::string& prompt);
 // rest is read and dropped, so such a token never equals a short word.
 std::string readWord(const std::string& prompt);
 
-// Reads and drops up to `count` single characters, whitespace included.
+// Reads and drops up to `count` single characters, whitespace included; a
+// carriage return directly followed by a line feed counts as one character.
 // Unlike the prompts, the end of input here is not an error: nothing more is
 // read and the caller goes on.
 void discardCharacters(int count);

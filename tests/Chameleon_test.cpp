@@ -4,6 +4,8 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <locale>
@@ -103,7 +105,21 @@ INSTANTIATE_TEST_SUITE_P(
         // the exponent alone does not show.
         TextNumber{"1" + std::string(500, '0') + "e-100", kInf},
         TextNumber{"0." + std::string(400, '0') + "1e10", 0},
-        TextNumber{"0." + std::string(399, '0') + "1e800", kInf}));
+        TextNumber{"0." + std::string(399, '0') + "1e800", kInf},
+        // Hexadecimal, rounded to nearest with ties to even.
+        TextNumber{"0x10", 16}, TextNumber{"0x1p3", 8},
+        TextNumber{"-0X1.8", -1.5}, TextNumber{"0x.8p-1", 0.25},
+        TextNumber{" 0XaBp+1z", 342}, TextNumber{"0x1p-1074", 5e-324},
+        TextNumber{"0x1p-1075", 0}, TextNumber{"0x1.8p-1075", 5e-324},
+        TextNumber{"0x1p1024", kInf}, TextNumber{"-0x0p99", -0.0},
+        TextNumber{"0x1.fffffffffffff8p0", 2},
+        TextNumber{"0x1.00000000000008p0", 1},
+        TextNumber{"0x1.000000000000080001p0", 1 + 0x1p-52},
+        TextNumber{"0x1" + std::string(300, '0') + "p-1200", 0x1p0},
+        TextNumber{"0x1p99999999999999999999", kInf},
+        // "0x" without a digit after it is the number 0.
+        TextNumber{"0x", 0}, TextNumber{"-0xg", -0.0}, TextNumber{"0x.p1", 0},
+        TextNumber{"0x1p", 1}, TextNumber{"0x1.8p+", 1.5}));
 
 TEST(ChameleonTest, ANumberPassesThroughItsText) {
   EXPECT_EQ(number(Chameleon(3.14159265)), 3.14159);
@@ -159,17 +175,37 @@ TEST(ChameleonTest, IgnoresTheGlobalLocale) {
   EXPECT_EQ(read, 1234.5);
 }
 
-TEST(ChameleonTest, IgnoresTheCLocale) {
-  const char* const commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8",
-                                      "fr_FR.UTF-8", "fr_FR.utf8"};
-  bool found = false;
-  for (const char* name : commaLocales) {
-    found = found || std::setlocale(LC_ALL, name) != nullptr;
+// Sets a locale with a decimal comma for the whole C library. The build
+// names one that must load; elsewhere a few common names are tried.
+bool setCommaLocale() {
+#if defined(TEST_COMMA_LOCALE)
+#if defined(TEST_LOCALE_DIR)
+  // glibc looks here first for the locale the build made.
+  setenv("LOCPATH", TEST_LOCALE_DIR, 1);
+#endif
+  return std::setlocale(LC_ALL, TEST_COMMA_LOCALE) != nullptr;
+#else
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
+    if (std::setlocale(LC_ALL, name) != nullptr) return true;
   }
-  if (!found) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  return false;
+#endif
+}
+
+TEST(ChameleonTest, IgnoresTheCLocale) {
+  if (!setCommaLocale()) {
+#if defined(TEST_COMMA_LOCALE)
+    FAIL() << "the locale " << TEST_COMMA_LOCALE << " did not load";
+#else
+    GTEST_SKIP() << "no locale with a decimal comma is installed";
+#endif
+  }
+  char printed[16];
+  std::snprintf(printed, sizeof printed, "%g", 1234.5);
   const std::string written = Chameleon(1234.5);
   const double read = Chameleon("1234.5");
   std::setlocale(LC_ALL, "C");
+  EXPECT_STREQ(printed, "1234,5") << "the locale has a decimal comma";
   EXPECT_EQ(written, "1234.5");
   EXPECT_EQ(read, 1234.5);
 }
@@ -195,7 +231,7 @@ TEST(ChameleonPropertyTest, AgreesWithPrintfAndStrtod) {
                 std::pow(10.0, static_cast<int>(random() % 40) - 20));
   }
   const char alphabet[] =
-      " \t+-.eE0123456789012345678901234567890123456789nafi";
+      " \t+-.eE0123456789012345678901234567890123456789nafixXpPcD";
   for (int i = 0; i < 200000; ++i) {
     std::string input;
     const std::size_t length = random() % 24;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -219,6 +220,22 @@ TEST(ConfigFileTest, MovesWithItsEntries) {
   const ConfigFile moved(std::move(original));
   EXPECT_EQ(&moved.Value("server", "host"), &host);
   EXPECT_EQ(std::string(moved.Value("added", "later")), "default");
+}
+
+TEST(ConfigFileTest, AMovedFromObjectIsEmptyAndUsable) {
+  auto original = std::make_unique<ConfigFile>(dataFile("basic.ini"));
+  ConfigFile moved(std::move(*original));
+  EXPECT_EQ(thrownBy(*original, "server", "host"), "does not exist");
+  EXPECT_EQ(std::string(original->Value("server", "host", "left")), "left");
+  EXPECT_EQ(std::string(original->Value("server", "host")), "left");
+  const Chameleon& kept = original->Value("s", "k", 2.5);
+  EXPECT_EQ(std::string(moved.Value("server", "host")), "example");
+  EXPECT_EQ(thrownBy(moved, "s", "k"), "does not exist");
+  // Whichever object goes first, the other's entries stay readable.
+  {
+    const ConfigFile gone(std::move(moved));
+  }
+  EXPECT_EQ(std::string(kept), "2.5");
 }
 
 TEST(ConfigFileTest, LookupsMatchWholeKeysOnly) {

@@ -66,18 +66,26 @@ TEST(ReadWordTest, ReadsOneTokenAndCutsLongOnes) {
   EXPECT_EQ(console.flushed(), "? ? ? ? ");
 }
 
-TEST(DiscardCharactersTest, DropsRawCharactersAndStopsAtEndOfInput) {
-  {
-    ConsoleSwap console("\n\nx");
-    discardCharacters(2);
-    EXPECT_EQ(console.rest(), "x");
-  }
-  {
-    ConsoleSwap console("a");
-    discardCharacters(2);
-    EXPECT_EQ(console.rest(), "");
-  }
+struct DiscardCase {
+  const char* input;
+  const char* rest;  // what is left for the next read
+};
+
+class DiscardCharactersTest : public testing::TestWithParam<DiscardCase> {};
+
+TEST_P(DiscardCharactersTest, DropsTwoCharactersCountingCrLfAsOne) {
+  ConsoleSwap console(GetParam().input);
+  discardCharacters(2);
+  EXPECT_EQ(console.rest(), GetParam().rest);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, DiscardCharactersTest,
+    testing::Values(DiscardCase{"\n\nx", "x"}, DiscardCase{"\r\n\r\nx", "x"},
+                    DiscardCase{"\r\n2", ""}, DiscardCase{"\r\n\n2", "2"},
+                    DiscardCase{"\r2\n", "\n"}, DiscardCase{"\r\r\nx", "x"},
+                    DiscardCase{" \r\n", ""}, DiscardCase{"a", ""},
+                    DiscardCase{"\r", ""}));
 
 TEST(ConsoleInputDeathTest, EndOfInputWritesALineEndAndExitsWithZero) {
   EXPECT_EXIT(
