@@ -1,36 +1,53 @@
 # A thin front over CMake: `make play` builds and starts the game, `make test`
-# builds and runs every test.
+# builds and runs every test. Every build directory is configured through
+# `configure` below, so a change of flags always reaches CMake.
 BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
-MARKER := $(BUILD_DIR)/.configured
 
-.PHONY: all play test clean distclean bench bench-game soak sanitize sanitize-build lint fuzz fuzz-game \
-  test-libcxx test-libcxx14 test-windows test-m32 package package-windows
+.PHONY: all play test clean distclean bench bench-game soak sanitize \
+  sanitize-build lint fuzz fuzz-game test-libcxx test-libcxx14 test-windows \
+  libcxx-build test-m32 test-debian11 test-debian13 package package-windows
 
-all: $(MARKER)
+# $(call configure,DIR,CMAKE ARGUMENTS): configures DIR unless it was last
+# configured with exactly these arguments. The arguments may hold double
+# quotes but no single quotes.
+configure = @args='-S . -B $(1) $(strip $(2))'; \
+  if [ "$$(cat $(1)/.configure-args 2>/dev/null)" != "$$args" ]; then \
+    echo "cmake $$args"; eval "cmake $$args" || exit 1; \
+    echo "$$args" > $(1)/.configure-args; \
+  fi
+
+# $(call ctest,DIR[,ENVIRONMENT]): every test of DIR; a directory without
+# tests fails.
+ctest = cd $(1) && $(2) ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+MAIN_CONFIGURE = $(call configure,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS))
+
+all:
+	$(MAIN_CONFIGURE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Configure once; later builds let CMake notice its own changes.
-$(MARKER):
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
-	touch $@
-
-play: all
+# The game alone: playing needs no test framework.
+play:
+	$(MAIN_CONFIGURE)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target three-cities
 	@./$(BUILD_DIR)/three-cities
 
 test: all
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	$(call ctest,$(BUILD_DIR))
 
 clean:
 	-cmake --build $(BUILD_DIR) --target clean
 
+# Removes every build directory, including the unpacked libc++ 14 and the
+# Debian systems of test-debian11 and test-debian13.
 distclean:
 	rm -rf $(BUILD_DIR) build-*
 
 # Benchmarks (not tests): the configuration facility, then the game against
 # its floor on a long scripted session.
-bench: $(MARKER)
+bench: all
 	cmake --build $(BUILD_DIR) --target bench
 	$(MAKE) bench-game
 
@@ -50,20 +67,17 @@ SANITIZE_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 sanitize-build:
-	test -f $(SANITIZE_DIR)/.configured || { cmake -S . -B $(SANITIZE_DIR) \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DTHREE_CITIES_SANITIZE=ON $(CMAKE_FLAGS) && touch $(SANITIZE_DIR)/.configured; }
+	$(call configure,$(SANITIZE_DIR),-DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DTHREE_CITIES_SANITIZE=ON $(CMAKE_FLAGS))
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 
 sanitize: sanitize-build
-	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
-	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+	$(call ctest,$(SANITIZE_DIR),$(SANITIZE_ENV))
 
 # Static analysis and formatting; any finding fails. Chameleon converts
 # implicitly from text and numbers on purpose, so cppcheck's advice to make
 # its constructors explicit is turned off for that header alone.
-lint: $(MARKER)
+lint: all
 	clang-tidy -p $(BUILD_DIR) --quiet src/*.cpp
 	cppcheck --enable=warning,style,performance,portability --std=c++17 \
 	  --error-exitcode=1 --inline-suppr --quiet \
@@ -73,9 +87,9 @@ lint: $(MARKER)
 
 # Fuzzing for FUZZ_SECONDS per target: the configuration reader and the
 # text-backed value with libFuzzer in the sanitizer build, the whole game
-# out of process with AFL++ (package afl++). New inputs go to build
-# directories; a crash stops with its file named, to be saved under
-# fuzz/regressions/.
+# out of process with AFL++ (package afl++). The seeds are the tests' own
+# files; new inputs go to build directories, and a crash stops with its file
+# named, to be saved under fuzz/regressions/.
 FUZZ_SECONDS ?= 20
 FUZZ_WORK := $(SANITIZE_DIR)/fuzz-work
 AFL_DIR ?= build-afl
@@ -84,26 +98,29 @@ AFL_DIR ?= build-afl
 FUZZ_TMPDIR := $(if $(wildcard /dev/shm),/dev/shm,/tmp)
 
 fuzz: sanitize-build
-	for target in config chameleon; do \
-	  mkdir -p $(FUZZ_WORK)/$$target && \
-	  TMPDIR=$(FUZZ_TMPDIR) $(SANITIZE_ENV) $(SANITIZE_DIR)/fuzz/$${target}_fuzz \
+	for target in config:tests/data chameleon:fuzz/corpus/chameleon; do \
+	  name=$${target%%:*}; seeds=$${target#*:}; \
+	  mkdir -p $(FUZZ_WORK)/$$name && \
+	  TMPDIR=$(FUZZ_TMPDIR) $(SANITIZE_ENV) $(SANITIZE_DIR)/fuzz/$${name}_fuzz \
 	    -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    -artifact_prefix=$(FUZZ_WORK)/$$target- \
-	    $(FUZZ_WORK)/$$target fuzz/corpus/$$target || exit 1; \
+	    -artifact_prefix=$(FUZZ_WORK)/$$name- \
+	    $(FUZZ_WORK)/$$name $$seeds fuzz/regressions/$$name || exit 1; \
 	done
 	$(MAKE) fuzz-game
 
+# AFL++ takes one seed directory: the transcripts' inputs and the saved
+# regressions, gathered there.
 fuzz-game:
-	test -f $(AFL_DIR)/.configured || { AFL_USE_ASAN=1 AFL_USE_UBSAN=1 \
-	  cmake -S . -B $(AFL_DIR) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_CXX_COMPILER=afl-clang-fast++ -DTHREE_CITIES_TESTS=OFF \
-	  && touch $(AFL_DIR)/.configured; }
+	$(call configure,$(AFL_DIR),-DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_COMPILER=afl-clang-fast++ -DTHREE_CITIES_TESTS=OFF)
 	AFL_USE_ASAN=1 AFL_USE_UBSAN=1 cmake --build $(AFL_DIR) -j $(JOBS) \
 	  --target three-cities
-	rm -rf $(AFL_DIR)/findings
+	rm -rf $(AFL_DIR)/findings $(AFL_DIR)/seeds
+	mkdir -p $(AFL_DIR)/seeds
+	cp tests/transcripts/*.in $(wildcard fuzz/regressions/game/*) $(AFL_DIR)/seeds
 	AFL_NO_UI=1 AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 \
 	  AFL_SKIP_CRASHES=1 AFL_QUIET=1 \
-	  afl-fuzz -V $(FUZZ_SECONDS) -t 2000 -G 65536 -m none -i fuzz/corpus/game \
+	  afl-fuzz -V $(FUZZ_SECONDS) -t 2000 -G 65536 -m none -i $(AFL_DIR)/seeds \
 	    -o $(AFL_DIR)/findings -- $(AFL_DIR)/three-cities > $(AFL_DIR)/afl.log
 	tail -n 3 $(AFL_DIR)/afl.log
 	@found=$$(find $(AFL_DIR)/findings/default/crashes \
@@ -115,16 +132,19 @@ fuzz-game:
 # (package googletest) with the same compiler and library.
 GTEST_SOURCE ?= /usr/src/googletest/googletest
 COMMA := ,
-OTHER_TARGET = test -f $(1)/.configured || { cmake -S . -B $(1) \
-  -DCMAKE_BUILD_TYPE=Release -DTHREE_CITIES_GTEST_SOURCE=$(GTEST_SOURCE) \
-  $(2) $(CMAKE_FLAGS) && touch $(1)/.configured; }; \
+# $(call other_target,DIR,CMAKE ARGUMENTS)
+other_target = $(call configure,$(1),-DCMAKE_BUILD_TYPE=Release \
+  -DTHREE_CITIES_GTEST_SOURCE=$(GTEST_SOURCE) $(2) $(CMAKE_FLAGS)); \
   cmake --build $(1) -j $(JOBS)
 
 # clang 19 with libc++ 19, the standard library of macOS.
-test-libcxx:
-	$(call OTHER_TARGET,build-libcxx,-DCMAKE_CXX_COMPILER=clang++-19 \
+LIBCXX_DIR ?= build-libcxx
+libcxx-build:
+	$(call other_target,$(LIBCXX_DIR),-DCMAKE_CXX_COMPILER=clang++-19 \
 	  -DCMAKE_CXX_FLAGS=-stdlib=libc++)
-	ctest --test-dir build-libcxx --output-on-failure -j $(JOBS)
+
+test-libcxx: libcxx-build
+	$(call ctest,$(LIBCXX_DIR))
 
 # clang 14 with libc++ 14, which has neither <memory_resource> nor the
 # floating-point conversions of <charconv>, like the libc++ of older macOS
@@ -138,34 +158,41 @@ test-libcxx14:
 	  && { apt-get download $(LIBCXX14_PACKAGES) || { apt-get update -q \
 	       && apt-get download $(LIBCXX14_PACKAGES); }; } \
 	  && for deb in *.deb; do dpkg-deb -x $$deb $(LIBCXX14) || exit 1; done; }
-	$(call OTHER_TARGET,build-libcxx14,\
+	$(call other_target,build-libcxx14,\
 	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
 	  "-DCMAKE_CXX_FLAGS=-nostdinc++ -isystem $(LIBCXX14)/usr/lib/llvm-14/include/c++/v1 -Wno-unused-command-line-argument" \
 	  "-DCMAKE_EXE_LINKER_FLAGS=-nostdlib++ -L$(LIBCXX14)/usr/lib/llvm-14/lib -Wl$(COMMA)-rpath$(COMMA)$(LIBCXX14)/usr/lib/llvm-14/lib -lc++ -lc++abi")
-	ctest --test-dir build-libcxx14 --output-on-failure -j $(JOBS)
+	$(call ctest,build-libcxx14)
 
 # Windows x86-64 by MinGW-w64, every test under wine.
-WINDOWS_BUILD = $(call OTHER_TARGET,build-windows,\
+WINDOWS_BUILD = $(call other_target,build-windows,\
   -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake)
 test-windows:
 	$(WINDOWS_BUILD)
 	WINEPREFIX=$(CURDIR)/build-windows/wine WINEDEBUG=-all wineboot -i
-	ctest --test-dir build-windows --output-on-failure -j $(JOBS)
+	$(call ctest,build-windows)
 
 # 32-bit x86 Linux.
 test-m32:
-	$(call OTHER_TARGET,build-m32,\
+	$(call other_target,build-m32,\
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/linux-i686.cmake)
-	ctest --test-dir build-m32 --output-on-failure -j $(JOBS)
+	$(call ctest,build-m32)
+
+# `make test` on a clone of HEAD inside a minimal Debian 11 or 13 that has
+# only README's apt-get line installed (needs root and debootstrap; the
+# system is kept in the build directory for later runs).
+test-debian11:
+	.ci/test-debian-release bullseye build-debian11
+
+test-debian13:
+	.ci/test-debian-release trixie build-debian13
 
 # The Debian package, laid out and hardened as Debian wants a game, into
 # $(BUILD_DIR)/ (needs dpkg-dev for the dependencies; lintian checks it).
 DEB_DIR := $(BUILD_DIR)/debian-package
 package:
-	test -f $(DEB_DIR)/.configured || { cmake -S . -B $(DEB_DIR) \
-	  -DCMAKE_BUILD_TYPE=Release -DTHREE_CITIES_TESTS=OFF \
-	  -DTHREE_CITIES_DEBIAN_PACKAGE=ON $(CMAKE_FLAGS) \
-	  && touch $(DEB_DIR)/.configured; }
+	$(call configure,$(DEB_DIR),-DCMAKE_BUILD_TYPE=Release \
+	  -DTHREE_CITIES_TESTS=OFF -DTHREE_CITIES_DEBIAN_PACKAGE=ON $(CMAKE_FLAGS))
 	cmake --build $(DEB_DIR) -j $(JOBS)
 	cpack --config $(DEB_DIR)/CPackConfig.cmake -B $(BUILD_DIR)
 

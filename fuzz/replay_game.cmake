@@ -1,9 +1,9 @@
-# Runs PROGRAM (through EMULATOR, when that is set) once on every file in the
-# directories INPUTS as its standard input; each run must end with status 0
-# within a few seconds.
+# Runs PROGRAM (through EMULATOR, when that is set) once on every file that
+# the patterns INPUTS match, as its standard input; each run must end with
+# status 0 within a few seconds.
 set(inputs)
-foreach(directory ${INPUTS})
-  file(GLOB_RECURSE found LIST_DIRECTORIES false ${directory}/*)
+foreach(pattern ${INPUTS})
+  file(GLOB found LIST_DIRECTORIES false ${pattern})
   list(APPEND inputs ${found})
 endforeach()
 list(LENGTH inputs count)

@@ -1,16 +1,11 @@
-# Runs PROGRAM (through EMULATOR, when that is set) with CASE.in as standard input and compares its standard output
-# byte for byte with CASE.out and its exit status with CASE.status (0 when
-# that file is absent). The actual output is kept in ACTUAL for inspection.
+# Runs PROGRAM (through EMULATOR, when that is set) with CASE.in as standard
+# input, and compares its standard output byte for byte with CASE.out; the
+# exit status must be 0. The actual output is kept in ACTUAL for inspection.
 foreach(var PROGRAM CASE ACTUAL)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "run_transcript.cmake needs -D${var}=...")
   endif()
 endforeach()
-
-set(expected_status 0)
-if(EXISTS ${CASE}.status)
-  file(STRINGS ${CASE}.status expected_status LIMIT_COUNT 1)
-endif()
 
 execute_process(COMMAND ${EMULATOR} ${PROGRAM}
   INPUT_FILE ${CASE}.in
@@ -18,8 +13,8 @@ execute_process(COMMAND ${EMULATOR} ${PROGRAM}
   RESULT_VARIABLE status
   TIMEOUT 60)
 
-if(NOT "${status}" STREQUAL "${expected_status}")
-  message(SEND_ERROR "exit status: expected ${expected_status}, got ${status}")
+if(NOT "${status}" STREQUAL "0")
+  message(SEND_ERROR "exit status: expected 0, got ${status}")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${CASE}.out ${ACTUAL}
   RESULT_VARIABLE differs)
