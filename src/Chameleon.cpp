@@ -16,7 +16,7 @@ namespace {
 std::string numberToText(double d) {
   if (std::isnan(d)) return std::signbit(d) ? "-nan" : "nan";
   if (std::isinf(d)) return d < 0 ? "-inf" : "inf";
-  return generalNotation(d);
+  return platform::generalNotation(d);
 }
 
 // The white space that atof skips in the "C" locale.
@@ -110,8 +110,7 @@ int hexDigitValue(char c) {
 // `sticky` says that nonzero bits below the mantissa were dropped. Exact on
 // every platform, since only the final scaling, by a power of two, is left
 // to the library.
-double roundBinary(std::uint64_t mantissa, std::int64_t exponent,
-                   bool sticky) {
+double roundBinary(std::uint64_t mantissa, std::int64_t exponent, bool sticky) {
   if (mantissa == 0) return 0.0;
   int bits = 0;
   while (bits < 64 && (mantissa >> bits) != 0) ++bits;
@@ -199,7 +198,7 @@ std::optional<double> unsignedNumber(const char* p, const char* last) {
   const char* const end = decimalEnd(p, last);
   if (end == p) return std::nullopt;
   double value = 0.0;
-  if (readDecimal(p, end, value)) return value;
+  if (platform::readDecimal(p, end, value)) return value;
   return isTooLarge(p, end) ? std::numeric_limits<double>::infinity() : 0.0;
 }
 

@@ -2,66 +2,95 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
 
-bool isLineSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+// What trimming removes from both ends of a name or a value.
+constexpr std::string_view kLineSpace = " \t\r\n";
+
+std::string_view trimmed(std::string_view text, std::string_view delims) {
+  const std::size_t first = text.find_first_not_of(delims);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(delims) + 1 - first);
 }
 
-std::string_view trimLineSpace(std::string_view text) {
-  while (!text.empty() && isLineSpace(text.back())) text.remove_suffix(1);
-  while (!text.empty() && isLineSpace(text.front())) text.remove_prefix(1);
-  return text;
-}
+// Closes the file when the reading is done, however it ends.
+struct CloseFile {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
 
-// Turns the lines of a file into entries of `content`, keeping the current
-// section. The rules of the format are all in read(); the rest only makes
-// storing the entries fast.
-template <typename Content>
-class LineReader {
+}  // namespace
+
+// Turns the lines of a file into entries of the map. line() holds every rule
+// of the format; the rest of the class only reads the file and stores the
+// entries fast, and says what each of its tricks must keep.
+class ConfigFile::Reader {
  public:
-  LineReader(Content& content, Arena& arena)
+  Reader(Content& content, platform::Arena& arena)
       : content_(content), arena_(arena) {}
-  LineReader(const LineReader&) = delete;
-  LineReader& operator=(const LineReader&) = delete;
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
 
-  // One line, without its line end.
-  void read(std::string_view line) {
-    if (line.empty() || line[0] == '#' || line[0] == ';') return;
-    if (line[0] == '[') {
-      // The name ends at the first "]", or with the line when there is none.
-      const std::size_t close = line.find(']');
+  // Reads `file` to its end, or to its first read error; what was read
+  // before an error stays.
+  void readFile(std::FILE* file);
+
+ private:
+  // One line of the file: its text up to the line feed, without the line
+  // feed; `endsWithLineFeed` is false only for a last line that has none.
+  void line(std::string_view text, bool endsWithLineFeed) {
+    // A carriage return directly before the line feed belongs to the line
+    // end, so CR LF files read like LF files.
+    if (endsWithLineFeed && !text.empty() && text.back() == '\r') {
+      text.remove_suffix(1);
+    }
+    // Classified as read, not trimmed: empty lines and comments say nothing.
+    if (text.empty() || text[0] == '#' || text[0] == ';') return;
+    if (text[0] == '[') {
+      // The name ends at the first "]", or with the line when there is none;
+      // text after the "]" is ignored. A blank name is the empty section.
+      const std::size_t close = text.find(']');
       const std::size_t length =
           close == std::string_view::npos ? std::string_view::npos : close - 1;
-      flush();
-      section_.assign(trimLineSpace(line.substr(1, length)));
+      changeSection(trimmed(text.substr(1, length), kLineSpace));
       return;
     }
     // An entry splits at its first "="; without one, the whole line is both
-    // the name and the value.
-    const std::size_t posEqual = line.find('=');
-    std::string_view name = line;
-    std::string_view value = line;
+    // the name and the value. Both are trimmed.
+    const std::size_t posEqual = text.find('=');
+    std::string_view name = text;
+    std::string_view value = text;
     if (posEqual != std::string_view::npos) {
-      name = line.substr(0, posEqual);
-      value = line.substr(posEqual + 1);
+      name = text.substr(0, posEqual);
+      value = text.substr(posEqual + 1);
     }
-    store(trimLineSpace(name), trimLineSpace(value));
+    // Stored under section + "/" + name; of two lines with the same key, the
+    // later one's value is kept.
+    store(trimmed(name, kLineSpace), trimmed(value, kLineSpace));
   }
 
-  // Stores the entries held back; the last of two equal keys wins.
-  //
+  void changeSection(std::string_view name) {
+    flush();
+    section_.assign(name);
+  }
+
   // The entries of a section are held back and stored sorted by name, each
   // next to the one before: in a large map that turns most insertions from a
-  // search of the whole map into a check of two neighbours.
+  // search of the whole map into a check of two neighbours. Whatever the
+  // order of storing, the later of two equal keys must be stored last.
+  void store(std::string_view name, std::string_view value) {
+    pending_.push_back(
+        Entry{platform::keepKey(arena_, section_, name), std::string(value)});
+    if (pending_.size() == kMaxPending) flush();
+  }
+
   void flush() {
-    // All held keys share the section, so only the names need comparing;
-    // ties keep the file's order, so the later line is stored last and wins.
+    // All held keys share the section, so only the names need comparing.
     const std::size_t prefix = section_.size() + 1;
     auto nameOf = [this, prefix](std::size_t i) {
       const std::string_view key = pending_[i].key;
@@ -78,12 +107,16 @@ class LineReader {
                   return static_cast<unsigned char>(nameA[0]) <
                          static_cast<unsigned char>(nameB[0]);
                 }
+                // Equal names keep the file's order, so that the later line
+                // is stored last and its value replaces the earlier one.
                 const int byName = nameA.compare(nameB);
                 return byName < 0 || (byName == 0 && a < b);
               });
     auto hint = content_.end();
     for (std::size_t i : order_) {
       Entry& entry = pending_[i];
+      // Where there is no arena, the key is a string of its own to move.
+      // NOLINTNEXTLINE(performance-move-const-arg)
       hint = content_.insert_or_assign(hint, std::move(entry.key),
                                        Chameleon(std::move(entry.value)));
       ++hint;
@@ -91,59 +124,48 @@ class LineReader {
     pending_.clear();
   }
 
- private:
   struct Entry {
-    ArenaText key;
+    platform::ArenaText key;
     std::string value;
   };
 
   // Bounds the memory held back for a very long section.
   static constexpr std::size_t kMaxPending = 512;
 
-  void store(std::string_view name, std::string_view value) {
-    pending_.push_back(
-        Entry{keepKey(arena_, section_, name), std::string(value)});
-    if (pending_.size() == kMaxPending) flush();
-  }
-
   Content& content_;
-  Arena& arena_;
+  platform::Arena& arena_;
   std::string section_;
   std::vector<Entry> pending_;
   std::vector<std::size_t> order_;
 };
 
-// Hands every line of `in` to `reader`, without its line end. A carriage
-// return right before a line feed is part of the line end.
-//
-// The file is read in blocks: the first one small and on the stack, so that
-// a small file costs no more than it holds; then, for a file that proves
-// larger, blocks on the heap, large enough that reading costs little and
-// small enough that the file never sits in memory whole.
-template <typename Reader>
-void readLines(std::istream& in, Reader& reader) {
+// The file is read in blocks straight into the reader's own memory: the
+// first one small and on the stack, so that a small file costs no more than
+// it holds; then, for a file that proves larger, blocks on the heap, large
+// enough that reading costs little and small enough that the file never sits
+// in memory whole. Each block is one large read on every C library, since the
+// file has no buffer of its own. Lines are cut out of the blocks as views;
+// only a line that runs on into the next block is copied.
+void ConfigFile::Reader::readFile(std::FILE* file) {
+  std::setvbuf(file, nullptr, _IONBF, 0);
   constexpr std::size_t kFirstBlockSize = std::size_t{1} << 14;
   constexpr std::size_t kBlockSize = std::size_t{1} << 18;
   std::array<char, kFirstBlockSize> first;
   std::vector<char> later;
   char* block = first.data();
   std::size_t blockSize = first.size();
-  // The start of a line that runs on into the next block.
   std::string pending;
   for (;;) {
-    // A read error ends the file like its end: what was read stays.
-    in.read(block, static_cast<std::streamsize>(blockSize));
-    const auto got = static_cast<std::size_t>(in.gcount());
+    const std::size_t got = std::fread(block, 1, blockSize, file);
     std::string_view rest(block, got);
     for (std::size_t end = rest.find('\n'); end != std::string_view::npos;
          end = rest.find('\n')) {
-      std::string_view line = rest.substr(0, end);
+      std::string_view text = rest.substr(0, end);
       if (!pending.empty()) {
-        pending.append(line);
-        line = pending;
+        pending.append(text);
+        text = pending;
       }
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      reader.read(line);
+      line(text, true);
       pending.clear();
       rest.remove_prefix(end + 1);
     }
@@ -156,9 +178,11 @@ void readLines(std::istream& in, Reader& reader) {
       blockSize = later.size();
     }
   }
-  // The last line needs no line feed.
-  if (!pending.empty()) reader.read(pending);
+  if (!pending.empty()) line(pending, false);
+  flush();
 }
+
+namespace {
 
 // The key section + "/" + entry, seen in its pieces so that a lookup can
 // compare it with the stored keys without building it.
@@ -196,23 +220,21 @@ constexpr std::size_t kFirstArenaBlockSize = std::size_t{1} << 14;
 }  // namespace
 
 ConfigFile::ConfigFile(const std::string& configFile)
-    : arena_(std::make_shared<Arena>(kFirstArenaBlockSize)),
-      content_(allocatorOf(*arena_)) {
+    : arena_(std::make_shared<platform::Arena>(kFirstArenaBlockSize)),
+      content_(platform::allocatorOf(*arena_)) {
   // Binary mode, so that every platform sees the same bytes; the reader
   // itself takes a carriage return before a line feed as part of the line end.
-  std::ifstream in;
-  // Unbuffered: the reader's own blocks go straight from the file.
-  in.rdbuf()->pubsetbuf(nullptr, 0);
-  in.open(configFile, std::ios::binary);
-  if (!in.is_open()) return;
-  LineReader reader(content_, *arena_);
-  readLines(in, reader);
-  reader.flush();
+  const std::unique_ptr<std::FILE, CloseFile> file(
+      std::fopen(configFile.c_str(), "rb"));
+  if (!file) return;
+  Reader(content_, *arena_).readFile(file.get());
 }
 
 // The entries move; the arena they live in stays shared with `other`, whose
 // emptied map keeps allocating from it.
 ConfigFile::ConfigFile(ConfigFile&& other) noexcept
+    // The arena is shared, not taken over.
+    // NOLINTNEXTLINE(performance-move-constructor-init)
     : arena_(other.arena_), content_(std::move(other.content_)) {
   other.content_.clear();
 }
@@ -246,15 +268,11 @@ const Chameleon& ConfigFile::valueOrInsert(const std::string& section,
     return it->second;
   }
   return content_
-      .emplace_hint(it, keepKey(*arena_, section, entry), std::move(fallback))
+      .emplace_hint(it, platform::keepKey(*arena_, section, entry),
+                    std::move(fallback))
       ->second;
 }
 
 std::string trim(const std::string& source, const char* delims) {
-  std::string result = source;
-  const std::size_t last = result.find_last_not_of(delims);
-  if (last == std::string::npos) return {};
-  result.erase(last + 1);
-  result.erase(0, result.find_first_not_of(delims));
-  return result;
+  return std::string(trimmed(source, delims));
 }

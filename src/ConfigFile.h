@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "Chameleon.h"
-#include "platform.h"
+#include "platformArena.h"
 
 // The entries of a sectioned key-value text file, read once when the object
 // is built and kept as Chameleons under the key "section/entry".
@@ -56,6 +56,15 @@ class ConfigFile {
                          const std::string& value);
 
  private:
+  // std::less<> lets a lookup compare the stored keys with the section and
+  // entry names directly, without building the key text.
+  using Content =
+      std::map<platform::ArenaText, Chameleon, std::less<>,
+               platform::ArenaAllocator<
+                   std::pair<const platform::ArenaText, Chameleon>>>;
+  // Turns the file's lines into entries; defined with the format's rules.
+  class Reader;
+
   const Chameleon& valueOrInsert(const std::string& section,
                                  const std::string& entry,
                                  Chameleon&& fallback);
@@ -64,12 +73,8 @@ class ConfigFile {
   // are carved out of large blocks that are all given back together. Held by
   // pointer so that its address survives a move of the object, and shared
   // with the object left behind, whose map still allocates from it.
-  std::shared_ptr<Arena> arena_;
-  // std::less<> lets a lookup compare the stored keys with the section and
-  // entry names directly, without building the key text.
-  std::map<ArenaText, Chameleon, std::less<>,
-           ArenaAllocator<std::pair<const ArenaText, Chameleon>>>
-      content_;
+  std::shared_ptr<platform::Arena> arena_;
+  Content content_;
 };
 
 // A copy of `source` without the characters of `delims` at either end.

@@ -2,22 +2,139 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
 
-#if defined(__cpp_lib_to_chars)
+#if __has_include(<version>)
+#include <version>
+#endif
+
+// Whether the library converts doubles with <charconv>. The build answers by
+// compiling each call (THREE_CITIES_HAVE_TO_CHARS, THREE_CITIES_HAVE_FROM_CHARS
+// set to 1 or 0, both 0 to force the replacements); without the build's
+// answer, the library's feature-test macro decides for both.
+#if defined(THREE_CITIES_HAVE_TO_CHARS)
+#define THREE_CITIES_TO_CHARS THREE_CITIES_HAVE_TO_CHARS
+#elif defined(__cpp_lib_to_chars)
+#define THREE_CITIES_TO_CHARS 1
+#else
+#define THREE_CITIES_TO_CHARS 0
+#endif
+#if defined(THREE_CITIES_HAVE_FROM_CHARS)
+#define THREE_CITIES_FROM_CHARS THREE_CITIES_HAVE_FROM_CHARS
+#elif defined(__cpp_lib_to_chars)
+#define THREE_CITIES_FROM_CHARS 1
+#else
+#define THREE_CITIES_FROM_CHARS 0
+#endif
+
+#if THREE_CITIES_TO_CHARS || THREE_CITIES_FROM_CHARS
 #include <charconv>
 #include <system_error>
-#else
-#include <locale>
-#include <sstream>
+#endif
+#if !THREE_CITIES_TO_CHARS || !THREE_CITIES_FROM_CHARS
+#include <clocale>
+#include <cstdlib>
 #endif
 
 #if defined(_O_BINARY)
 #include <io.h>
 #endif
 
-#if defined(__cpp_lib_to_chars)
+namespace platform {
+namespace {
+
+#if !THREE_CITIES_TO_CHARS || !THREE_CITIES_FROM_CHARS
+// The C library writes and reads numbers with the decimal point of the
+// locale that the program has set; the program's texts always use ".".
+std::string_view localeDecimalPoint() {
+  return std::localeconv()->decimal_point;
+}
+
+// Replaces the first `from` in `text` with `to`.
+void replaceFirst(std::string& text, std::string_view from,
+                  std::string_view to) {
+  const std::size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+}
+#endif
+
+#if !THREE_CITIES_FROM_CHARS
+// The powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A decimal number as digits and a power of ten.
+struct Decimal {
+  std::uint64_t digits = 0;
+  std::int64_t power = 0;
+  // Whether a nonzero digit did not fit in `digits`.
+  bool truncated = false;
+  bool nonZero = false;
+};
+
+Decimal splitDecimal(const char* p, const char* last) {
+  constexpr std::uint64_t kRoom = (std::uint64_t{1} << 63) / 10;
+  Decimal d;
+  bool inFraction = false;
+  for (; p != last && *p != 'e' && *p != 'E'; ++p) {
+    if (*p == '.') {
+      inFraction = true;
+      continue;
+    }
+    const int digit = *p - '0';
+    d.nonZero = d.nonZero || digit != 0;
+    if (d.digits < kRoom) {
+      d.digits = d.digits * 10 + static_cast<std::uint64_t>(digit);
+      if (inFraction) --d.power;
+    } else {
+      d.truncated = d.truncated || digit != 0;
+      if (!inFraction) ++d.power;
+    }
+  }
+  if (p != last) {
+    ++p;
+    bool negative = false;
+    if (p != last && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    // Saturated: such a power is far outside a double's range either way.
+    constexpr std::int64_t kCap = std::int64_t{1} << 40;
+    std::int64_t exponent = 0;
+    for (; p != last; ++p)
+      exponent = std::min(exponent * 10 + (*p - '0'), kCap);
+    d.power += negative ? -exponent : exponent;
+  }
+  return d;
+}
+
+// The common case of few digits and a small power of ten: both are exact
+// doubles, so one multiplication or division rounds correctly. That holds
+// only where double arithmetic is done at double precision.
+bool exactQuotient(const Decimal& d, double& value) {
+#if FLT_EVAL_METHOD == 0
+  constexpr std::uint64_t kExactDigits = std::uint64_t{1} << 53;
+  if (d.truncated || d.digits > kExactDigits || d.power < -22 || d.power > 22) {
+    return false;
+  }
+  const auto digits = static_cast<double>(d.digits);
+  const double scale = kExactPowersOfTen[d.power < 0 ? -d.power : d.power];
+  value = d.power < 0 ? digits / scale : digits * scale;
+  return true;
+#else
+  (void)d;
+  (void)value;
+  return false;
+#endif
+}
+#endif
+
+}  // namespace
+
+#if THREE_CITIES_TO_CHARS
 
 std::string generalNotation(double d) {
   // Long enough for any double in general notation at precision 6.
@@ -27,6 +144,23 @@ std::string generalNotation(double d) {
   return {text, written.ptr};
 }
 
+#else
+
+// printf's "%g" rounds correctly on every C library the program is built
+// with; only its decimal point follows the locale.
+std::string generalNotation(double d) {
+  char text[32];
+  const int length = std::snprintf(text, sizeof text, "%g", d);
+  std::string result(text, static_cast<std::size_t>(length));
+  const std::string_view point = localeDecimalPoint();
+  if (point != ".") replaceFirst(result, point, ".");
+  return result;
+}
+
+#endif
+
+#if THREE_CITIES_FROM_CHARS
+
 bool readDecimal(const char* first, const char* last, double& value) {
   return std::from_chars(first, last, value, std::chars_format::general).ec ==
          std::errc();
@@ -34,23 +168,22 @@ bool readDecimal(const char* first, const char* last, double& value) {
 
 #else
 
-// A new stream in the classic locale writes and reads a double by the C
-// library's "%g" and strtod in the "C" locale, whatever locale is set.
-
-std::string generalNotation(double d) {
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  out << d;
-  return out.str();
-}
-
+// Most numbers take the exact shortcut; the rest go to strtod, which rounds
+// correctly on every C library the program is built with, given the
+// locale's decimal point in place of ".".
 bool readDecimal(const char* first, const char* last, double& value) {
-  std::istringstream in(std::string(first, last));
-  in.imbue(std::locale::classic());
-  in >> value;
-  // Out of range, the stream fails and holds strtod's infinity or zero; a
-  // tiny number that still has a value of its own is kept.
-  return !in.fail() || (value != 0 && !std::isinf(value));
+  const Decimal decimal = splitDecimal(first, last);
+  if (!decimal.nonZero) {
+    value = 0.0;
+    return true;
+  }
+  if (exactQuotient(decimal, value)) return true;
+  std::string text(first, last);
+  const std::string_view point = localeDecimalPoint();
+  if (point != ".") replaceFirst(text, ".", point);
+  value = std::strtod(text.c_str(), nullptr);
+  // Beyond the range, strtod gives infinity or zero.
+  return !std::isinf(value) && value != 0.0;
 }
 
 #endif
@@ -60,3 +193,5 @@ void useBinaryStandardOutput() {
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
 }
+
+}  // namespace platform

@@ -232,9 +232,7 @@ TEST(ConfigFileTest, AMovedFromObjectIsEmptyAndUsable) {
   EXPECT_EQ(std::string(moved.Value("server", "host")), "example");
   EXPECT_EQ(thrownBy(moved, "s", "k"), "does not exist");
   // Whichever object goes first, the other's entries stay readable.
-  {
-    const ConfigFile gone(std::move(moved));
-  }
+  { const ConfigFile gone(std::move(moved)); }
   EXPECT_EQ(std::string(kept), "2.5");
 }
 
