@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform.h"
+#include "whitespace.h"
 
 namespace {
 
@@ -17,12 +18,6 @@ std::string numberToText(double d) {
   if (std::isnan(d)) return std::signbit(d) ? "-nan" : "nan";
   if (std::isinf(d)) return d < 0 ? "-inf" : "inf";
   return platform::generalNotation(d);
-}
-
-// The white space that atof skips in the "C" locale.
-bool isSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r';
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -207,7 +202,7 @@ std::optional<double> unsignedNumber(const char* p, const char* last) {
 double textToNumber(const std::string& text) {
   const char* p = text.data();
   const char* const end = p + text.size();
-  while (p != end && isSpace(*p)) ++p;
+  while (p != end && isCSpace(*p)) ++p;
   bool negative = false;
   if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   const std::optional<double> value = unsignedNumber(p, end);

@@ -64,6 +64,24 @@ bool confirmPurchase(std::int64_t cost, const std::string& outcome,
   return correctChoice == "true";
 }
 
+// Query `action` on type `number` of a catalogue: 0 its price, 1 its other
+// column (maximum level or rating), 2 the city's own level or count; -1 for
+// any other action or type.
+int catalogueInfo(int action, int number, const int (&price)[kTypes],
+                  const int (&other)[kTypes], const int (&own)[kTypes]) {
+  if (!isType(number)) return -1;
+  switch (action) {
+    case 0:
+      return price[number];
+    case 1:
+      return other[number];
+    case 2:
+      return own[number];
+    default:
+      return -1;
+  }
+}
+
 // A negative amount would sell back at full price and could push counts and
 // levels below zero, so the dialogues refuse it up front.
 bool refuseNegative(int value) {
@@ -101,31 +119,13 @@ int city::soldierCap() const { return clampToInt(foodRoom()); }
 int city::blacksmithTotal() const { return clampToInt(blacksmithSum()); }
 
 int city::buildingInfo(int action, int buildingNum) const {
-  if (!isType(buildingNum)) return -1;
-  switch (action) {
-    case 0:
-      return kBuildingPrice[buildingNum];
-    case 1:
-      return kBuildingMaxLevel[buildingNum];
-    case 2:
-      return building[buildingNum];
-    default:
-      return -1;
-  }
+  return catalogueInfo(action, buildingNum, kBuildingPrice, kBuildingMaxLevel,
+                       building);
 }
 
 int city::soldierInfo(int action, int soldierType) const {
-  if (!isType(soldierType)) return -1;
-  switch (action) {
-    case 0:
-      return kSoldierPrice[soldierType];
-    case 1:
-      return kSoldierRating[soldierType];
-    case 2:
-      return soldier[soldierType];
-    default:
-      return -1;
-  }
+  return catalogueInfo(action, soldierType, kSoldierPrice, kSoldierRating,
+                       soldier);
 }
 
 int city::setSoldier(int action, int value, int soldierType) {

@@ -6,16 +6,13 @@
 #include <limits>
 #include <streambuf>
 
+#include "whitespace.h"
+
 namespace {
 
 // The longest part of a word that is kept; longer words are cut here and so
 // can never match a short answer.
 constexpr std::size_t kMaxWordLength = 64;
-
-bool isBlank(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r';
-}
 
 [[noreturn]] void endOfInput() {
   std::cout << std::endl;
@@ -30,9 +27,9 @@ bool scanToken(Consumer take) {
   std::streambuf* in = std::cin.rdbuf();
   using Traits = std::streambuf::traits_type;
   int c = in->sgetc();
-  while (c != Traits::eof() && isBlank(c)) c = in->snextc();
+  while (c != Traits::eof() && isCSpace(c)) c = in->snextc();
   if (c == Traits::eof()) return false;
-  while (c != Traits::eof() && !isBlank(c)) {
+  while (c != Traits::eof() && !isCSpace(c)) {
     take(static_cast<char>(c));
     c = in->snextc();
   }

@@ -16,48 +16,64 @@ void writeSoldierTypes() {
               "(4) Horseman", "(5) SuperSoldier"});
 }
 
-void upgradeBuilding(city& c) {
+void writeBuildingTypes() {
   writeLines(
       {"(0) Castle", "(1) Training Camp", "(2) Farms", "(3-5) Blacksmiths"});
-  const int thingToBeUpgraded =
-      readNumber("What building do you want to upgrade: ");
-  std::cout << std::endl;
-  const int amountToBeUpgradedBy =
-      readNumber("How many levels do you want to upgrade the building by: ");
-  std::cout << std::endl << std::endl;
-  const int result = c.setBuilding(0, amountToBeUpgradedBy, thingToBeUpgraded);
-  if (result == -1) {
-    std::cout << "Upgrade failed. Not enough money to upgrade the building."
-              << std::endl;
-  } else if (result == -2) {
-    std::cout << "Upgrade failed. Building level maxed out." << std::endl;
-  } else {
-    std::cout << "Building upgrade succeeded!" << std::endl;
-    std::cout << "The chosen building now has " << result << " levels."
-              << std::endl;
-  }
 }
 
-void hireTroops(city& c) {
-  writeSoldierTypes();
-  const int thingToBeUpgraded =
-      readNumber("What type of soldier do you want to recruit: ");
+// What tells an upgrade from a recruitment: the city's purchase dialogue and
+// the texts around it. Both run the same flow, purchase() below.
+struct Purchase {
+  int (city::*buy)(int action, int value, int type);
+  void (*writeTypes)();
+  const char* typePrompt;
+  const char* amountPrompt;
+  // The messages for the results -1 and -2.
+  const char* moneyShort;
+  const char* overLimit;
+  // The message for a new level or count, and the line that shows it.
+  const char* succeeded;
+  const char* resultBefore;
+  const char* resultAfter;
+};
+
+constexpr Purchase kUpgradeBuilding = {
+    &city::setBuilding,
+    writeBuildingTypes,
+    "What building do you want to upgrade: ",
+    "How many levels do you want to upgrade the building by: ",
+    "Upgrade failed. Not enough money to upgrade the building.",
+    "Upgrade failed. Building level maxed out.",
+    "Building upgrade succeeded!",
+    "The chosen building now has ",
+    " levels."};
+
+constexpr Purchase kHireTroops = {
+    &city::setSoldier,
+    writeSoldierTypes,
+    "What type of soldier do you want to recruit: ",
+    "How many soldiers do you want to recruit: ",
+    "Upgrade failed. There was nout enough money to hire the new soldiers.",
+    "Upgrade failed. There was not enough food for the soldiers.",
+    "Soldier recruiting succeeded!",
+    "The chosen soldiertype now has ",
+    " soldiers in it."};
+
+void purchase(city& c, const Purchase& p) {
+  p.writeTypes();
+  // The building or soldier type, and the levels or soldiers to add.
+  const int thingToBeUpgraded = readNumber(p.typePrompt);
   std::cout << std::endl;
-  const int amountToBeUpgradedBy =
-      readNumber("How many soldiers do you want to recruit: ");
+  const int amountToBeUpgradedBy = readNumber(p.amountPrompt);
   std::cout << std::endl << std::endl;
-  const int result = c.setSoldier(0, amountToBeUpgradedBy, thingToBeUpgraded);
+  const int result = (c.*p.buy)(0, amountToBeUpgradedBy, thingToBeUpgraded);
   if (result == -1) {
-    std::cout << "Upgrade failed. There was nout enough money to hire the new "
-                 "soldiers."
-              << std::endl;
+    std::cout << p.moneyShort << std::endl;
   } else if (result == -2) {
-    std::cout << "Upgrade failed. There was not enough food for the soldiers."
-              << std::endl;
+    std::cout << p.overLimit << std::endl;
   } else {
-    std::cout << "Soldier recruiting succeeded!" << std::endl;
-    std::cout << "The chosen soldiertype now has " << result
-              << " soldiers in it." << std::endl;
+    std::cout << p.succeeded << std::endl;
+    std::cout << p.resultBefore << result << p.resultAfter << std::endl;
   }
 }
 
@@ -96,10 +112,10 @@ void visitCity(int cityToWorkOn, int playerNumber) {
     std::cout << std::endl;
     switch (answer) {
       case 1:
-        upgradeBuilding(c);
+        purchase(c, kUpgradeBuilding);
         break;
       case 2:
-        hireTroops(c);
+        purchase(c, kHireTroops);
         break;
       case 3:
         std::cout << "This feature is not implemented." << std::endl;

@@ -96,12 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
         Lookup{"bom_entry.ini", "", "name", nullptr},
         // Nothing to read.
         Lookup{"empty.ini", "", "", nullptr},
-        Lookup{"no-such-file.ini", "", "", nullptr},
-        Lookup{"", "", "", nullptr}));
+        Lookup{"no-such-file.ini", "", "", nullptr}));
 
-TEST(ConfigFileTest, ADirectoryGivesNoEntries) {
-  const ConfigFile config(TEST_DATA_DIR);
-  EXPECT_EQ(thrownBy(config, "", ""), "does not exist");
+TEST(ConfigFileTest, AnEmptyPathOrADirectoryGivesNoEntries) {
+  for (const char* path : {"", TEST_DATA_DIR}) {
+    const ConfigFile config(path);
+    EXPECT_EQ(thrownBy(config, "", ""), "does not exist") << '"' << path << '"';
+  }
 }
 
 TEST(ConfigFileTest, StrictLookupThrowsAConstCharPointer) {

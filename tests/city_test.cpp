@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 
 #include "consoleSwap.h"
 #include "earlyExit.h"
@@ -147,25 +148,76 @@ INSTANTIATE_TEST_SUITE_P(
                                3LL * INT_MAX * 3 / 4}));
 
 // One purchase dialogue: `setup` prepares the city, then the dialogue runs
-// with `input` on the console.
+// with `input` on the console. Rows are built by name, for example
+// upgrade("Name").ofType(kFarms).amount(2).answers("true").returns(3)...
 struct DialogueCase {
-  const char* name;
-  void (*setup)(city&);
-  bool building;
-  int value, type;
-  const char* input;
-  int result;
+  const char* name = "";
+  bool building = true;
+  void (*setup)(city&) = nullptr;
+  int value = 0;
+  int type = 0;
+  const char* input = "";
+  int result = 0;
   std::string output;
-  long long money;
-  int count;  // the new level or count of `type` (ignored when out of range)
+  long long money = 0;
+  // The new level or count of `type` (ignored when out of range).
+  int count = 0;
+
+  DialogueCase& preparedBy(void (*f)(city&)) {
+    setup = f;
+    return *this;
+  }
+  DialogueCase& ofType(int number) {
+    type = number;
+    return *this;
+  }
+  DialogueCase& amount(int levelsOrSoldiers) {
+    value = levelsOrSoldiers;
+    return *this;
+  }
+  DialogueCase& answers(const char* words) {
+    input = words;
+    return *this;
+  }
+  DialogueCase& returns(int code) {
+    result = code;
+    return *this;
+  }
+  DialogueCase& writes(std::string text) {
+    output = std::move(text);
+    return *this;
+  }
+  DialogueCase& leavesMoney(long long dollars) {
+    money = dollars;
+    return *this;
+  }
+  DialogueCase& leavesCount(int levelOrCount) {
+    count = levelOrCount;
+    return *this;
+  }
 };
 
-void fresh(city&) {}
 void noFarms(city& c) { c.setBuilding(1, 1, 2); }
 void crowded(city& c) {
   c.setBuilding(2, 20000000, 2);
   c.setSoldier(2, INT_MAX, 0);
 }
+
+DialogueCase dialogue(const char* name, bool building) {
+  DialogueCase row;
+  row.name = name;
+  row.building = building;
+  return row;
+}
+DialogueCase upgrade(const char* name) { return dialogue(name, true); }
+DialogueCase recruit(const char* name) { return dialogue(name, false); }
+
+constexpr int kCastle = 0;
+constexpr int kTrainingCamp = 1;
+constexpr int kFarms = 2;
+constexpr int kNoSuchBuilding = 7;
+constexpr int kPikeman = 0;
+constexpr int kNoSuchSoldier = 6;
 
 std::string proposal(long long charge, const std::string& outcome) {
   return "If you do this:\nYou will be charged $" + std::to_string(charge) +
@@ -177,7 +229,7 @@ class DialogueTest : public testing::TestWithParam<DialogueCase> {};
 TEST_P(DialogueTest, AnswersAndChargesAsProposed) {
   const DialogueCase& p = GetParam();
   city c;
-  p.setup(c);
+  if (p.setup != nullptr) p.setup(c);
   ConsoleSwap console(p.input);
   const int result = p.building ? c.setBuilding(0, p.value, p.type)
                                 : c.setSoldier(0, p.value, p.type);
@@ -202,57 +254,172 @@ const std::string kNoPikemen =
 INSTANTIATE_TEST_SUITE_P(
     Purchases, DialogueTest,
     testing::Values(
-        DialogueCase{"FarmsConfirmed", fresh, true, 2, 2, "true", 3, kFarmsTo3,
-                     600000, 3},
-        DialogueCase{"FalseRepeats", fresh, true, 1, 2, "false false true", 2,
-                     kFarmsTo2 + kFarmsTo2 + kFarmsTo2, 800000, 2},
-        DialogueCase{"OtherWordWithdraws", fresh, true, 1, 2, "false maybe", -1,
-                     kFarmsTo2 + kFarmsTo2, 1000000, 1},
-        DialogueCase{"CapitalTrueWithdraws", fresh, true, 1, 2, "True", -1,
-                     kFarmsTo2, 1000000, 1},
-        DialogueCase{"CastleMoneyShort", fresh, true, 2, 0, "true", -1, "",
-                     1000000, 1},
-        DialogueCase{"LimitBeforeMoney", fresh, true, 3, 0, "true", -2, "",
-                     1000000, 1},
-        DialogueCase{"CampToItsMaximum", fresh, true, 1, 1, "true", 1,
-                     proposal(150000,
-                              "You will have 1 levels in your "
-                              "Training Camp"),
-                     850000, 1},
-        DialogueCase{"ZeroLevels", fresh, true, 0, 2, "true", 1,
-                     proposal(0, "You will have 1 levels in your Farms"),
-                     1000000, 1},
-        DialogueCase{"WrongBuilding", fresh, true, 1, 7, "true", -1,
-                     "<ERROR!> <Wrong BuildingNumber Was entered.>\n", 1000000,
-                     0},
-        DialogueCase{"NegativeLevels", fresh, true, -1, 2, "true", -1,
-                     "<ERROR!> <The amount must not be negative.>\n", 1000000,
-                     1},
-        DialogueCase{"NegativeBeforeWrongBuilding", fresh, true, -1, 7, "true",
-                     -1, "<ERROR!> <The amount must not be negative.>\n",
-                     1000000, 0},
-        DialogueCase{"PikemenForTheWholeTreasury", fresh, false, 20, 0, "true",
-                     40, k20Pikemen, 0, 40},
-        DialogueCase{"RecruitFalseRepeats", fresh, false, 20, 0, "false true",
-                     40, k20Pikemen + k20Pikemen, 0, 40},
-        DialogueCase{"RecruitWithdrawn", fresh, false, 20, 0, "no", -1,
-                     k20Pikemen, 1000000, 20},
-        DialogueCase{"FoodBeforeMoney", fresh, false, 181, 0, "true", -2, "",
-                     1000000, 20},
-        DialogueCase{"FoodRoomButNoMoney", fresh, false, 180, 0, "true", -1, "",
-                     1000000, 20},
-        DialogueCase{"ZeroSoldiers", fresh, false, 0, 0, "true", 20, kNoPikemen,
-                     1000000, 20},
-        DialogueCase{"ZeroSoldiersWithoutFood", noFarms, false, 0, 0, "true",
-                     -2, "", 1000000, 20},
-        DialogueCase{"CountWouldLeaveIntRange", crowded, false, 1, 0, "true",
-                     -2, "", 1000000, INT_MAX},
-        DialogueCase{"WrongSoldier", fresh, false, 1, 6, "true", -1,
-                     "<ERROR!> <There is no soldier of the type selected!>\n",
-                     1000000, 0},
-        DialogueCase{"NegativeSoldiers", fresh, false, INT_MIN, 0, "true", -1,
-                     "<ERROR!> <The amount must not be negative.>\n", 1000000,
-                     20}),
+        upgrade("FarmsConfirmed")
+            .ofType(kFarms)
+            .amount(2)
+            .answers("true")
+            .returns(3)
+            .writes(kFarmsTo3)
+            .leavesMoney(600000)
+            .leavesCount(3),
+        upgrade("FalseRepeats")
+            .ofType(kFarms)
+            .amount(1)
+            .answers("false false true")
+            .returns(2)
+            .writes(kFarmsTo2 + kFarmsTo2 + kFarmsTo2)
+            .leavesMoney(800000)
+            .leavesCount(2),
+        upgrade("OtherWordWithdraws")
+            .ofType(kFarms)
+            .amount(1)
+            .answers("false maybe")
+            .returns(-1)
+            .writes(kFarmsTo2 + kFarmsTo2)
+            .leavesMoney(1000000)
+            .leavesCount(1),
+        upgrade("CapitalTrueWithdraws")
+            .ofType(kFarms)
+            .amount(1)
+            .answers("True")
+            .returns(-1)
+            .writes(kFarmsTo2)
+            .leavesMoney(1000000)
+            .leavesCount(1),
+        upgrade("CastleMoneyShort")
+            .ofType(kCastle)
+            .amount(2)
+            .answers("true")
+            .returns(-1)
+            .leavesMoney(1000000)
+            .leavesCount(1),
+        upgrade("LimitBeforeMoney")
+            .ofType(kCastle)
+            .amount(3)
+            .answers("true")
+            .returns(-2)
+            .leavesMoney(1000000)
+            .leavesCount(1),
+        upgrade("CampToItsMaximum")
+            .ofType(kTrainingCamp)
+            .amount(1)
+            .answers("true")
+            .returns(1)
+            .writes(proposal(150000,
+                             "You will have 1 levels in your "
+                             "Training Camp"))
+            .leavesMoney(850000)
+            .leavesCount(1),
+        upgrade("ZeroLevels")
+            .ofType(kFarms)
+            .amount(0)
+            .answers("true")
+            .returns(1)
+            .writes(proposal(0, "You will have 1 levels in your Farms"))
+            .leavesMoney(1000000)
+            .leavesCount(1),
+        upgrade("WrongBuilding")
+            .ofType(kNoSuchBuilding)
+            .amount(1)
+            .answers("true")
+            .returns(-1)
+            .writes("<ERROR!> <Wrong BuildingNumber Was entered.>\n")
+            .leavesMoney(1000000)
+            .leavesCount(0),
+        upgrade("NegativeLevels")
+            .ofType(kFarms)
+            .amount(-1)
+            .answers("true")
+            .returns(-1)
+            .writes("<ERROR!> <The amount must not be negative.>\n")
+            .leavesMoney(1000000)
+            .leavesCount(1),
+        upgrade("NegativeBeforeWrongBuilding")
+            .ofType(kNoSuchBuilding)
+            .amount(-1)
+            .answers("true")
+            .returns(-1)
+            .writes("<ERROR!> <The amount must not be negative.>\n")
+            .leavesMoney(1000000)
+            .leavesCount(0),
+        recruit("PikemenForTheWholeTreasury")
+            .ofType(kPikeman)
+            .amount(20)
+            .answers("true")
+            .returns(40)
+            .writes(k20Pikemen)
+            .leavesMoney(0)
+            .leavesCount(40),
+        recruit("RecruitFalseRepeats")
+            .ofType(kPikeman)
+            .amount(20)
+            .answers("false true")
+            .returns(40)
+            .writes(k20Pikemen + k20Pikemen)
+            .leavesMoney(0)
+            .leavesCount(40),
+        recruit("RecruitWithdrawn")
+            .ofType(kPikeman)
+            .amount(20)
+            .answers("no")
+            .returns(-1)
+            .writes(k20Pikemen)
+            .leavesMoney(1000000)
+            .leavesCount(20),
+        recruit("FoodBeforeMoney")
+            .ofType(kPikeman)
+            .amount(181)
+            .answers("true")
+            .returns(-2)
+            .leavesMoney(1000000)
+            .leavesCount(20),
+        recruit("FoodRoomButNoMoney")
+            .ofType(kPikeman)
+            .amount(180)
+            .answers("true")
+            .returns(-1)
+            .leavesMoney(1000000)
+            .leavesCount(20),
+        recruit("ZeroSoldiers")
+            .ofType(kPikeman)
+            .amount(0)
+            .answers("true")
+            .returns(20)
+            .writes(kNoPikemen)
+            .leavesMoney(1000000)
+            .leavesCount(20),
+        recruit("ZeroSoldiersWithoutFood")
+            .preparedBy(noFarms)
+            .ofType(kPikeman)
+            .amount(0)
+            .answers("true")
+            .returns(-2)
+            .leavesMoney(1000000)
+            .leavesCount(20),
+        recruit("CountWouldLeaveIntRange")
+            .preparedBy(crowded)
+            .ofType(kPikeman)
+            .amount(1)
+            .answers("true")
+            .returns(-2)
+            .leavesMoney(1000000)
+            .leavesCount(INT_MAX),
+        recruit("WrongSoldier")
+            .ofType(kNoSuchSoldier)
+            .amount(1)
+            .answers("true")
+            .returns(-1)
+            .writes("<ERROR!> <There is no soldier of the type selected!>\n")
+            .leavesMoney(1000000)
+            .leavesCount(0),
+        recruit("NegativeSoldiers")
+            .ofType(kPikeman)
+            .amount(INT_MIN)
+            .answers("true")
+            .returns(-1)
+            .writes("<ERROR!> <The amount must not be negative.>\n")
+            .leavesMoney(1000000)
+            .leavesCount(20)),
     [](const testing::TestParamInfo<DialogueCase>& info) {
       return std::string(info.param.name);
     });
