@@ -7,7 +7,8 @@ JOBS ?= $(shell nproc)
 
 .PHONY: all play test clean distclean bench bench-game soak sanitize \
   sanitize-build lint fuzz fuzz-game test-libcxx test-libcxx14 test-windows \
-  libcxx-build test-m32 test-debian11 test-debian13 package package-windows
+  libcxx-build test-m32 test-debian11 test-debian13 package package-windows \
+  web serve-web package-web test-web bench-web
 
 # $(call configure,DIR,CMAKE ARGUMENTS): configures DIR unless it was last
 # configured with exactly these arguments. The arguments may hold double
@@ -186,6 +187,41 @@ test-debian11:
 
 test-debian13:
 	.ci/test-debian-release trixie build-debian13
+
+# The game in a web page (Debian's emscripten and node; npm fetches xterm.js
+# and, for the tests, playwright-core, as web/package-lock.json pins them).
+# The site goes to build-web/site/; the tests drive Debian's chromium.
+WEB_DIR := build-web
+EMSCRIPTEN_TOOLCHAIN = $(shell em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
+# Debian's emscripten finds its node modules only through NODE_PATH.
+web test-web bench-web: export NODE_PATH := $(or $(NODE_PATH),/usr/share/nodejs)
+
+web/node_modules: web/package.json web/package-lock.json
+	cd web && npm ci --no-audit --no-fund
+	touch $@
+
+web: web/node_modules
+	$(call configure,$(WEB_DIR),-DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) \
+	  -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -DNDEBUG" \
+	  -DTHREE_CITIES_TESTS=OFF $(CMAKE_FLAGS))
+	cmake --build $(WEB_DIR) -j $(JOBS)
+	node web/build-site.js $(WEB_DIR) $(WEB_DIR)/site
+
+serve-web: web
+	node web/serve.js $(WEB_DIR)/site $(or $(PORT),8000)
+
+package-web: web
+	cd $(WEB_DIR)/site && cmake -E tar cf ../three-cities-web.zip --format=zip .
+	@echo "$(WEB_DIR)/three-cities-web.zip"
+
+# Every transcript under node, then typed into the page in headless Chromium.
+test-web: web
+	node web/test/node-transcripts.js $(WEB_DIR) tests/transcripts
+	node web/test/browser.js $(WEB_DIR) tests/transcripts
+
+# The page's size and the time to its first prompt.
+bench-web: web
+	node web/bench.js $(WEB_DIR)
 
 # The Debian package, laid out and hardened as Debian wants a game, into
 # $(BUILD_DIR)/ (needs dpkg-dev for the dependencies; lintian checks it).

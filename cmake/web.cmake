@@ -1,0 +1,24 @@
+# The game for the browser, built with Emscripten (`make web`). Standard input
+# and output go through web/console_library.js: every flushed byte reaches the
+# page at once, and a read sleeps, by Asyncify, until the player sends a
+# line. Two programs from the same sources: three-cities.js with its
+# three-cities.wasm for a web server, and three-cities-single.js with the
+# .wasm inside, for a page opened from disk.
+set(web_link_options
+  -sMODULARIZE=1 -sEXPORT_NAME=createThreeCities
+  -sASYNCIFY -sASYNCIFY_IMPORTS=wasi_snapshot_preview1.fd_read
+  --js-library ${PROJECT_SOURCE_DIR}/web/console_library.js
+  --post-js ${PROJECT_SOURCE_DIR}/web/post.js
+  # The game needs no file system, and the exit status must reach the page.
+  -sFILESYSTEM=0 -sEXIT_RUNTIME=1)
+set_target_properties(three-cities PROPERTIES SUFFIX .js
+  LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/console_library.js;${PROJECT_SOURCE_DIR}/web/post.js")
+target_link_options(three-cities PRIVATE ${web_link_options})
+
+add_executable(three-cities-single src/main.cpp)
+target_link_libraries(three-cities-single PRIVATE three_cities_game
+  three_cities_warnings)
+set_target_properties(three-cities-single PROPERTIES SUFFIX .js
+  LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/console_library.js;${PROJECT_SOURCE_DIR}/web/post.js")
+target_link_options(three-cities-single PRIVATE ${web_link_options}
+  -sSINGLE_FILE=1)
