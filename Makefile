@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 
 .PHONY: all play test clean distclean bench bench-game soak sanitize \
   sanitize-build lint fuzz fuzz-game test-libcxx test-libcxx14 test-windows \
-  libcxx-build test-m32 test-debian11 test-debian13 package package-windows \
+  libcxx-build bench-libcxx test-m32 test-debian11 test-debian13 package package-windows \
   web serve-web package-web test-web bench-web
 
 # $(call configure,DIR,CMAKE ARGUMENTS): configures DIR unless it was last
@@ -146,6 +146,14 @@ libcxx-build:
 
 test-libcxx: libcxx-build
 	$(call ctest,$(LIBCXX_DIR))
+
+# The reads of the small and 1 MB files and the number conversions with
+# libstdc++ and then libc++, for the libc++ column of the tables.
+bench-libcxx: all libcxx-build
+	cmake --build $(BUILD_DIR) --target config_bench bench_data
+	cmake --build $(LIBCXX_DIR) --target config_bench bench_data
+	$(BUILD_DIR)/bench/config_bench $(BUILD_DIR)/bench/data 11 small 1mb numbers
+	$(LIBCXX_DIR)/bench/config_bench $(BUILD_DIR)/bench/data 11 small 1mb numbers
 
 # clang 14 with libc++ 14, which has neither <memory_resource> nor the
 # floating-point conversions of <charconv>, like the libc++ of older macOS

@@ -3,11 +3,14 @@
 // entries spread over the file, destruction. Prints one table of times,
 // speed ratios to ConfigFile and, for the large files, peak memory.
 //
+// Then, with no Google Benchmark needed, so that every standard library
+// can be measured alike, the two number conversions of Chameleon.
+//
 // Usage: config_bench DATA_DIR [RUNS [FILE...]]
-//   FILE is small, 1mb or 64mb; all three when none is named. DATA_DIR holds
-//   small.ini, 1mb.ini and 64mb.ini as make_ini.py writes them. The small file
-//   is read many times in a loop in this process; a large file is read once per
-//   fresh process (this program again, with
+//   FILE is small, 1mb, 64mb or numbers; all four when none is named. DATA_DIR
+//   holds small.ini, 1mb.ini and 64mb.ini as make_ini.py writes them. The small
+//   file is read many times in a loop in this process; a large file is read
+//   once per fresh process (this program again, with
 //   --once), which also reports how far that read raised resident memory.
 //   The readers take turns run by run, and every figure is the median of
 //   RUNS runs (default 11; 5 for the 64 MB file).
@@ -22,10 +25,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Chameleon.h"
 #include "ConfigFile.h"
 #include "iniEntries.h"
 
@@ -277,6 +282,66 @@ std::string cpuModel() {
   return "unknown processor";
 }
 
+const char* libraryName() {
+#if defined(_LIBCPP_VERSION)
+  return "libc++";
+#elif defined(__GLIBCXX__)
+  return "libstdc++";
+#else
+  return "another standard library";
+#endif
+}
+
+// Numbers as config files hold them: up to six digits, as Chameleon writes
+// them, the same ones the micro benchmarks use.
+std::vector<double> sampleNumbers() {
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> spread(-1e6, 1e6);
+  std::vector<double> numbers(4096);
+  for (double& d : numbers) d = spread(random);
+  return numbers;
+}
+
+// Nanoseconds per call of `convert` on each item, over many rounds; the
+// median of `runs`. The results are summed so that none is optimized away.
+template <typename Item, typename Convert>
+double nanosecondsPer(const std::vector<Item>& items, Convert convert,
+                      int runs) {
+  constexpr int kRounds = 250;
+  std::vector<double> times;
+  double sink = 0;
+  for (int run = 0; run < runs; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < kRounds; ++round) {
+      for (const Item& item : items) sink += convert(item);
+    }
+    times.push_back(seconds(std::chrono::steady_clock::now() - start) * 1e9 /
+                    (kRounds * static_cast<double>(items.size())));
+  }
+  if (sink == 0.123) std::puts("");
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+void measureNumbers(int runs) {
+  const std::vector<double> numbers = sampleNumbers();
+  std::vector<Chameleon> texts(numbers.begin(), numbers.end());
+  const double toText = nanosecondsPer(
+      numbers,
+      [](double d) {
+        return static_cast<double>(
+            static_cast<std::string>(Chameleon(d)).size());
+      },
+      runs);
+  const double toNumber = nanosecondsPer(
+      texts, [](const Chameleon& c) { return static_cast<double>(c); }, runs);
+  std::printf(
+      "\n| conversion | time |\n|---|---:|\n"
+      "| number to text (Chameleon(double), with its string) | %.0f ns |\n"
+      "| text to number (double(Chameleon)) | %.0f ns |\n",
+      toText, toNumber);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -292,9 +357,9 @@ int main(int argc, char** argv) {
     return files.empty() ||
            std::find(files.begin(), files.end(), file) != files.end();
   };
-  std::printf("%s, %ld cores; %s; median of %d runs (5 for 64 MB)\n\n",
+  std::printf("%s, %ld cores; %s, %s; median of %d runs (5 for 64 MB)\n\n",
               cpuModel().c_str(), sysconf(_SC_NPROCESSORS_ONLN), __VERSION__,
-              runs);
+              libraryName(), runs);
   std::printf(
       "| file | reader | time per read (small: us, else ms) | MB/s | "
       "time / ConfigFile's | peak MiB | ConfigFile's peak / this |\n"
@@ -306,5 +371,6 @@ int main(int argc, char** argv) {
   if (wanted("64mb")) {
     measure("64 MB", dir + "/64mb.ini", std::min(runs, 5), false);
   }
+  if (wanted("numbers")) measureNumbers(runs);
   return 0;
 }

@@ -45,6 +45,18 @@
 #include <io.h>
 #endif
 
+#include "platformArena.h"
+#if THREE_CITIES_ARENA && __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
+#if THREE_CITIES_ARENA && defined(MADV_HUGEPAGE)
+#include <cstdlib>
+#include <new>
+#define THREE_CITIES_HUGE_PAGES 1
+#else
+#define THREE_CITIES_HUGE_PAGES 0
+#endif
+
 namespace platform {
 namespace {
 
@@ -184,6 +196,59 @@ bool readDecimal(const char* first, const char* last, double& value) {
   value = std::strtod(text.c_str(), nullptr);
   // Beyond the range, strtod gives infinity or zero.
   return !std::isinf(value) && value != 0.0;
+}
+
+#endif
+
+#if THREE_CITIES_HUGE_PAGES
+
+namespace {
+
+// Blocks of a huge page and more are aligned to it, so that the kernel can
+// back every page of them with a huge one, and marked so.
+class HugePageBlocks : public std::pmr::memory_resource {
+  static constexpr std::size_t kHugePage = std::size_t{1} << 21;
+
+  void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+    if (bytes < kHugePage) {
+      return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+    }
+    // aligned_alloc wants a whole number of alignments.
+    const std::size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* block = std::aligned_alloc(kHugePage, size);
+    if (block == nullptr) throw std::bad_alloc();
+    // Only the huge pages that the arena fills: a huge page over the unused
+    // tail would take memory that nothing uses. Only advice: where it is
+    // refused, the block works as it is.
+    madvise(block, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
+    return block;
+  }
+
+  void do_deallocate(void* block, std::size_t bytes,
+                     std::size_t alignment) override {
+    if (bytes < kHugePage) {
+      std::pmr::new_delete_resource()->deallocate(block, bytes, alignment);
+    } else {
+      std::free(block);
+    }
+  }
+
+  bool do_is_equal(const memory_resource& other) const noexcept override {
+    return this == &other;
+  }
+};
+
+}  // namespace
+
+std::pmr::memory_resource* arenaBlocks() {
+  static HugePageBlocks blocks;
+  return &blocks;
+}
+
+#elif THREE_CITIES_ARENA
+
+std::pmr::memory_resource* arenaBlocks() {
+  return std::pmr::new_delete_resource();
 }
 
 #endif

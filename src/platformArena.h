@@ -26,7 +26,16 @@
 namespace platform {
 
 #if THREE_CITIES_ARENA
-using Arena = std::pmr::monotonic_buffer_resource;
+// Where the arena's blocks come from: the heap, except that blocks of 2 MiB
+// and more are given transparent huge pages where the system offers them,
+// so that a large file's entries take a page fault per 2 MiB, not per 4 KiB.
+std::pmr::memory_resource* arenaBlocks();
+
+class Arena : public std::pmr::monotonic_buffer_resource {
+ public:
+  explicit Arena(std::size_t firstBlockSize)
+      : monotonic_buffer_resource(firstBlockSize, arenaBlocks()) {}
+};
 template <typename T>
 using ArenaAllocator = std::pmr::polymorphic_allocator<T>;
 // The text section + "/" + entry, kept in the arena at its exact length.
