@@ -5,8 +5,9 @@ Usage: game_bench.py BUILD_DIR [OPERATIONS]
 
 Writes the session (make_session.py), records the game's output once, then
 runs the game and the floor (bench/floor.cpp) three times each with their
-output going to /dev/null, and reports the best time of each, operations per
-second, the ratio to the floor and the peak resident memory.
+output going to /dev/null, and reports the best time of each (the game's
+whole run; the floor's own clock, which leaves out its preparation),
+operations per second, the ratio to the floor and the peak resident memory.
 """
 import os
 import subprocess
@@ -64,6 +65,16 @@ def best_of(runs, command, session):
     return min(run(command, session, os.devnull) for _ in range(runs))
 
 
+def floor_seconds(floor, recorded, session):
+    """The floor's own time: its writes, flushes and reads, without the
+    preparation that it does before it starts its clock."""
+    with open(session, "rb") as stdin:
+        done = subprocess.run([floor, recorded], stdin=stdin,
+                              stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE, check=True)
+    return float(done.stderr.decode().split(":")[1])
+
+
 def main():
     build = sys.argv[1]
     operations = int(sys.argv[2]) if len(sys.argv) > 2 else 1000000
@@ -75,7 +86,8 @@ def main():
     run([game], session, recorded)
     game_time = best_of(3, [game], session)
     game_peak = peak_kib([game], session)
-    floor_time = best_of(3, [floor, recorded], session)
+    floor_time = min(floor_seconds(floor, recorded, session)
+                     for _ in range(3))
     lines = sum(1 for _ in open(recorded, "rb"))
     print("session: %d operations, %d output lines" % (operations, lines))
     print("game:  %.2f s, %.0f operations/s, peak %.1f MiB"
