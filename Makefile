@@ -240,7 +240,12 @@ package:
 	cmake --build $(DEB_DIR) -j $(JOBS)
 	cpack --config $(DEB_DIR)/CPackConfig.cmake -B $(BUILD_DIR)
 
-# The Windows zip, into build-windows/.
+# The Windows zip, into build-windows/; its README.txt must read the same
+# in every Windows editor.
 package-windows:
 	$(WINDOWS_BUILD)
 	cd build-windows && cpack --config CPackConfig.cmake
+	rm -rf build-windows/unzipped && mkdir build-windows/unzipped
+	cd build-windows/unzipped && cmake -E tar xf ../three-cities-1.0-win64.zip
+	cmake -DFILE=$(CURDIR)/build-windows/unzipped/three-cities-1.0-win64/README.txt \
+	  -P cmake/check_plain_text.cmake

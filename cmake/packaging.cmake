@@ -4,13 +4,18 @@
 # bin/ and the manual page in share/man/man6.
 
 if(WIN32)
-  # The zip holds the executable with its README and, where groff can format
-  # it, the manual, both as plain text with CRLF line ends.
+  # The zip holds the executable with its README for Windows players, the
+  # licence and, where groff can format it, the manual, all as plain text
+  # with CRLF line ends.
   set(windows_text ${CMAKE_BINARY_DIR}/windows-text)
-  set(text_files ${windows_text}/README.txt)
-  set(text_commands COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/README.md
-    -DOUT=${windows_text}/README.txt
-    -P ${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake)
+  set(text_files ${windows_text}/README.txt ${windows_text}/LICENSE.txt)
+  set(text_commands
+    COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/doc/windows-readme.txt
+      -DOUT=${windows_text}/README.txt
+      -P ${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake
+    COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/LICENSE
+      -DOUT=${windows_text}/LICENSE.txt
+      -P ${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake)
   find_program(GROFF groff)
   if(GROFF)
     list(APPEND text_files ${windows_text}/three-cities.txt)
@@ -22,7 +27,7 @@ if(WIN32)
     message(WARNING "groff not found: the zip will hold no manual")
   endif()
   add_custom_command(OUTPUT ${text_files} ${text_commands}
-    DEPENDS README.md doc/three-cities.6
+    DEPENDS doc/windows-readme.txt LICENSE doc/three-cities.6
       ${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake)
   add_custom_target(windows_text ALL DEPENDS ${text_files})
   install(FILES ${text_files} DESTINATION .)
@@ -52,6 +57,11 @@ else()
   set(program_dir ${CMAKE_INSTALL_BINDIR})
 endif()
 install(TARGETS three-cities RUNTIME DESTINATION ${program_dir})
+if(THREE_CITIES_DEBIAN_PACKAGE)
+  # As Debian's own packages: the compilers' names in .comment are not needed.
+  add_custom_command(TARGET three-cities POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:three-cities>)
+endif()
 
 set(CPACK_PACKAGE_NAME three-cities)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
