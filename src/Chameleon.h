@@ -5,9 +5,22 @@
 
 // A value that holds one text and reads back as a string or as a double.
 // A number is stored as its text (general notation, six significant digits,
-// always with "." as the decimal point) and parsed again each time a number
-// is asked for, the way atof reads text in the "C" locale. Neither direction
-// depends on the locale that the process has set.
+// always with "." as the decimal point; "inf", "-inf", "nan" or "-nan" for
+// the values without digits) and parsed again each time a number is asked
+// for, the way atof reads text in the "C" locale, correctly rounded:
+//   - leading white space (blank, \t, \n, \v, \f, \r) is skipped, then an
+//     optional "+" or "-";
+//   - then the longest of these, the rest of the text being ignored:
+//       decimal: digits with at most one "." and at least one digit, then
+//         optionally "e" or "E", an optional sign and digits;
+//       hexadecimal: "0x" or "0X", hex digits with at most one "." and at
+//         least one digit, then optionally "p" or "P", an optional sign and
+//         decimal digits (a power of two);
+//       "inf", "infinity" or "nan", in any case;
+//   - a number too large for a double reads as infinity, one too small as 0;
+//   - when nothing converts, the result is +0 ("0x" without a hex digit after
+//     it is the number 0 followed by text).
+// Neither direction depends on the locale that the process has set.
 //
 // The converting constructors and both conversions are implicit, so a
 // Chameleon stands wherever a string or a double is expected.
