@@ -46,15 +46,11 @@
 #endif
 
 #include "platformArena.h"
-#if THREE_CITIES_ARENA && __has_include(<sys/mman.h>)
+#if THREE_CITIES_ARENA
+#include <new>
+#if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
 #endif
-#if THREE_CITIES_ARENA && defined(MADV_HUGEPAGE)
-#include <cstdlib>
-#include <new>
-#define THREE_CITIES_HUGE_PAGES 1
-#else
-#define THREE_CITIES_HUGE_PAGES 0
 #endif
 
 namespace platform {
@@ -200,27 +196,33 @@ bool readDecimal(const char* first, const char* last, double& value) {
 
 #endif
 
-#if THREE_CITIES_HUGE_PAGES
+#if THREE_CITIES_ARENA
 
 namespace {
 
-// Blocks of a huge page and more are aligned to it, so that the kernel can
-// back every page of them with a huge one, and marked so.
-class HugePageBlocks : public std::pmr::memory_resource {
-  static constexpr std::size_t kHugePage = std::size_t{1} << 21;
+constexpr std::size_t kHugePage = std::size_t{1} << 21;
 
+// Asks the system to back [block, block + size) with transparent huge pages
+// where it offers them. Only advice: where it is refused or unknown, the
+// memory works as it is.
+void adviseHugePages([[maybe_unused]] void* block,
+                     [[maybe_unused]] std::size_t size) {
+#if defined(MADV_HUGEPAGE)
+  madvise(block, size, MADV_HUGEPAGE);
+#endif
+}
+
+// Blocks of a huge page and more are aligned to it, so that every huge page
+// of them can be backed by a huge page of memory.
+class ArenaBlocks : public std::pmr::memory_resource {
   void* do_allocate(std::size_t bytes, std::size_t alignment) override {
     if (bytes < kHugePage) {
       return std::pmr::new_delete_resource()->allocate(bytes, alignment);
     }
-    // aligned_alloc wants a whole number of alignments.
-    const std::size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* block = std::aligned_alloc(kHugePage, size);
-    if (block == nullptr) throw std::bad_alloc();
+    void* block = ::operator new (bytes, std::align_val_t{kHugePage});
     // Only the huge pages that the arena fills: a huge page over the unused
-    // tail would take memory that nothing uses. Only advice: where it is
-    // refused, the block works as it is.
-    madvise(block, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
+    // tail would take memory that nothing uses.
+    adviseHugePages(block, bytes / kHugePage * kHugePage);
     return block;
   }
 
@@ -229,7 +231,7 @@ class HugePageBlocks : public std::pmr::memory_resource {
     if (bytes < kHugePage) {
       std::pmr::new_delete_resource()->deallocate(block, bytes, alignment);
     } else {
-      std::free(block);
+      ::operator delete (block, std::align_val_t{kHugePage});
     }
   }
 
@@ -241,14 +243,9 @@ class HugePageBlocks : public std::pmr::memory_resource {
 }  // namespace
 
 std::pmr::memory_resource* arenaBlocks() {
-  static HugePageBlocks blocks;
+  // Holds no state: one serves every arena.
+  static ArenaBlocks blocks;
   return &blocks;
-}
-
-#elif THREE_CITIES_ARENA
-
-std::pmr::memory_resource* arenaBlocks() {
-  return std::pmr::new_delete_resource();
 }
 
 #endif
