@@ -59,6 +59,9 @@ constexpr Purchase kHireTroops = {
     "The chosen soldiertype now has ",
     " soldiers in it."};
 
+// The city changes through the member pointer p.buy, which cppcheck does
+// not follow.
+// cppcheck-suppress constParameter
 void purchase(city& c, const Purchase& p) {
   p.writeTypes();
   // The building or soldier type, and the levels or soldiers to add.
