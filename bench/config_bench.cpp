@@ -25,7 +25,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +32,7 @@
 #include "Chameleon.h"
 #include "ConfigFile.h"
 #include "iniEntries.h"
+#include "sampleNumbers.h"
 
 #ifdef HAVE_INIH
 #include <ini.h>
@@ -290,16 +290,6 @@ const char* libraryName() {
 #else
   return "another standard library";
 #endif
-}
-
-// Numbers as config files hold them: up to six digits, as Chameleon writes
-// them, the same ones the micro benchmarks use.
-std::vector<double> sampleNumbers() {
-  std::mt19937_64 random(11);
-  std::uniform_real_distribution<double> spread(-1e6, 1e6);
-  std::vector<double> numbers(4096);
-  for (double& d : numbers) d = spread(random);
-  return numbers;
 }
 
 // Nanoseconds per call of `convert` on each item, over many rounds; the

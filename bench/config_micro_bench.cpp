@@ -18,6 +18,7 @@
 #include "Chameleon.h"
 #include "ConfigFile.h"
 #include "iniEntries.h"
+#include "sampleNumbers.h"
 
 namespace {
 
@@ -79,14 +80,6 @@ void MapFindPrebuiltKey(benchmark::State& state) {
     benchmark::DoNotOptimize(&content.find(keys.whole[i])->second);
     if (++i == keys.whole.size()) i = 0;
   }
-}
-
-std::vector<double> sampleNumbers() {
-  std::mt19937_64 random(11);
-  std::uniform_real_distribution<double> spread(-1e6, 1e6);
-  std::vector<double> numbers(4096);
-  for (double& d : numbers) d = spread(random);
-  return numbers;
 }
 
 void NumberToText(benchmark::State& state) {
