@@ -7,7 +7,7 @@
 #include <string_view>
 
 // The memory of a ConfigFile's entries, which differs by what the standard
-// library offers: the part of the platform unit (platform.h) that the map
+// library offers: the piece of the platform unit (platform.h) that the map
 // type of ConfigFile needs. Where the library has <memory_resource>, the map's
 // nodes and the text of its keys come from an arena and are all freed
 // together; where it has none, or when the build forces the replacement,
