@@ -176,10 +176,16 @@ test-libcxx14:
 # Windows x86-64 by MinGW-w64, every test under wine.
 WINDOWS_BUILD = $(call other_target,build-windows,\
   -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake)
+# One wine server stays up for the whole run: a test that starts while an
+# idle server is shutting down fails with "Connection reset by peer".
+WINE_ENV := WINEPREFIX=$(CURDIR)/build-windows/wine WINEDEBUG=-all
 test-windows:
 	$(WINDOWS_BUILD)
-	WINEPREFIX=$(CURDIR)/build-windows/wine WINEDEBUG=-all wineboot -i
-	$(call ctest,build-windows)
+	-$(WINE_ENV) wineserver -k 2>/dev/null
+	$(WINE_ENV) wineserver -p
+	$(WINE_ENV) wineboot -i
+	$(call ctest,build-windows); status=$$?; $(WINE_ENV) wineserver -k; \
+	  exit $$status
 
 # 32-bit x86 Linux.
 test-m32:
