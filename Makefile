@@ -182,6 +182,7 @@ WINE_ENV := WINEPREFIX=$(CURDIR)/build-windows/wine WINEDEBUG=-all
 test-windows:
 	$(WINDOWS_BUILD)
 	-$(WINE_ENV) wineserver -k 2>/dev/null
+	mkdir -p build-windows/wine
 	$(WINE_ENV) wineserver -p
 	$(WINE_ENV) wineboot -i
 	$(call ctest,build-windows); status=$$?; $(WINE_ENV) wineserver -k; \
