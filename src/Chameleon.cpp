@@ -60,6 +60,21 @@ const char* decimalEnd(const char* first, const char* last) {
   return p;
 }
 
+// The signed decimal exponent at `p` (an optional sign, then digits), as
+// after the "e" of a decimal or the "p" of a hexadecimal number. Saturated,
+// so that an exponent of any length is safe: such a number lies far outside
+// a double's range either way.
+std::int64_t exponentAt(const char* p, const char* last) {
+  constexpr std::int64_t kExponentCap = std::int64_t{1} << 40;
+  bool negative = false;
+  if (p != last && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  std::int64_t exponent = 0;
+  for (; p != last && isDigit(*p); ++p) {
+    exponent = std::min(exponent * 10 + (*p - '0'), kExponentCap);
+  }
+  return negative ? -exponent : exponent;
+}
+
 // For a decimal number text that does not fit a double: true when it is too
 // large, false when it is too small. Only the rough power of ten matters,
 // since such numbers lie hundreds of powers of ten away from 1.
@@ -79,18 +94,8 @@ bool isTooLarge(const char* first, const char* last) {
       ++power;
     }
   }
-  std::int64_t exponent = 0;
-  if (p != last) {
-    ++p;  // the "e" or "E"
-    bool negative = false;
-    if (p != last && (*p == '+' || *p == '-')) negative = *p++ == '-';
-    // Saturated, so that an exponent of any length is safe.
-    constexpr std::int64_t kExponentCap = std::int64_t{1} << 40;
-    for (; p != last && isDigit(*p); ++p) {
-      exponent = std::min(exponent * 10 + (*p - '0'), kExponentCap);
-    }
-    if (negative) exponent = -exponent;
-  }
+  // Past the "e" or "E", if there is one.
+  const std::int64_t exponent = p != last ? exponentAt(p + 1, last) : 0;
   return power + exponent > 0;
 }
 
@@ -160,18 +165,8 @@ std::optional<double> hexadecimalNumber(const char* p, const char* last) {
     }
   }
   if (!hasDigit) return std::nullopt;
-  if (p != last && (*p == 'p' || *p == 'P')) {
-    const char* q = p + 1;
-    bool negative = false;
-    if (q != last && (*q == '+' || *q == '-')) negative = *q++ == '-';
-    // Saturated, so that a power of any length is safe.
-    constexpr std::int64_t kPowerCap = std::int64_t{1} << 40;
-    std::int64_t power = 0;
-    for (; q != last && isDigit(*q); ++q) {
-      power = std::min(power * 10 + (*q - '0'), kPowerCap);
-    }
-    exponent += negative ? -power : power;
-  }
+  if (p != last && (*p == 'p' || *p == 'P'))
+    exponent += exponentAt(p + 1, last);
   return roundBinary(mantissa, exponent, sticky);
 }
 
