@@ -11,14 +11,12 @@ set(web_link_options
   --post-js ${PROJECT_SOURCE_DIR}/web/post.js
   # The game needs no file system, and the exit status must reach the page.
   -sFILESYSTEM=0 -sEXIT_RUNTIME=1)
-set_target_properties(three-cities PROPERTIES SUFFIX .js
-  LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/console_library.js;${PROJECT_SOURCE_DIR}/web/post.js")
-target_link_options(three-cities PRIVATE ${web_link_options})
-
 add_executable(three-cities-single src/main.cpp)
 target_link_libraries(three-cities-single PRIVATE three_cities_game
   three_cities_warnings)
-set_target_properties(three-cities-single PROPERTIES SUFFIX .js
-  LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/console_library.js;${PROJECT_SOURCE_DIR}/web/post.js")
-target_link_options(three-cities-single PRIVATE ${web_link_options}
-  -sSINGLE_FILE=1)
+target_link_options(three-cities-single PRIVATE -sSINGLE_FILE=1)
+foreach(program three-cities three-cities-single)
+  set_target_properties(${program} PROPERTIES SUFFIX .js
+    LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/console_library.js;${PROJECT_SOURCE_DIR}/web/post.js")
+  target_link_options(${program} PRIVATE ${web_link_options})
+endforeach()
