@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "scratchFile.h"
 
 namespace {
 
@@ -143,19 +143,16 @@ TEST(ConfigFileTest, ReferencesStayValidAsDefaultsArrive) {
 // stores them in, the last line wins.
 TEST(ConfigFileTest, TheLastOfManyDuplicatesWins) {
   constexpr int kKeys = 70;
-  const std::string path = testing::TempDir() + "duplicates.ini";
-  {
-    std::ofstream out(path);
-    for (int pass = 0; pass < 3; ++pass) {
-      out << "[big]\n";
-      for (int i = 0; i < 1500; ++i) {
-        out << "k" << (i * 7919) % kKeys << " = " << pass << "-" << i << "\n";
-      }
-      out << "[other]\nk1 = other" << pass << "\n";
+  std::string text;
+  for (int pass = 0; pass < 3; ++pass) {
+    text += "[big]\n";
+    for (int i = 0; i < 1500; ++i) {
+      text += "k" + std::to_string((i * 7919) % kKeys) + " = " +
+              std::to_string(pass) + "-" + std::to_string(i) + "\n";
     }
+    text += "[other]\nk1 = other" + std::to_string(pass) + "\n";
   }
-  const ConfigFile config(path);
-  std::remove(path.c_str());
+  const ConfigFile config(ScratchFile("duplicates.ini", text).path());
   for (int k = 0; k < kKeys; ++k) {
     int last = 0;
     for (int i = 0; i < 1500; ++i) {
@@ -201,10 +198,7 @@ TEST(ConfigFileTest, LinesRunAcrossBlockBoundaries) {
   entries.push_back({sections.back(), "long", longValue});
   entries.push_back({sections.back(), "last", "end"});
 
-  const std::string path = testing::TempDir() + "blocks.ini";
-  std::ofstream(path, std::ios::binary) << text;
-  const ConfigFile config(path);
-  std::remove(path.c_str());
+  const ConfigFile config(ScratchFile("blocks.ini", text).path());
   for (const auto& [section, entry, value] : entries) {
     EXPECT_EQ(std::string(config.Value(section, entry)), value)
         << section << "/" << entry;
