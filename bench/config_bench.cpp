@@ -7,8 +7,9 @@
 // can be measured alike, the two number conversions of Chameleon.
 //
 // Usage: config_bench DATA_DIR [RUNS [FILE...]]
-//   FILE is small, 1mb, 64mb or numbers; all four when none is named. DATA_DIR
-//   holds small.ini, 1mb.ini and 64mb.ini as make_ini.py writes them. The small
+//   FILE is small, 1mb, 64mb, repeated or numbers; all five when none is
+//   named. DATA_DIR holds small.ini, 1mb.ini, 64mb.ini and repeated.ini as
+//   make_ini.py writes them. The small
 //   file is read many times in a loop in this process; a large file is read
 //   once per fresh process (this program again, with
 //   --once), which also reports how far that read raised resident memory.
@@ -237,10 +238,18 @@ long fileSize(const std::string& path) {
   return static_cast<long>(in.tellg());
 }
 
+// Boost.PropertyTree refuses a file that repeats a key.
+bool takesRepeatedKeys(const std::string& reader) {
+  return reader != "Boost.PropertyTree";
+}
+
 void measure(const std::string& label, const std::string& path, int runs,
-             bool inProcess) {
+             bool inProcess, bool repeatedKeys = false) {
   const Keys keys = keysOf(path);
-  const auto& all = readers();
+  std::vector<std::pair<std::string, Reader>> all;
+  for (const auto& reader : readers()) {
+    if (!repeatedKeys || takesRepeatedKeys(reader.first)) all.push_back(reader);
+  }
   std::vector<std::vector<double>> times(all.size());
   std::vector<std::vector<double>> peaks(all.size());
   for (int run = 0; run < runs; ++run) {
@@ -360,6 +369,10 @@ int main(int argc, char** argv) {
   if (wanted("1mb")) measure("1 MB", dir + "/1mb.ini", runs, false);
   if (wanted("64mb")) {
     measure("64 MB", dir + "/64mb.ini", std::min(runs, 5), false);
+  }
+  if (wanted("repeated")) {
+    measure("16 MB, one key repeated", dir + "/repeated.ini", runs, false,
+            true);
   }
   if (wanted("numbers")) measureNumbers(runs);
   return 0;

@@ -3,11 +3,15 @@
 
 Usage: make_ini.py SIZE_IN_MB OUTPUT
        make_ini.py small OUTPUT
+       make_ini.py repeated OUTPUT
 
 Sections of 5 to 40 entries with names, numbers, paths, flags and short
 sentences as values, comment lines and blank lines between sections. Every
 line has the form that all compared readers accept: no duplicate keys, every
 entry with an "=", comments starting with ";".
+
+The repeated file is 16 MB of one entry line, again and again: one entry
+for all of its lines, which a reader should hold in little memory.
 """
 import random
 import sys
@@ -32,7 +36,17 @@ def value(rng):
     return rng.choice(WORDS) + "." + rng.choice(WORDS) + ".example"
 
 
+def repeated(output):
+    line = "name = the same value on every line of this file\n"
+    with open(output, "w", newline="\n") as out:
+        out.write("[settings]\n")
+        out.write(line * (16 * 1024 * 1024 // len(line)))
+
+
 def main():
+    if sys.argv[1] == "repeated":
+        repeated(sys.argv[2])
+        return
     small = sys.argv[1] == "small"
     size = 0 if small else int(float(sys.argv[1]) * 1024 * 1024)
     rng = random.Random(20261215)
