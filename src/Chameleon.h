@@ -23,7 +23,10 @@
 // Neither direction depends on the locale that the process has set.
 //
 // The converting constructors and both conversions are implicit, so a
-// Chameleon stands wherever a string or a double is expected.
+// Chameleon stands wherever a string or a double is expected. There are no
+// stream operators: `std::cout << c` prints the number, `0` for a text
+// without one; print the text with `std::cout << std::string(c)`. Assigning
+// a character string is ambiguous; write `c = std::string("text")`.
 class Chameleon {
  public:
   Chameleon() = default;

@@ -24,6 +24,35 @@ struct CloseFile {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// The key section + "/" + entry, seen in its pieces so that a lookup can
+// compare it with the stored keys without building it.
+struct KeyParts {
+  std::string_view section;
+  std::string_view entry;
+};
+
+// Compares `key` with the pieces laid end to end, byte by byte like
+// std::string; negative, zero or positive like memcmp.
+int compareKey(std::string_view key, const KeyParts& parts) {
+  const std::string_view pieces[] = {parts.section, "/", parts.entry};
+  for (std::string_view piece : pieces) {
+    const std::string_view head = key.substr(0, piece.size());
+    const int order = head.compare(piece.substr(0, head.size()));
+    if (order != 0) return order;
+    if (head.size() < piece.size()) return -1;
+    key.remove_prefix(head.size());
+  }
+  return key.empty() ? 0 : 1;
+}
+
+bool operator<(std::string_view key, const KeyParts& parts) {
+  return compareKey(key, parts) < 0;
+}
+
+bool operator<(const KeyParts& parts, std::string_view key) {
+  return compareKey(key, parts) > 0;
+}
+
 }  // namespace
 
 // Turns the lines of a file into entries of the map. line() holds every rule
@@ -81,25 +110,25 @@ class ConfigFile::Reader {
 
   // The entries of a section are held back and stored sorted by name, each
   // next to the one before: in a large map that turns most insertions from a
-  // search of the whole map into a check of two neighbours. Whatever the
-  // order of storing, the later of two equal keys must be stored last.
+  // search of the whole map into a check of two neighbours. The names wait in
+  // one buffer that is reused, and a key's text goes into the arena only when
+  // the key is new, so a file that repeats a key holds it once.
   void store(std::string_view name, std::string_view value) {
-    pending_.push_back(
-        Entry{platform::keepKey(arena_, section_, name), std::string(value)});
+    pending_.push_back(Entry{names_.size(), name.size(), std::string(value)});
+    names_.append(name);
     if (pending_.size() == kMaxPending) flush();
   }
 
+  std::string_view nameOf(std::size_t i) const {
+    return std::string_view(names_).substr(pending_[i].nameStart,
+                                           pending_[i].nameSize);
+  }
+
   void flush() {
-    // All held keys share the section, so only the names need comparing.
-    const std::size_t prefix = section_.size() + 1;
-    auto nameOf = [this, prefix](std::size_t i) {
-      const std::string_view key = pending_[i].key;
-      return std::string_view(key.data() + prefix, key.size() - prefix);
-    };
     order_.resize(pending_.size());
     for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
     std::sort(order_.begin(), order_.end(),
-              [&nameOf](std::size_t a, std::size_t b) {
+              [this](std::size_t a, std::size_t b) {
                 const std::string_view nameA = nameOf(a);
                 const std::string_view nameB = nameOf(b);
                 // Most names differ in their first byte: compare it inline.
@@ -107,25 +136,40 @@ class ConfigFile::Reader {
                   return static_cast<unsigned char>(nameA[0]) <
                          static_cast<unsigned char>(nameB[0]);
                 }
-                // Equal names keep the file's order, so that the later line
-                // is stored last and its value replaces the earlier one.
+                // Equal names keep the file's order, so the last of them is the
+                // later line, whose value wins.
                 const int byName = nameA.compare(nameB);
                 return byName < 0 || (byName == 0 && a < b);
               });
-    auto hint = content_.end();
-    for (std::size_t i : order_) {
-      Entry& entry = pending_[i];
-      // Where there is no arena, the key is a string of its own to move.
-      // NOLINTNEXTLINE(performance-move-const-arg)
-      hint = content_.insert_or_assign(hint, std::move(entry.key),
-                                       Chameleon(std::move(entry.value)));
-      ++hint;
+    // The map's first key after the one stored last; the next name, being
+    // greater, belongs there unless that key is smaller still.
+    auto next = content_.end();
+    bool placed = false;
+    for (std::size_t k = 0; k < order_.size(); ++k) {
+      const std::size_t i = order_[k];
+      if (k + 1 < order_.size() && nameOf(order_[k + 1]) == nameOf(i)) continue;
+      const KeyParts key{section_, nameOf(i)};
+      if (!placed || (next != content_.end() && next->first < key)) {
+        next = content_.lower_bound(key);
+        placed = true;
+      }
+      Chameleon value(std::move(pending_[i].value));
+      if (next != content_.end() && !(key < next->first)) {
+        next->second = std::move(value);
+      } else {
+        next = content_.emplace_hint(
+            next, platform::keepKey(arena_, section_, key.entry),
+            std::move(value));
+      }
+      ++next;
     }
     pending_.clear();
+    names_.clear();
   }
 
   struct Entry {
-    platform::ArenaText key;
+    std::size_t nameStart;
+    std::size_t nameSize;
     std::string value;
   };
 
@@ -136,6 +180,7 @@ class ConfigFile::Reader {
   platform::Arena& arena_;
   std::string section_;
   std::vector<Entry> pending_;
+  std::string names_;
   std::vector<std::size_t> order_;
 };
 
@@ -183,35 +228,6 @@ void ConfigFile::Reader::readFile(std::FILE* file) {
 }
 
 namespace {
-
-// The key section + "/" + entry, seen in its pieces so that a lookup can
-// compare it with the stored keys without building it.
-struct KeyParts {
-  std::string_view section;
-  std::string_view entry;
-};
-
-// Compares `key` with the pieces laid end to end, byte by byte like
-// std::string; negative, zero or positive like memcmp.
-int compareKey(std::string_view key, const KeyParts& parts) {
-  const std::string_view pieces[] = {parts.section, "/", parts.entry};
-  for (std::string_view piece : pieces) {
-    const std::string_view head = key.substr(0, piece.size());
-    const int order = head.compare(piece.substr(0, head.size()));
-    if (order != 0) return order;
-    if (head.size() < piece.size()) return -1;
-    key.remove_prefix(head.size());
-  }
-  return key.empty() ? 0 : 1;
-}
-
-bool operator<(std::string_view key, const KeyParts& parts) {
-  return compareKey(key, parts) < 0;
-}
-
-bool operator<(const KeyParts& parts, std::string_view key) {
-  return compareKey(key, parts) > 0;
-}
 
 // The arena's first block: room for the entries of a typical settings file
 // at once, so that a small file takes one block.

@@ -115,6 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextNumber{"0x1.fffffffffffff8p0", 2},
         TextNumber{"0x1.00000000000008p0", 1},
         TextNumber{"0x1.000000000000080001p0", 1 + 0x1p-52},
+        // Sixteen digits just above and at half the smallest subnormal.
+        TextNumber{"0x8000000000000001p-1138", 5e-324},
+        TextNumber{"0x8000000000000000p-1138", 0},
         TextNumber{"0x1" + std::string(300, '0') + "p-1200", 0x1p0},
         TextNumber{"0x1p99999999999999999999", kInf},
         // "0x" without a digit after it is the number 0.

@@ -77,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         Lookup{"entries.ini", "s", "cr", "value"},
         // Keys: case-sensitive, last duplicate wins, "/" not escaped.
         Lookup{"keys.ini", "s", "key", "second"},
+        Lookup{"keys.ini", "", "key", "second in the empty section"},
         Lookup{"keys.ini", "s", "Key", "upper"},
         Lookup{"keys.ini", "S", "key", nullptr},
         Lookup{"keys.ini", "x/y", "z", "from section x"},
