@@ -229,8 +229,10 @@ package-web: web
 	cd $(WEB_DIR)/site && cmake -E tar cf ../three-cities-web.zip --format=zip .
 	@echo "$(WEB_DIR)/three-cities-web.zip"
 
-# Every transcript under node, then typed into the page in headless Chromium.
+# The server and the line discipline under node, every transcript under
+# node, then typed into the page in headless Chromium.
 test-web: web
+	node web/test/serve.js $(WEB_DIR)
 	node web/test/node-transcripts.js $(WEB_DIR) tests/transcripts
 	node web/test/browser.js $(WEB_DIR) tests/transcripts
 

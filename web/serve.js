@@ -15,27 +15,57 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
+// The decoded path of a request, or null when it cannot be one: a broken
+// percent escape, or a NUL byte, which no file name holds.
+function decodedPath(requestUrl) {
+  let pathname;
+  try {
+    pathname = decodeURIComponent(new URL(requestUrl, 'http://localhost').pathname);
+  } catch {
+    return null;
+  }
+  return pathname.includes('\0') ? null : pathname;
+}
+
+function inside(base, file) {
+  return file === base || file.startsWith(base + path.sep);
+}
+
+// The real file that `pathname` names inside the site, or an HTTP status:
+// 403 for a path that leads outside it, by its text or by a symbolic link,
+// and 404 for none.
+async function siteFile(base, pathname) {
+  let file = path.join(base, pathname);
+  if (!inside(base, file)) return 403;
+  if (file === base || file.endsWith(path.sep)) file = path.join(file, 'index.html');
+  try {
+    const real = await fs.promises.realpath(file);
+    if (!inside(base, real)) return 403;
+    return (await fs.promises.stat(real)).isFile() ? real : 404;
+  } catch {
+    return 404;
+  }
+}
+
 // Serves the files of `root` on 127.0.0.1; resolves to the server once it
-// listens.
-function serve(root, port = 0) {
-  const base = path.resolve(root);
-  const server = http.createServer((request, response) => {
-    const url = new URL(request.url, 'http://localhost');
-    let file = path.join(base, decodeURIComponent(url.pathname));
-    // Nothing outside the site is served.
-    if (file !== base && !file.startsWith(base + path.sep)) {
-      response.writeHead(403).end();
-      return;
-    }
-    if (file === base || file.endsWith(path.sep)) file = path.join(file, 'index.html');
-    fs.readFile(file, (error, data) => {
-      if (error) {
-        response.writeHead(404).end();
+// listens. No request, however malformed, stops it.
+async function serve(root, port = 0) {
+  const base = await fs.promises.realpath(root);
+  const server = http.createServer(async (request, response) => {
+    try {
+      const pathname = decodedPath(request.url);
+      const file = pathname === null ? 400 : await siteFile(base, pathname);
+      if (typeof file === 'number') {
+        response.writeHead(file).end();
         return;
       }
+      const data = await fs.promises.readFile(file);
       const type = TYPES[path.extname(file)] || 'application/octet-stream';
       response.writeHead(200, { 'Content-Type': type }).end(data);
-    });
+    } catch {
+      if (!response.headersSent) response.writeHead(500);
+      response.end();
+    }
   });
   return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
 }
