@@ -233,6 +233,8 @@ package-web: web
 # node, then typed into the page in headless Chromium.
 test-web: web
 	node web/test/serve.js $(WEB_DIR)
+	node web/test/lineDiscipline.mjs
+	node web/test/terminalWriter.mjs
 	node web/test/node-transcripts.js $(WEB_DIR) tests/transcripts
 	node web/test/browser.js $(WEB_DIR) tests/transcripts
 

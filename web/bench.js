@@ -13,7 +13,8 @@ const { serve } = require('./serve.js');
 
 const site = path.join(process.argv[2], 'site');
 const PAGE_FILES = ['index.html', 'page.css', 'xterm.css', 'xterm.mjs',
-  'terminal.js', 'three-cities.js', 'three-cities.wasm'];
+  'terminal.js', 'session.mjs', 'lineDiscipline.mjs', 'terminalWriter.mjs',
+  'three-cities.js', 'three-cities.wasm'];
 const LOADS = 9;
 
 function sizes() {
@@ -37,15 +38,14 @@ function sizes() {
   }
 }
 
-// Milliseconds from navigation until the first prompt has been drawn.
+// Milliseconds from navigation until the first prompt has been drawn: the
+// first frame after the program waits for its first answer.
 async function firstPrompt(browser, url) {
   const context = await browser.newContext();
   const page = await context.newPage();
   await page.goto(url);
-  await page.waitForFunction(() => {
-    const s = globalThis.threeCities;
-    return s && String.fromCharCode(...s.output).endsWith('Please choose an option: ');
-  }, null, { polling: 'raf' });
+  await page.waitForFunction(() => globalThis.threeCities?.state === 'waiting',
+                             null, { polling: 'raf' });
   const ms = await page.evaluate(() => performance.now());
   await context.close();
   return ms;

@@ -15,6 +15,9 @@ const files = {
   'index.html': path.join(web, 'index.html'),
   'page.css': path.join(web, 'page.css'),
   'terminal.js': path.join(web, 'terminal.js'),
+  'session.mjs': path.join(web, 'session.mjs'),
+  'lineDiscipline.mjs': path.join(web, 'lineDiscipline.mjs'),
+  'terminalWriter.mjs': path.join(web, 'terminalWriter.mjs'),
   'xterm.mjs': path.join(xterm, 'lib', 'xterm.mjs'),
   'xterm.css': path.join(xterm, 'css', 'xterm.css'),
   'xterm-LICENSE.txt': path.join(xterm, 'LICENSE'),
@@ -47,20 +50,46 @@ function inlined(code, what) {
   return code;
 }
 
-// The module that makes the page, as one script: xterm.js's export of
-// Terminal becomes a plain constant, and the page's import of it goes.
+// The page's own modules, each after the ones it imports.
+const PAGE_MODULES = ['lineDiscipline.mjs', 'terminalWriter.mjs', 'session.mjs',
+  'terminal.js'];
+
+// A module of the page as part of one script: inside a function of its own,
+// so that its private names stay its own, giving back what it exports. Its
+// imports go, since what they name stands earlier in the same script.
+function unwrapped(name) {
+  const exports = [];
+  const code = read(files[name])
+    .replace(/^import \{[^}]*\} from '\.\/[\w.]+';\n/gm, '')
+    .replace(/^export ((?:class|function|const) ([\w$]+))/gm, (all, declaration, exported) => {
+      exports.push(exported);
+      return declaration;
+    });
+  if (/^(import|export)\b/m.test(code)) {
+    throw new Error(`${name}: an import or export that the one-file page cannot take`);
+  }
+  const names = exports.join(', ');
+  return exports.length === 0
+    ? `(() => {\n${code}})();`
+    : `const { ${names} } = (() => {\n${code}return { ${names} };\n})();`;
+}
+
+// The modules that make the page, as one script: xterm.js inside a function
+// of its own, so that its names stay apart from the page's, giving back
+// what it exports as Terminal; then the page's modules.
 const xtermModule = read(files['xterm.mjs']);
 const exported = xtermModule.match(/export\s*\{\s*([\w$]+)\s+as\s+Terminal\s*\}\s*;?/g);
 if (exported === null || exported.length !== 1) {
   throw new Error('xterm.mjs no longer exports Terminal in one statement');
 }
 const terminalName = exported[0].match(/\{\s*([\w$]+)/)[1];
-const pageModule =
-  replaceOnce(xtermModule, exported[0], `const Terminal = ${terminalName};`,
-              'the export of xterm.mjs') +
-  '\n' +
-  replaceOnce(read(files['terminal.js']), "import { Terminal } from './xterm.mjs';\n",
-              '', 'the import in terminal.js');
+const pageModule = [
+  'const Terminal = (() => {',
+  replaceOnce(xtermModule, exported[0], `return ${terminalName};`,
+              'the export of xterm.mjs'),
+  '})();',
+  ...PAGE_MODULES.map(unwrapped),
+].join('\n');
 
 let page = read(files['index.html']);
 page = replaceOnce(page, '<link rel="stylesheet" href="xterm.css">',

@@ -3,7 +3,9 @@
 // for byte, and a read waits (by Asyncify) until the host hands over input.
 //
 // The host provides, on the Module object:
-//   writeOutput(bytes)      takes a Uint8Array of output;
+//   writeOutput(bytes)      takes a Uint8Array of output: a view into the
+//                           program's memory, valid only during the call,
+//                           so a host that keeps the bytes copies them;
 //   takeInput(max)          returns a Uint8Array of at most `max` bytes of
 //                           input already at hand, an empty one at the end
 //                           of input, or null when there is none yet;
@@ -14,8 +16,7 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < iovcnt; i++) {
       var ptr = HEAPU32[(iov + i * 8) >> 2];
       var len = HEAPU32[(iov + i * 8 + 4) >> 2];
-      // A copy: the host may keep the bytes after memory has changed.
-      Module['writeOutput'](HEAPU8.slice(ptr, ptr + len));
+      Module['writeOutput'](HEAPU8.subarray(ptr, ptr + len));
       written += len;
     }
     HEAPU32[pnum >> 2] = written;

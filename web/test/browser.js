@@ -82,12 +82,30 @@ async function result(page) {
   }));
 }
 
+// Keeps the browser's reports of tasks over 50 ms, as [start, duration].
+function watchLongTasks() {
+  globalThis.longTasks = [];
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      globalThis.longTasks.push([entry.startTime, entry.duration]);
+    }
+  }).observe({ type: 'longtask', buffered: true });
+}
+
+// The longest task that started at `since` or later.
+function longestTaskSince(page, since) {
+  return page.evaluate((from) => Math.max(0, ...globalThis.longTasks
+    .filter(([start]) => start >= from).map(([, duration]) => duration)), since);
+}
+
 async function newPage(browser, url) {
   const context = await browser.newContext({ viewport: { width: 1000, height: 760 } });
+  await context.addInitScript(watchLongTasks);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(url);
+  // The page keeps the program's output for the tests only when asked.
+  await page.goto(`${url}?record`);
   return { context, page, errors };
 }
 
@@ -105,6 +123,73 @@ async function playTranscript(browser, url, name) {
              `output in ${buildDir}/${name}.browser.actual`;
     }
     return null;
+  } finally {
+    await context.close();
+  }
+}
+
+// Pastes `text` into the terminal as the browser does. Returns the page's
+// clock when the paste has been taken, after the test's own work of handing
+// the text over.
+function paste(page, text) {
+  return page.evaluate((pasted) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', pasted);
+    const taken = performance.now();
+    document.querySelector('.xterm-helper-textarea').dispatchEvent(
+      new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    return taken;
+  }, text);
+}
+
+// The last `count` lines of the terminal's screen that hold any text.
+function lastScreenLines(page, count) {
+  return page.evaluate((n) => [...document.querySelectorAll('.xterm-rows > div')]
+    .map((row) => row.textContent.replace(/\s+$/, ''))
+    .filter((row) => row !== '')
+    .slice(-n), count);
+}
+
+// A paste of 2 MB of lines at the main menu is played through in short
+// tasks; then "2" and Enter before 1 MB of lines ends the program at once,
+// and nothing after the end is shown.
+async function checkLargePastes(browser, url) {
+  const { context, page, errors } = await newPage(browser, url);
+  try {
+    assert.strictEqual(await settled(page), 'waiting');
+    let started = Date.now();
+    const pasted = await paste(page, '3\n'.repeat(1 << 20));
+    await page.waitForFunction(() => globalThis.threeCities.state === 'waiting',
+                               null, { timeout: 120000 });
+    const seconds = (Date.now() - started) / 1000;
+    const longest = await longestTaskSince(page, pasted);
+    const heap = await page.evaluate(() => performance.memory.usedJSHeapSize);
+    // A line of 16 MB is capped and read as one word.
+    started = Date.now();
+    const pastedLine = await paste(page, 'x'.repeat(16 << 20) + '\n');
+    await page.waitForFunction(() => globalThis.threeCities.state === 'waiting',
+                               null, { timeout: 120000 });
+    const lineSeconds = (Date.now() - started) / 1000;
+    const lineLongest = await longestTaskSince(page, pastedLine);
+    await page.waitForTimeout(200);
+    assert.deepStrictEqual(await lastScreenLines(page, 2),
+                           ['Please enter a whole number.', 'Please choose an option:']);
+    started = Date.now();
+    await paste(page, '2\n' + '3\n'.repeat(1 << 19));
+    await page.waitForFunction(() => globalThis.threeCities.state === 'ended',
+                               null, { timeout: 20000 });
+    const endSeconds = (Date.now() - started) / 1000;
+    console.log(`a 2 MB paste: waiting again after ${seconds.toFixed(1)} s, ` +
+                `longest task ${longest.toFixed(0)} ms, script heap ` +
+                `${(heap / 1e6).toFixed(1)} MB; a 16 MB line: ${lineSeconds.toFixed(1)} s, ` +
+                `longest task ${lineLongest.toFixed(0)} ms; ` +
+                `"2" before 1 MB: ended after ${endSeconds.toFixed(2)} s`);
+    assert.ok(longest <= 100, `a task held the main thread for ${longest} ms`);
+    assert.ok(lineLongest <= 100, `a task held the main thread for ${lineLongest} ms`);
+    assert.ok(endSeconds <= 1, `the end took ${endSeconds} s`);
+    await page.waitForTimeout(200);
+    assert.deepStrictEqual(await lastScreenLines(page, 1), ['Please choose an option: 2']);
+    assert.deepStrictEqual(errors, []);
   } finally {
     await context.close();
   }
@@ -134,12 +219,7 @@ async function checkEditing(browser, url) {
       'Please choose an option: \nPlease choose how many players you want to have: '),
       'the edited line reads as 1');
     // Several lines at once, pasted.
-    await page.evaluate((text) => {
-      const data = new DataTransfer();
-      data.setData('text/plain', text);
-      document.querySelector('.xterm-helper-textarea').dispatchEvent(
-        new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-    }, '2\n1\n2\n1\n2\n3\n');
+    await paste(page, '2\n1\n2\n1\n2\n3\n');
     await page.waitForFunction(() => globalThis.threeCities.state === 'waiting' &&
       String.fromCharCode(...globalThis.threeCities.output).endsWith('(true/false): '));
     await page.screenshot({ path: path.join(buildDir, 'screenshot.png') });
@@ -178,6 +258,8 @@ async function main() {
     console.log(`${names.length - failed} of ${names.length} transcripts passed in Chromium`);
     await checkEditing(browser, url);
     console.log('line editing, Ctrl-D and playing again: passed');
+    await checkLargePastes(browser, url);
+    console.log('large pastes: passed');
     const single = pathToFileURL(path.resolve(site, 'three-cities.html')).href;
     const problem = await playTranscript(browser, single, 'typical_event');
     if (problem !== null) {

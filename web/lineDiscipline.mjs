@@ -1,0 +1,233 @@
+// What a console in cooked mode does with the keys, as the page's terminal
+// sends them: it echoes them, lets the player edit the line (Backspace,
+// Ctrl-U), hands the line over on Enter, keeps lines typed ahead, and ends
+// the input on Ctrl-D at the start of a line. Ctrl-V makes the next key
+// literal, so a carriage return can be typed. Nothing here needs a browser.
+
+const encoder = new TextEncoder();
+
+// A line keeps at most this many bytes, as a Linux terminal does; what is
+// typed beyond them is ignored until the line is handed over.
+export const MAX_LINE_BYTES = 4095;
+
+// Escape sequences that keys such as the arrows send; a line has no use for
+// them, so they are dropped whole.
+const ESCAPE_SEQUENCE = /\x1b(\[[0-9;?]*[ -/]*[@-~]|O.|.)?/g;
+
+// Characters that take no column: combining and enclosing marks, format
+// characters but the soft hyphen, and the Hangul vowels and finals that join
+// a syllable.
+const ZERO_WIDTH = /^(?:[\p{Mn}\p{Me}\u1160-\u11ff]|(?!\u00ad)\p{Cf})$/u;
+
+// The columns that the terminal gives one code point, as its default
+// (Unicode 6) widths do: two for the East Asian wide and full-width ranges,
+// none for marks, one for the rest.
+export function columns(ch) {
+  const cp = ch.codePointAt(0);
+  if (cp >= 32 && cp < 127) return 1;
+  if (cp < 32 || cp === 127) return 2;
+  if (ZERO_WIDTH.test(ch)) return 0;
+  const wide =
+    (cp >= 0x1100 && cp < 0x1160) || cp === 0x2329 || cp === 0x232a ||
+    (cp >= 0x2e80 && cp < 0xa4d0 && cp !== 0x303f) ||
+    (cp >= 0xac00 && cp < 0xd7a4) || (cp >= 0xf900 && cp < 0xfb00) ||
+    (cp >= 0xfe10 && cp < 0xfe1a) || (cp >= 0xfe30 && cp < 0xfe70) ||
+    (cp >= 0xff00 && cp < 0xff61) || (cp >= 0xffe0 && cp < 0xffe7) ||
+    (cp >= 0x20000 && cp <= 0x2fffd) || (cp >= 0x30000 && cp <= 0x3fffd);
+  return wide ? 2 : 1;
+}
+
+// The UTF-8 bytes of `text`; short ASCII lines, the usual answers, without
+// the encoder's cost per call.
+function utf8(text) {
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i++) {
+    const code = text.charCodeAt(i);
+    if (code >= 0x80) return encoder.encode(text);
+    bytes[i] = code;
+  }
+  return bytes;
+}
+
+// The bytes that one code point takes in UTF-8.
+function utf8Length(ch) {
+  const cp = ch.codePointAt(0);
+  if (cp < 0x80) return 1;
+  if (cp < 0x800) return 2;
+  return cp < 0x10000 ? 3 : 4;
+}
+
+// A control character shows as ^ and its letter, as a console echoes it.
+function shown(ch) {
+  const code = ch.charCodeAt(0);
+  if (code < 32) return '^' + String.fromCharCode(code + 64);
+  if (code === 127) return '^?';
+  return ch;
+}
+
+// Whether `ch` joins the character before it on screen (an accent after a
+// letter, the parts of an emoji sequence); without Intl.Segmenter every
+// code point stands alone.
+const segmenter = typeof Intl !== 'undefined' && Intl.Segmenter
+  ? new Intl.Segmenter('en', { granularity: 'grapheme' })
+  : null;
+function joins(before, ch) {
+  if (segmenter === null) return false;
+  const parts = segmenter.segment(before + ch)[Symbol.iterator]();
+  return parts.next().value.segment.length === before.length + ch.length;
+}
+
+export class LineDiscipline {
+  // `echo(text)` shows text on the terminal; `changed()` is called after a
+  // receive() that made input or its end ready for the program.
+  constructor(echo, changed) {
+    this.echo = echo;
+    this.changed = changed;
+    // The line being typed: one entry per character as the player sees it,
+    // with the columns it takes.
+    this.line = [];
+    this.lineBytes = 0;
+    // Lines handed over and not yet read, as a queue of byte chunks.
+    this.ready = [];
+    this.readyOffset = 0;
+    this.ended = false;
+    this.literalNext = false;
+    this.shownText = '';
+    this.handed = false;
+  }
+
+  // Takes what the terminal sends for keys or a paste. Escape sequences are
+  // dropped and end a pending Ctrl-V. The echo goes out in one piece, before
+  // the program hears of the lines, so that it stands before their answers.
+  receive(data) {
+    if (this.ended) return;
+    let last = 0;
+    const escapes = data.includes('\x1b') ? data.matchAll(ESCAPE_SEQUENCE) : [];
+    for (const match of escapes) {
+      this.keys(data.slice(last, match.index));
+      this.literalNext = false;
+      last = match.index + match[0].length;
+    }
+    this.keys(data.slice(last));
+    if (this.shownText !== '') {
+      const text = this.shownText;
+      this.shownText = '';
+      this.echo(text);
+    }
+    if (this.handed) {
+      this.handed = false;
+      this.changed();
+    }
+  }
+
+  // No more keys are taken, and what was typed ahead is dropped: the
+  // program has ended.
+  close() {
+    this.ended = true;
+    this.line = [];
+    this.ready = [];
+  }
+
+  // At most `max` bytes of the lines handed over; an empty array at the end
+  // of input, and null while there is nothing yet.
+  take(max) {
+    if (this.ready.length === 0) return this.ended ? new Uint8Array(0) : null;
+    const chunk = this.ready[0];
+    const taken = chunk.subarray(this.readyOffset, this.readyOffset + max);
+    this.readyOffset += taken.length;
+    if (this.readyOffset === chunk.length) {
+      this.ready.shift();
+      this.readyOffset = 0;
+    }
+    return taken;
+  }
+
+  hasReady() {
+    return this.ready.length > 0;
+  }
+
+  keys(text) {
+    for (const ch of text) {
+      if (this.ended) return;
+      this.key(ch);
+    }
+  }
+
+  key(ch) {
+    if (this.literalNext) {
+      this.literalNext = false;
+      this.insert(ch);
+      return;
+    }
+    switch (ch) {
+      case '\r':
+      case '\n':
+        this.show('\r\n');
+        this.hand(this.lineText() + '\n');
+        return;
+      case '\x7f':
+      case '\b':
+        this.eraseLast();
+        return;
+      case '\x15':
+        while (this.line.length > 0) this.eraseLast();
+        return;
+      case '\x04':
+        // At the start of a line the input ends; within one, the line so
+        // far is handed over without a line end.
+        if (this.line.length === 0) {
+          this.ended = true;
+          this.handed = true;
+        } else {
+          this.hand(this.lineText());
+        }
+        return;
+      case '\x16':
+        this.literalNext = true;
+        return;
+      default:
+        // Other control keys, such as Tab, do nothing.
+        if (ch >= ' ') this.insert(ch);
+    }
+  }
+
+  insert(ch) {
+    const bytes = utf8Length(ch);
+    if (this.lineBytes + bytes > MAX_LINE_BYTES) return;
+    this.lineBytes += bytes;
+    const last = this.line[this.line.length - 1];
+    const width = columns(ch);
+    if (last !== undefined && ch >= ' ' && joins(last.text, ch)) {
+      last.text += ch;
+      last.width += width;
+    } else {
+      this.line.push({ text: ch, width });
+    }
+    this.show(shown(ch));
+  }
+
+  // Backspace: the whole last character goes, and as many columns as it
+  // took are blanked.
+  eraseLast() {
+    const last = this.line.pop();
+    if (last === undefined) return;
+    for (const ch of last.text) this.lineBytes -= utf8Length(ch);
+    const back = '\b'.repeat(last.width);
+    this.show(back + ' '.repeat(last.width) + back);
+  }
+
+  show(text) {
+    this.shownText += text;
+  }
+
+  lineText() {
+    return this.line.map((part) => part.text).join('');
+  }
+
+  hand(text) {
+    this.line = [];
+    this.lineBytes = 0;
+    this.ready.push(utf8(text));
+    this.handed = true;
+  }
+}

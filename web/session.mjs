@@ -1,0 +1,220 @@
+// One run of the program (createThreeCities, the game compiled to
+// WebAssembly) behind the line discipline. Keys and pastes wait in a queue
+// and reach the line discipline one line at a time, when the program asks
+// for input: so the echo of each line stands just before its answer, a paste
+// of any size is fed across many short tasks while the terminal keeps up,
+// and whatever is still queued when the program ends is dropped unseen.
+import { LineDiscipline } from './lineDiscipline.mjs';
+import { TerminalWriter } from './terminalWriter.mjs';
+
+// How long one task may feed lines to a running program before the page
+// gets the main thread back.
+const TASK_BUDGET_MS = 16;
+
+// Lines fed between two looks at the clock.
+const LINES_PER_CLOCK = 32;
+
+// The most of one line handed to the line discipline at once: a line
+// without an end, however long, is taken in slices across tasks.
+const MAX_SLICE = 4096;
+
+// The most output a session records for the tests.
+const MAX_RECORDED = 16 * 1024 * 1024;
+
+// Runs `task` soon, as a task of its own, without the delay that nested
+// timers get.
+const nextTask = (() => {
+  const channel = new MessageChannel();
+  const queue = [];
+  channel.port1.onmessage = () => queue.shift()();
+  return (task) => {
+    queue.push(task);
+    channel.port2.postMessage(null);
+  };
+})();
+
+// Where the slice of `text` that starts at `from` ends: after the first
+// Enter, line feed or Ctrl-D, or after MAX_SLICE characters, never between
+// the two halves of a character beyond 16 bits.
+function sliceEnd(text, from) {
+  const last = Math.min(text.length, from + MAX_SLICE);
+  for (let i = from; i < last; i++) {
+    const code = text.charCodeAt(i);
+    if (code === 13 || code === 10 || code === 4) return i + 1;
+  }
+  const code = text.charCodeAt(last - 1);
+  return last < text.length && code >= 0xd800 && code < 0xdc00 ? last - 1 : last;
+}
+
+export class Session {
+  // `report(session)` hears of each change of `state` ('running', 'waiting'
+  // for the player, 'ended') and of an `error` in showing the output. With
+  // `record`, the program's output is kept in `output`, up to a bound.
+  constructor(term, report, { record = false } = {}) {
+    this.state = 'running';
+    this.exitStatus = null;
+    this.error = null;
+    this.report = report;
+    this.recorded = record ? new Uint8Array(64 * 1024) : null;
+    this.recordedSize = 0;
+    this.queue = [];
+    this.queueOffset = 0;
+    this.resume = null;
+    this.deadline = 0;
+    this.fedSinceClock = 0;
+    this.budgetSpent = false;
+    this.writer = new TerminalWriter(term, () => this.pump(),
+                                     (error) => this.failed(error));
+    this.discipline = new LineDiscipline((text) => this.writer.write(text),
+                                         () => this.wake());
+    globalThis.createThreeCities({
+      writeOutput: (bytes) => {
+        this.record(bytes);
+        this.writer.write(bytes);
+      },
+      takeInput: (max) => this.take(max),
+      waitForInput: (resume) => {
+        this.resume = resume;
+        this.update();
+        if (this.queue.length > 0) nextTask(() => this.pump());
+      },
+      onExit: (status) => {
+        this.exitStatus = status;
+        this.closeInput();
+        this.update();
+      },
+    });
+  }
+
+  // What the terminal sends for keys.
+  receive(data) {
+    this.enqueue(data, false);
+  }
+
+  // Pasted text, taken as it stands: a line feed or a CR LF is one Enter,
+  // as the terminal makes it.
+  paste(text) {
+    this.enqueue(text, true);
+  }
+
+  enqueue(text, pasted) {
+    if (this.exitStatus !== null || text === '') return;
+    this.queue.push({ text, pasted });
+    this.pump();
+  }
+
+  // The recorded output as a plain array of bytes.
+  get output() {
+    return this.recorded === null ? [] : Array.from(this.recorded.subarray(0, this.recordedSize));
+  }
+
+  // Feeds queued input to a program that waits for it, within one task's
+  // budget; the program then runs until it wants more. What is left waits
+  // for the next task, or for the terminal to catch up.
+  pump() {
+    if (this.resume === null) return;
+    this.deadline = performance.now() + TASK_BUDGET_MS;
+    this.fedSinceClock = 0;
+    this.budgetSpent = false;
+    this.feed();
+    if (this.resume !== null && this.queue.length > 0 && !this.writer.busy()) {
+      nextTask(() => this.pump());
+    }
+    this.update();
+  }
+
+  // The program reads: a line at hand, or else the next one from the queue
+  // while this task's budget lasts.
+  take(max) {
+    this.feed();
+    return this.discipline.take(max);
+  }
+
+  // Hands the queue to the line discipline a slice at a time, until a line
+  // or the end of input is ready, the queue is empty, the task's budget is
+  // spent or the terminal falls behind.
+  feed() {
+    while (!this.discipline.hasReady() && !this.discipline.ended &&
+           this.queue.length > 0 && !this.writer.busy() && this.inBudget()) {
+      this.feedSlice();
+    }
+    // After the end of input no key is taken.
+    if (this.discipline.ended) this.queue = [];
+  }
+
+  inBudget() {
+    if (this.budgetSpent) return false;
+    if (++this.fedSinceClock < LINES_PER_CLOCK) return true;
+    this.fedSinceClock = 0;
+    this.budgetSpent = performance.now() >= this.deadline;
+    return !this.budgetSpent;
+  }
+
+  // The queue up to the end of its first line, or a slice of a long line.
+  feedSlice() {
+    const head = this.queue[0];
+    let end = sliceEnd(head.text, this.queueOffset);
+    const text = head.text.slice(this.queueOffset, end);
+    if (head.pasted && text.endsWith('\r') && head.text.charCodeAt(end) === 10) end++;
+    if (end === head.text.length) {
+      this.queue.shift();
+      this.queueOffset = 0;
+    } else {
+      this.queueOffset = end;
+    }
+    this.discipline.receive(text);
+  }
+
+  // The line discipline has input, or its end, ready.
+  wake() {
+    if (this.resume === null) return;
+    const resume = this.resume;
+    this.resume = null;
+    this.setState('running');
+    resume();
+    // The program runs until it waits again. When it does not, it has
+    // ended, though its exit reaches onExit only later: take no more input.
+    if (this.resume === null) this.closeInput();
+  }
+
+  closeInput() {
+    this.discipline.close();
+    this.queue = [];
+  }
+
+  // Keeps output in one buffer that doubles as it fills, up to the bound.
+  record(bytes) {
+    if (this.recorded === null) return;
+    const size = this.recordedSize + bytes.length;
+    if (size > MAX_RECORDED) return;
+    if (size > this.recorded.length) {
+      const grown = new Uint8Array(Math.min(MAX_RECORDED, Math.max(size, 2 * this.recorded.length)));
+      grown.set(this.recorded.subarray(0, this.recordedSize));
+      this.recorded = grown;
+    }
+    this.recorded.set(bytes, this.recordedSize);
+    this.recordedSize = size;
+  }
+
+  failed(error) {
+    this.error = `The terminal could not show the game's output (${error.message}).`;
+    this.report(this);
+  }
+
+  update() {
+    if (this.exitStatus !== null) {
+      this.setState('ended');
+    } else if (this.resume !== null && this.queue.length === 0 &&
+               !this.discipline.hasReady()) {
+      this.setState('waiting');
+    } else {
+      this.setState('running');
+    }
+  }
+
+  setState(state) {
+    if (this.state === state) return;
+    this.state = state;
+    this.report(this);
+  }
+}

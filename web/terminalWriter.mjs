@@ -1,0 +1,108 @@
+// Everything the page shows in the terminal, the program's output and the
+// echo of the keys alike, in order and with the terminal's flow control:
+// what is written within one task goes to the terminal as one batch, and
+// busy() tells the input side to hold back while the terminal has much left
+// to draw.
+
+// Bytes handed to the terminal and not yet drawn: above HIGH the writer is
+// busy, and at LOW or below it says so through `drained`.
+const HIGH = 256 * 1024;
+const LOW = 64 * 1024;
+
+// The most handed to the terminal in one write.
+const PIECE = 4096;
+
+// Appends the UTF-8 bytes of `text` to `buffer` at `at`, which must have
+// room for three bytes per UTF-16 unit; returns the new end.
+const encoder = new TextEncoder();
+function encodeInto(text, buffer, at) {
+  for (let i = 0; i < text.length; i++) {
+    const code = text.charCodeAt(i);
+    if (code >= 0x80) {
+      return at + encoder.encodeInto(text.slice(i), buffer.subarray(at)).written;
+    }
+    buffer[at++] = code;
+  }
+  return at;
+}
+
+// The start of the last `lines` lines of `bytes`: what comes before them
+// would scroll out of the terminal's scrollback within the same batch, so
+// drawing it would change nothing on screen.
+function lastLinesStart(bytes, lines) {
+  let seen = 0;
+  for (let i = bytes.length - 1; i >= 0; i--) {
+    if (bytes[i] === 10 && ++seen > lines) return i + 1;
+  }
+  return 0;
+}
+
+export class TerminalWriter {
+  // `drained()` is called when a busy writer can take more; `failed(error)`
+  // when the terminal refuses output.
+  constructor(term, drained, failed) {
+    this.term = term;
+    this.drained = drained;
+    this.failed = failed;
+    this.buffer = new Uint8Array(16 * 1024);
+    this.size = 0;
+    this.inFlight = 0;
+    this.scheduled = false;
+  }
+
+  // Takes a string or bytes (copied at once); they reach the terminal at
+  // the end of the current task.
+  write(data) {
+    if (data.length === 0) return;
+    const room = typeof data === 'string' ? 3 * data.length : data.length;
+    this.reserve(room);
+    if (typeof data === 'string') {
+      this.size = encodeInto(data, this.buffer, this.size);
+    } else {
+      this.buffer.set(data, this.size);
+      this.size += data.length;
+    }
+    if (!this.scheduled) {
+      this.scheduled = true;
+      queueMicrotask(() => this.flush());
+    }
+  }
+
+  busy() {
+    return this.inFlight > HIGH;
+  }
+
+  reserve(room) {
+    if (this.size + room <= this.buffer.length) return;
+    const grown = new Uint8Array(Math.max(2 * this.buffer.length, this.size + room));
+    grown.set(this.buffer.subarray(0, this.size));
+    this.buffer = grown;
+  }
+
+  flush() {
+    this.scheduled = false;
+    if (this.size === 0) return;
+    const keep = this.term.options.scrollback + this.term.rows;
+    const batch = this.buffer.slice(lastLinesStart(this.buffer.subarray(0, this.size), keep),
+                                    this.size);
+    this.size = 0;
+    // In pieces: the terminal parses one write whole, and yields to the page
+    // only between writes.
+    for (let at = 0; at < batch.length; at += PIECE) {
+      const piece = batch.subarray(at, at + PIECE);
+      this.inFlight += piece.length;
+      try {
+        this.term.write(piece, () => this.done(piece.length));
+      } catch (error) {
+        this.done(piece.length);
+        this.failed(error);
+        return;
+      }
+    }
+  }
+
+  done(length) {
+    this.inFlight -= length;
+    if (this.inFlight <= LOW) this.drained();
+  }
+}
