@@ -7,7 +7,8 @@ JOBS ?= $(shell nproc)
 
 .PHONY: all play test clean distclean bench bench-game soak sanitize \
   sanitize-build lint fuzz fuzz-game test-libcxx test-libcxx14 test-windows \
-  libcxx-build bench-libcxx test-m32 test-debian11 test-debian13 package package-windows \
+  libcxx-build bench-libcxx test-m32 test-debian11 test-debian13 test-library \
+  test-dev-package package package-windows \
   web serve-web package-web test-web bench-web
 
 # $(call configure,DIR,CMAKE ARGUMENTS): configures DIR unless it was last
@@ -202,6 +203,17 @@ test-debian11:
 
 test-debian13:
 	.ci/test-debian-release trixie build-debian13
+
+# A program outside the tree takes the configuration facility by
+# find_package, pkg-config and add_subdirectory, with g++ and libstdc++ and
+# with clang 19 and libc++ 19; then the -dev package of `make package` is
+# installed into a minimal Debian 12 with g++ and pkg-config, and the same
+# program builds there against it.
+test-library:
+	tests/consumer/check.sh build-consumer
+
+test-dev-package: package
+	.ci/test-dev-package build-debian12 $(BUILD_DIR)/libthree-cities-config-dev_1.0_amd64.deb
 
 # The game in a web page (Debian's emscripten and node; npm fetches xterm.js
 # and, for the tests, playwright-core, as web/package-lock.json pins them).

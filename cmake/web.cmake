@@ -13,7 +13,7 @@ set(web_link_options
   -sFILESYSTEM=0 -sEXIT_RUNTIME=1)
 add_executable(three-cities-single src/main.cpp)
 target_link_libraries(three-cities-single PRIVATE three_cities_game
-  three_cities_warnings)
+  three_cities_config three_cities_warnings)
 target_link_options(three-cities-single PRIVATE -sSINGLE_FILE=1)
 foreach(program three-cities three-cities-single)
   set_target_properties(${program} PROPERTIES SUFFIX .js

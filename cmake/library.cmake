@@ -1,0 +1,42 @@
+# The configuration facility as a library for other programs: its headers
+# under include/three-cities/, the static library, a CMake package that gives
+# the one imported target three-cities::config, and a pkg-config file,
+# three-cities-config.pc. Everything goes to the install component "dev".
+include(CMakePackageConfigHelpers)
+
+set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/three-cities)
+
+foreach(header ${THREE_CITIES_PUBLIC_HEADERS})
+  list(APPEND public_headers src/${header})
+endforeach()
+install(FILES ${public_headers}
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/three-cities COMPONENT dev)
+target_include_directories(three_cities_config PUBLIC
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+install(TARGETS three_cities_config EXPORT three-cities-targets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+install(EXPORT three-cities-targets NAMESPACE three-cities::
+  DESTINATION ${package_dir} FILE three-citiesTargets.cmake COMPONENT dev)
+
+configure_package_config_file(cmake/three-citiesConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/three-citiesConfig.cmake
+  INSTALL_DESTINATION ${package_dir})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/three-citiesConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/three-citiesConfig.cmake
+  ${PROJECT_BINARY_DIR}/three-citiesConfigVersion.cmake
+  DESTINATION ${package_dir} COMPONENT dev)
+
+# pkg-config takes the directories relative to the prefix, so that an
+# installed tree can be moved.
+file(RELATIVE_PATH pc_prefix_from_pcdir ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
+  ${CMAKE_INSTALL_PREFIX})
+string(REGEX REPLACE "/$" "" pc_prefix_from_pcdir "${pc_prefix_from_pcdir}")
+file(RELATIVE_PATH pc_libdir_from_prefix ${CMAKE_INSTALL_PREFIX}
+  ${CMAKE_INSTALL_FULL_LIBDIR})
+file(RELATIVE_PATH pc_includedir_from_prefix ${CMAKE_INSTALL_PREFIX}
+  ${CMAKE_INSTALL_FULL_INCLUDEDIR})
+configure_file(cmake/three-cities-config.pc.in
+  ${PROJECT_BINARY_DIR}/three-cities-config.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/three-cities-config.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)

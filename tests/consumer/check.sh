@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# check.sh WORK_DIR: builds the consumer program in the three ways a
+# programmer takes the configuration facility, with g++ and libstdc++ and
+# with clang++-19 and libc++ 19, runs it on tests/data/basic.ini and compares
+# its output with expected.txt:
+#   - find_package on a tree installed from a build of the facility alone;
+#   - pkg-config --cflags --libs on the same tree;
+#   - add_subdirectory of the source tree, which must build no game and no
+#     test, and need no GoogleTest.
+# The libc++ library must take the library's own number to text (to_chars),
+# as the project's configure check finds it there.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+work=$(realpath -m "$1")
+data=$top/tests/data/basic.ini
+failed=0
+
+check_output() { # check_output WHAT PROGRAM
+  if "$2" "$data" | cmp -s - "$here/expected.txt"; then
+    echo "passed: $1"
+  else
+    echo "FAILED: $1"; failed=1
+  fi
+}
+
+for toolchain in gcc libcxx; do
+  if [ $toolchain = gcc ]; then
+    cxx=g++; flags=""
+  else
+    cxx=clang++-19; flags="-stdlib=libc++"
+  fi
+  dir=$work/$toolchain
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  cmake_args=(-DCMAKE_CXX_COMPILER=$cxx "-DCMAKE_CXX_FLAGS=$flags"
+    -DCMAKE_BUILD_TYPE=Release)
+
+  # The facility alone, built and installed.
+  cmake -S "$top" -B "$dir/library" "${cmake_args[@]}" -DTHREE_CITIES_GAME=OFF \
+    -DCMAKE_INSTALL_PREFIX="$dir/prefix" > "$dir/log"
+  cmake --build "$dir/library" >> "$dir/log"
+  cmake --install "$dir/library" >> "$dir/log"
+
+  cmake -S "$here" -B "$dir/find" "${cmake_args[@]}" \
+    -DCMAKE_PREFIX_PATH="$dir/prefix" >> "$dir/log"
+  cmake --build "$dir/find" >> "$dir/log"
+  check_output "find_package, $cxx" "$dir/find/consumer"
+
+  pc_dir=$(dirname "$(find "$dir/prefix" -name three-cities-config.pc)")
+  # shellcheck disable=SC2046
+  $cxx $flags -std=c++17 "$here/main.cpp" -o "$dir/pkg-config-consumer" \
+    $(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs three-cities-config)
+  check_output "pkg-config, $cxx" "$dir/pkg-config-consumer"
+
+  cmake -S "$here" -B "$dir/subdirectory" "${cmake_args[@]}" \
+    -DTHREE_CITIES_SOURCE="$top" >> "$dir/log"
+  cmake --build "$dir/subdirectory" >> "$dir/log"
+  check_output "add_subdirectory, $cxx" "$dir/subdirectory/consumer"
+  if [ -n "$(find "$dir/subdirectory/three-cities" -name 'three-cities' -type f)" ] \
+     || [ -d "$dir/subdirectory/three-cities/tests" ]; then
+    echo "FAILED: add_subdirectory built the game or its tests"; failed=1
+  fi
+
+  if [ $toolchain = libcxx ]; then
+    library=$(find "$dir/prefix" -name libthree-cities-config.a)
+    if nm -C "$library" | grep -q ' U std::__1::to_chars(.*double'; then
+      echo "passed: the libc++ library converts numbers with to_chars"
+    else
+      echo "FAILED: the libc++ library does not use to_chars"; failed=1
+    fi
+  fi
+done
+exit $failed
