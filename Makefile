@@ -241,14 +241,17 @@ package-web: web
 	cd $(WEB_DIR)/site && cmake -E tar cf ../three-cities-web.zip --format=zip .
 	@echo "$(WEB_DIR)/three-cities-web.zip"
 
-# The server and the line discipline under node, every transcript under
-# node, then typed into the page in headless Chromium.
+# The server and the page's modules under node, every transcript under
+# node, then typed into the page in headless Chromium, and played by touch
+# on an emulated phone and tablet.
 test-web: web
 	node web/test/serve.js $(WEB_DIR)
 	node web/test/lineDiscipline.mjs
 	node web/test/terminalWriter.mjs
+	node web/test/question.mjs
 	node web/test/node-transcripts.js $(WEB_DIR) tests/transcripts
 	node web/test/browser.js $(WEB_DIR) tests/transcripts
+	node web/test/touch.js $(WEB_DIR) tests/transcripts
 
 # The page's size and the time to its first prompt.
 bench-web: web

@@ -10,8 +10,12 @@ set(web_link_options
   --js-library ${PROJECT_SOURCE_DIR}/web/console_library.js
   --post-js ${PROJECT_SOURCE_DIR}/web/post.js
   # The game needs no file system, and the exit status must reach the page.
-  -sFILESYSTEM=0 -sEXIT_RUNTIME=1)
-add_executable(three-cities-single src/main.cpp)
+  -sFILESYSTEM=0 -sEXIT_RUNTIME=1
+  # The board of the page asks for a player's cities (src/webBoard.cpp).
+  -sEXPORTED_FUNCTIONS=_main,_threeCitiesBoard,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
+target_sources(three-cities PRIVATE src/webBoard.cpp)
+add_executable(three-cities-single src/main.cpp src/webBoard.cpp)
 target_link_libraries(three-cities-single PRIVATE three_cities_game
   three_cities_config three_cities_warnings)
 target_link_options(three-cities-single PRIVATE -sSINGLE_FILE=1)

@@ -8,12 +8,13 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const { pathToFileURL } = require('url');
-const { chromium } = require('playwright-core');
 const { serve } = require('./serve.js');
+const { launch } = require('./test/chromium.js');
 
 const site = path.join(process.argv[2], 'site');
 const PAGE_FILES = ['index.html', 'page.css', 'xterm.css', 'xterm.mjs',
   'terminal.js', 'session.mjs', 'lineDiscipline.mjs', 'terminalWriter.mjs',
+  'terminalFit.mjs', 'question.mjs', 'answers.mjs', 'board.mjs',
   'three-cities.js', 'three-cities.wasm'];
 const LOADS = 9;
 
@@ -59,12 +60,7 @@ function median(values) {
 async function main() {
   sizes();
   const server = await serve(site);
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update',
-           '--disable-sync'],
-  });
+  const browser = await launch();
   const targets = {
     'served over http': `http://127.0.0.1:${server.address().port}/`,
     'one file from disk': pathToFileURL(path.resolve(site, 'three-cities.html')).href,

@@ -18,6 +18,10 @@ const files = {
   'session.mjs': path.join(web, 'session.mjs'),
   'lineDiscipline.mjs': path.join(web, 'lineDiscipline.mjs'),
   'terminalWriter.mjs': path.join(web, 'terminalWriter.mjs'),
+  'terminalFit.mjs': path.join(web, 'terminalFit.mjs'),
+  'question.mjs': path.join(web, 'question.mjs'),
+  'answers.mjs': path.join(web, 'answers.mjs'),
+  'board.mjs': path.join(web, 'board.mjs'),
   'xterm.mjs': path.join(xterm, 'lib', 'xterm.mjs'),
   'xterm.css': path.join(xterm, 'css', 'xterm.css'),
   'xterm-LICENSE.txt': path.join(xterm, 'LICENSE'),
@@ -26,14 +30,74 @@ const files = {
   'three-cities.wasm': path.join(buildDir, 'three-cities.wasm'),
 };
 
+function read(file) {
+  return fs.readFileSync(file, 'utf8');
+}
+
+// README's Markdown as HTML, as far as its rules use it: headings, tables,
+// lists, paragraphs, **strong** and `code`.
+function inline(text) {
+  return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
+    .replace(/`([^`]+)`/g, '<code>$1</code>')
+    .replace(/\*\*([^*]+)\*\*/g, '<strong>$1</strong>');
+}
+function markdownToHtml(markdown) {
+  const lines = markdown.split('\n');
+  const html = [];
+  // The lines from `i` on that `belongs` takes, joined by blanks.
+  const run = (i, belongs) => {
+    let end = i;
+    while (end < lines.length && belongs(lines[end], end === i)) end++;
+    return end;
+  };
+  for (let i = 0; i < lines.length;) {
+    const line = lines[i];
+    let end;
+    if (line.trim() === '') {
+      end = i + 1;
+    } else if (line.startsWith('## ')) {
+      html.push(`<h2>${inline(line.slice(3))}</h2>`);
+      end = i + 1;
+    } else if (line.startsWith('|')) {
+      end = run(i, (l) => l.startsWith('|'));
+      const cells = (l) => l.slice(1, -1).split('|').map((c) => inline(c.trim()));
+      const [head, , ...rows] = lines.slice(i, end).map(cells);
+      html.push('<table><thead><tr>' + head.map((c) => `<th scope="col">${c}</th>`).join('') +
+                '</tr></thead><tbody>' +
+                rows.map((r) => `<tr>${r.map((c) => `<td>${c}</td>`).join('')}</tr>`).join('') +
+                '</tbody></table>');
+    } else if (line.startsWith('- ')) {
+      end = run(i, (l, first) => l.startsWith('- ') || (!first && l.startsWith('  ')));
+      const items = lines.slice(i, end).join('\n').split(/^- /m).slice(1);
+      html.push('<ul>' + items.map((t) => `<li>${inline(t.replace(/\s+/g, ' ').trim())}</li>`).join('') + '</ul>');
+    } else {
+      end = run(i, (l) => l.trim() !== '' && !/^(## |\||- )/.test(l));
+      html.push(`<p>${inline(lines.slice(i, end).join(' '))}</p>`);
+    }
+    i = end;
+  }
+  return html.join('\n');
+}
+
+// A section of README, from its heading to the next one.
+function readmeSection(readme, heading) {
+  const start = readme.indexOf(`\n## ${heading}\n`);
+  if (start < 0) throw new Error(`README.md has no section "${heading}"`);
+  const body = readme.slice(start + heading.length + 5);
+  const next = body.indexOf('\n## ');
+  return next < 0 ? body : body.slice(0, next);
+}
+
+// The rules panel of the page is README's rules, so the two say the same.
+const readme = read(path.join(web, '..', 'README.md'));
+const rules = markdownToHtml(readmeSection(readme, 'Rules')) + '\n' +
+  markdownToHtml('## What new players stumble on\n' +
+                 readmeSection(readme, 'What new players stumble on'));
+
 fs.rmSync(siteDir, { recursive: true, force: true });
 fs.mkdirSync(siteDir, { recursive: true });
 for (const [name, from] of Object.entries(files)) {
   fs.copyFileSync(from, path.join(siteDir, name));
-}
-
-function read(file) {
-  return fs.readFileSync(file, 'utf8');
 }
 
 // Replaces the one occurrence of `from` in `text`; anything else means the
@@ -52,7 +116,7 @@ function inlined(code, what) {
 
 // The page's own modules, each after the ones it imports.
 const PAGE_MODULES = ['lineDiscipline.mjs', 'terminalWriter.mjs', 'session.mjs',
-  'terminal.js'];
+  'terminalFit.mjs', 'question.mjs', 'answers.mjs', 'board.mjs', 'terminal.js'];
 
 // A module of the page as part of one script: inside a function of its own,
 // so that its private names stay its own, giving back what it exports. Its
@@ -91,7 +155,8 @@ const pageModule = [
   ...PAGE_MODULES.map(unwrapped),
 ].join('\n');
 
-let page = read(files['index.html']);
+let page = replaceOnce(read(files['index.html']), '<!-- rules -->', rules, 'the rules');
+fs.writeFileSync(path.join(siteDir, 'index.html'), page);
 page = replaceOnce(page, '<link rel="stylesheet" href="xterm.css">',
                    `<style>\n${read(files['xterm.css'])}</style>`, 'xterm.css');
 page = replaceOnce(page, '<link rel="stylesheet" href="page.css">',

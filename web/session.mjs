@@ -48,9 +48,10 @@ function sliceEnd(text, from) {
 
 export class Session {
   // `report(session)` hears of each change of `state` ('running', 'waiting'
-  // for the player, 'ended') and of an `error` in showing the output. With
-  // `record`, the program's output is kept in `output`, up to a bound.
-  constructor(term, report, { record = false } = {}) {
+  // for the player, 'ended') and of an `error` in showing the output;
+  // `listen(bytes)` hears the program's output as it comes. With `record`,
+  // the output is also kept in `output`, up to a bound.
+  constructor(term, report, { record = false, listen = () => {} } = {}) {
     this.state = 'running';
     this.exitStatus = null;
     this.error = null;
@@ -67,9 +68,11 @@ export class Session {
                                      (error) => this.failed(error));
     this.discipline = new LineDiscipline((text) => this.writer.write(text),
                                          () => this.wake());
+    this.program = null;
     globalThis.createThreeCities({
       writeOutput: (bytes) => {
         this.record(bytes);
+        listen(bytes);
         this.writer.write(bytes);
       },
       takeInput: (max) => this.take(max),
@@ -83,7 +86,25 @@ export class Session {
         this.closeInput();
         this.update();
       },
+    }).then((program) => {
+      this.program = program;
     });
+  }
+
+  // The cities of player `playerNumber` (zero-based) as the program holds
+  // them (see src/webBoard.cpp), or null when the program is not there to
+  // ask. Only for a program that waits for input, never one that runs.
+  board(playerNumber) {
+    const program = this.program;
+    if (program === null || this.exitStatus !== null || this.resume === null) return null;
+    const size = 4096;
+    const buffer = program._malloc(size);
+    try {
+      const length = program._threeCitiesBoard(playerNumber, buffer, size);
+      return length < 0 || length >= size ? null : JSON.parse(program.UTF8ToString(buffer));
+    } finally {
+      program._free(buffer);
+    }
   }
 
   // What the terminal sends for keys.

@@ -11,34 +11,11 @@ const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
 const { pathToFileURL } = require('url');
-const { chromium } = require('playwright-core');
 const { serve } = require('../serve.js');
+const { launch, settled, result, outputText } = require('./chromium.js');
 
 const [buildDir, transcripts] = process.argv.slice(2);
 const site = path.join(buildDir, 'site');
-
-// Flags that keep Chromium off the network and fit a machine without a
-// display or a sandbox for root.
-const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic',
-  '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync'];
-
-function launch() {
-  return chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: CHROMIUM_ARGS,
-  });
-}
-
-// The session's state once it is no longer running: 'waiting' or 'ended'.
-async function settled(page) {
-  const handle = await page.waitForFunction(() => {
-    const s = globalThis.threeCities;
-    return s && s.state !== 'running' && s.state;
-  }, null, { timeout: 20000 });
-  return handle.jsonValue();
-}
 
 // Types one line's text; a carriage return is typed literally (Ctrl-V,
 // Ctrl-M), as in a console.
@@ -71,15 +48,6 @@ async function typeInput(page, input) {
     if (await settled(page) === 'ended') return;
   }
   await page.keyboard.press('Control+D');
-}
-
-async function result(page) {
-  await page.waitForFunction(() => globalThis.threeCities.state === 'ended',
-                             null, { timeout: 20000 });
-  return page.evaluate(() => ({
-    output: globalThis.threeCities.output,
-    exitStatus: globalThis.threeCities.exitStatus,
-  }));
 }
 
 // Keeps the browser's reports of tasks over 50 ms, as [start, duration].
@@ -195,9 +163,6 @@ async function checkLargePastes(browser, url) {
   }
 }
 
-function outputText(page) {
-  return page.evaluate(() => String.fromCharCode(...globalThis.threeCities.output));
-}
 
 // Backspace, Ctrl-U, keys a line has no use for, several lines at once, the
 // screenshot mid-game, Ctrl-D, and playing again.

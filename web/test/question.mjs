@@ -1,0 +1,49 @@
+// The question on screen as the page reads it from the program's output,
+// under node: a table of output tails and what each asks for.
+// Usage: node test/question.mjs
+import assert from 'assert';
+import { QuestionReader } from '../question.mjs';
+
+const encoder = new TextEncoder();
+const MAIN_MENU = '\n(1) Play the Game\n(2) Exit\nPlease choose an option: ';
+
+// [what it shows, output, kind, answers offered]
+const CASES = [
+  ['the main menu', `Welcome!\n${MAIN_MENU}`, 'menu', ['1', '2']],
+  ['a menu asked again after a word', `${MAIN_MENU}\nPlease enter a whole number.\nPlease choose an option: `,
+   'menu', ['1', '2']],
+  ['ranges of a menu', '(1-3) Visit a city.\n(4) End Turn.\nWhat do you want to do: ', 'menu',
+   ['1', '2', '3', '4']],
+  ['a menu from 0', '(0) Castle\n(1) Training Camp\n(2) Farms\n(3-5) Blacksmiths\nWhat building do you want to upgrade: ',
+   'menu', ['0', '1', '2', '3', '4', '5']],
+  ['a free number after a menu question', '(2) Farms\n(3-5) Blacksmiths\nWhat building do you want to upgrade: \nHow many levels do you want to upgrade the building by: ',
+   'number', []],
+  ['the number of players', 'Please choose an option: \nPlease choose how many players you want to have: ', 'number', []],
+  ['the confirmation', 'You will have 2 levels in your Farms\nDo you wish to do this (true/false): ', 'confirm',
+   ['true', 'false']],
+  ['the pause after the last turn', 'What do you want to do: \n', 'pause', []],
+];
+
+let failed = 0;
+for (const [what, output, kind, answers] of CASES) {
+  const reader = new QuestionReader();
+  // In two pieces, split inside a line, as output comes.
+  const bytes = encoder.encode(output);
+  reader.add(bytes.subarray(0, 7));
+  reader.add(bytes.subarray(7));
+  const question = reader.question();
+  const got = question.answers.map((a) => a.answer);
+  if (question.kind !== kind || JSON.stringify(got) !== JSON.stringify(answers)) {
+    failed++;
+    console.log(`FAILED ${what}: ${question.kind} ${JSON.stringify(got)}`);
+  }
+}
+
+// Whose turn it is, from the headings, and nobody's after the game.
+const reader = new QuestionReader();
+reader.add(encoder.encode('Turn 1 of 2 for player 3.\n\n(1-3) Visit a city.\n'));
+assert.strictEqual(reader.currentPlayer(), 3);
+reader.add(encoder.encode('\nThe game finished. Restarting!\n'));
+assert.strictEqual(reader.currentPlayer(), null);
+console.log(`${CASES.length - failed} of ${CASES.length} questions read as expected`);
+process.exit(failed === 0 ? 0 : 1);

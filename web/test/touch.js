@@ -1,0 +1,181 @@
+// The page as phones and tablets use it, in Chromium's mobile emulation with
+// touch on: a 390x844 phone and an 820x1180 tablet. Transcripts are played
+// with taps on the answer buttons and with text that reaches the answer
+// field as on-screen keyboards send it (a growing composition then its
+// commit, or a bare commit), then Enter; no other key events. The output
+// must equal NAME.out byte for byte. In the game where two players buy in
+// two cities each, the board must show what the city menu's checks print.
+// At 360 pixels the page must not scroll sideways. Screenshots of the
+// phone and the tablet mid-game go to BUILD_DIR/phone.png and tablet.png.
+// Usage: node touch.js BUILD_DIR TRANSCRIPTS_DIR
+'use strict';
+const assert = require('assert');
+const fs = require('fs');
+const path = require('path');
+const { serve } = require('../serve.js');
+const { launch, settled, result, outputText } = require('./chromium.js');
+
+const [buildDir, transcripts] = process.argv.slice(2);
+const site = path.join(buildDir, 'site');
+
+const DEVICES = {
+  phone: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2 },
+  tablet: { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2 },
+};
+const TRANSCRIPTS = ['typical_event', 'two_players_buy'];
+
+async function touchPage(browser, url, device) {
+  const context = await browser.newContext({ ...device, isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${url}?record`);
+  const cdp = await context.newCDPSession(page);
+  return { context, page, cdp, errors };
+}
+
+// Puts `text` into the answer field as an on-screen keyboard does: a
+// composition that grows a character at a time and is then committed, as
+// Android keyboards type, or one commit, as suggestions and voice input do.
+async function keyboardText(page, cdp, text, composed) {
+  await page.tap('#answer');
+  if (composed) {
+    for (let n = 1; n <= text.length; n++) {
+      await cdp.send('Input.imeSetComposition',
+                     { text: text.slice(0, n), selectionStart: n, selectionEnd: n });
+    }
+  }
+  await cdp.send('Input.insertText', { text });
+}
+
+// Answers one line: a tap on its button where the question offers one,
+// else the keyboard's text in the field and Enter.
+async function answer(page, cdp, line, composed) {
+  const button = page.locator(`#answer-buttons button[data-answer="${line}"]`);
+  if (await button.count() === 1) {
+    await button.tap();
+    return;
+  }
+  await keyboardText(page, cdp, line, composed);
+  await page.keyboard.press('Enter');
+}
+
+// The board's figures as text: a row per figure, a column per city.
+function boardFigures(page) {
+  return page.evaluate(() => ({
+    player: document.getElementById('board').dataset.player,
+    rows: [...document.querySelectorAll('#board tbody tr')]
+      .map((row) => [...row.cells].slice(1).map((cell) => cell.textContent)),
+  }));
+}
+
+// What the city menu's checks printed since `from`, as the board's rows
+// show it: [row, figure].
+const CHECKS = [
+  [/^You have: \$(\d+) in this city\.$/, () => 0, (m) => `$${m[1]}`],
+  [/^The current level of building (\d) is (\d+)$/, (m) => 1 + Number(m[1]), (m) => m[2]],
+  [/^The current amount of soldiertype (\d) is (\d+)$/, (m) => 7 + Number(m[1]), (m) => m[2]],
+];
+function checksIn(text) {
+  const found = [];
+  for (const line of text.split('\n')) {
+    for (const [pattern, row, figure] of CHECKS) {
+      const m = line.match(pattern);
+      if (m) found.push([row(m), figure(m)]);
+    }
+  }
+  return found;
+}
+
+// Plays a transcript by touch. With `compareBoard`, each check that the
+// program prints is compared with the board of the city being visited.
+async function playByTouch(browser, url, device, name, { compareBoard = false, screenshot = null } = {}) {
+  const input = fs.readFileSync(path.join(transcripts, `${name}.in`), 'latin1');
+  const expected = fs.readFileSync(path.join(transcripts, `${name}.out`));
+  const { context, page, cdp, errors } = await touchPage(browser, url, device);
+  let compared = 0;
+  try {
+    const lines = input.split('\n');
+    lines.pop();
+    let seen = 0;
+    let city = null;
+    for (const [n, line] of lines.entries()) {
+      if (await settled(page) === 'ended') break;
+      const text = await outputText(page);
+      if (compareBoard) {
+        const board = await boardFigures(page);
+        for (const [row, figure] of checksIn(text.slice(seen))) {
+          assert.strictEqual(board.rows[row][city], figure,
+                             `player ${board.player}, city ${city + 1}, row ${row}`);
+          compared++;
+        }
+      }
+      seen = text.length;
+      if (text.endsWith('What do you want to do: ') && /^[123]$/.test(line)) city = Number(line) - 1;
+      if (screenshot !== null && n === screenshot.at) {
+        await page.tap('.rules summary');
+        await page.screenshot({ path: screenshot.path, fullPage: true });
+      }
+      await answer(page, cdp, line, n % 2 === 0);
+    }
+    const { output, exitStatus } = await result(page);
+    assert.strictEqual(exitStatus, 0);
+    assert.ok(Buffer.from(output).equals(expected), `${name}: the output differs from ${name}.out`);
+    assert.deepStrictEqual(errors, []);
+    return compared;
+  } finally {
+    await context.close();
+  }
+}
+
+// No sideways scrolling, and the terminal's lines within the screen.
+async function checkWidth(browser, url, width) {
+  const { context, page } = await touchPage(browser, url, { viewport: { width, height: 740 } });
+  try {
+    await settled(page);
+    const fits = await page.evaluate(() => ({
+      scrollWidth: document.documentElement.scrollWidth,
+      innerWidth,
+      screenRight: document.querySelector('.xterm-screen').getBoundingClientRect().right,
+      columns: globalThis.threeCitiesTerminal.cols,
+      fontSize: globalThis.threeCitiesTerminal.options.fontSize,
+    }));
+    assert.ok(fits.scrollWidth <= fits.innerWidth, `${width} px: scrolls to ${fits.scrollWidth}`);
+    assert.ok(fits.screenRight <= fits.innerWidth, `${width} px: the terminal ends at ${fits.screenRight}`);
+    assert.ok(fits.columns >= 70, `${width} px: ${fits.columns} columns`);
+    return fits;
+  } finally {
+    await context.close();
+  }
+}
+
+async function main() {
+  const server = await serve(site);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await launch();
+  try {
+    for (const [device, settings] of Object.entries(DEVICES)) {
+      for (const name of TRANSCRIPTS) {
+        const compared = await playByTouch(browser, url, settings, name, {
+          compareBoard: name === 'two_players_buy',
+          screenshot: name === 'two_players_buy'
+            ? { at: 35, path: path.join(buildDir, `${device}.png`) } : null,
+        });
+        console.log(`${device}: ${name} played by taps and the on-screen keyboard` +
+                    (compared > 0 ? `, the board agreeing with ${compared} checks` : ''));
+      }
+    }
+    for (const width of [360, 390]) {
+      const fits = await checkWidth(browser, url, width);
+      console.log(`${width} px: no sideways scrolling, ${fits.columns} columns at ${fits.fontSize} px`);
+    }
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
