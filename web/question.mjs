@@ -25,45 +25,60 @@ function menuAnswers(optionLines) {
   return answers;
 }
 
-// The game writes ASCII alone, so each byte is its character.
-function ascii(bytes) {
-  let text = '';
-  for (let at = 0; at < bytes.length; at += 4096) {
-    text += String.fromCharCode(...bytes.subarray(at, at + 4096));
+// The game writes ASCII alone.
+const decoder = new TextDecoder('ascii');
+
+// The last line in `text` that starts with `start` and matches `pattern`:
+// its match, and where it starts (-1 and null when there is none).
+function lastLine(text, start, pattern) {
+  for (let at = text.lastIndexOf(start); at >= 0;
+       at = at === 0 ? -1 : text.lastIndexOf(start, at - 1)) {
+    if (at > 0 && text[at - 1] !== '\n') continue;
+    const end = text.indexOf('\n', at);
+    const match = text.slice(at, end < 0 ? text.length : end).match(pattern);
+    if (match) return { match, at };
   }
-  return text;
+  return { match: null, at: -1 };
 }
 
 export class QuestionReader {
   constructor() {
     this.lines = [];
     this.current = '';
-    // Output not yet split into lines: it is read when a question is asked,
+    // Output not yet read, as bytes: it is read when a question is asked,
     // or when much has come, so that a long stream of output costs little.
-    this.unread = '';
+    this.unread = new Uint8Array(4096);
+    this.unreadSize = 0;
     // The player whose turn it is (1 to 10), or null between games.
     this.player = null;
   }
 
   // Takes the program's output bytes as it writes them.
   add(bytes) {
-    this.unread += ascii(bytes);
-    if (this.unread.length > 65536) this.read();
+    if (this.unreadSize + bytes.length > this.unread.length) {
+      const grown = new Uint8Array(Math.max(2 * this.unread.length, this.unreadSize + bytes.length));
+      grown.set(this.unread.subarray(0, this.unreadSize));
+      this.unread = grown;
+    }
+    this.unread.set(bytes, this.unreadSize);
+    this.unreadSize += bytes.length;
+    if (this.unreadSize > 65536) this.read();
   }
 
+  // Keeps the last lines of what came, and notes the last heading or end
+  // of a game in it.
   read() {
-    const parts = (this.current + this.unread).split('\n');
-    this.unread = '';
+    const text = this.current + decoder.decode(this.unread.subarray(0, this.unreadSize));
+    this.unreadSize = 0;
+    const heading = lastLine(text, 'Turn ', HEADING);
+    const over = lastLine(text, GAME_OVER, /^/);
+    if (over.at > heading.at) this.player = null;
+    else if (heading.match) this.player = Number(heading.match[1]);
+    let start = text.length;
+    for (let n = 0; n <= KEPT_LINES && start > 0; n++) start = text.lastIndexOf('\n', start - 1);
+    const parts = text.slice(start + 1).split('\n');
     this.current = parts.pop();
-    for (const line of parts) this.completeLine(line);
-    if (this.lines.length > 2 * KEPT_LINES) this.lines.splice(0, this.lines.length - KEPT_LINES);
-  }
-
-  completeLine(line) {
-    this.lines.push(line);
-    const heading = line.match(HEADING);
-    if (heading) this.player = Number(heading[1]);
-    else if (line === GAME_OVER) this.player = null;
+    this.lines = this.lines.concat(parts).slice(-KEPT_LINES);
   }
 
   // Whose turn it is: the player (1 to 10), or null between games.

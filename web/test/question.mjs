@@ -22,6 +22,7 @@ const CASES = [
   ['the confirmation', 'You will have 2 levels in your Farms\nDo you wish to do this (true/false): ', 'confirm',
    ['true', 'false']],
   ['the pause after the last turn', 'What do you want to do: \n', 'pause', []],
+  ['a first line that only starts like a heading', `Turn around\n${MAIN_MENU}`, 'menu', ['1', '2']],
 ];
 
 let failed = 0;
