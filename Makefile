@@ -242,16 +242,19 @@ package-web: web
 	@echo "$(WEB_DIR)/three-cities-web.zip"
 
 # The server and the page's modules under node, every transcript under
-# node, then typed into the page in headless Chromium, and played by touch
-# on an emulated phone and tablet.
+# node, then typed into the page in headless Chromium, played by touch on an
+# emulated phone and tablet, resumed after a reload, installed, played
+# offline and saved.
 test-web: web
 	node web/test/serve.js $(WEB_DIR)
 	node web/test/lineDiscipline.mjs
 	node web/test/terminalWriter.mjs
 	node web/test/question.mjs
+	node web/test/journal.mjs
 	node web/test/node-transcripts.js $(WEB_DIR) tests/transcripts
 	node web/test/browser.js $(WEB_DIR) tests/transcripts
 	node web/test/touch.js $(WEB_DIR) tests/transcripts
+	node web/test/keep.js $(WEB_DIR) tests/transcripts
 
 # The page's size and the time to its first prompt.
 bench-web: web

@@ -2,7 +2,10 @@
 // - each file that a visit loads, raw and gzipped (-9), and the whole page;
 // - the time from navigation to the first prompt on screen in headless
 //   Chromium, each load in a fresh browser context (an empty cache), the
-//   median of 9, served over http and as one file from disk.
+//   median of 9, served over http and as one file from disk;
+// - the same for a second visit, served by the service worker;
+// - the time to resume a game of 1,000 answers, from the choice to the
+//   program waiting for the next one.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -14,8 +17,9 @@ const { launch } = require('./test/chromium.js');
 const site = path.join(process.argv[2], 'site');
 const PAGE_FILES = ['index.html', 'page.css', 'xterm.css', 'xterm.mjs',
   'terminal.js', 'session.mjs', 'lineDiscipline.mjs', 'terminalWriter.mjs',
-  'terminalFit.mjs', 'question.mjs', 'answers.mjs', 'board.mjs',
-  'three-cities.js', 'three-cities.wasm'];
+  'terminalFit.mjs', 'question.mjs', 'answers.mjs', 'board.mjs', 'journal.mjs',
+  'dialogue.mjs', 'build.mjs', 'three-cities.js', 'three-cities.wasm',
+  'manifest.webmanifest', 'icon.svg', 'sw.js'];
 const LOADS = 9;
 
 function sizes() {
@@ -41,15 +45,70 @@ function sizes() {
 
 // Milliseconds from navigation until the first prompt has been drawn: the
 // first frame after the program waits for its first answer.
+async function promptDrawn(page) {
+  await page.waitForFunction(() => globalThis.threeCities?.state === 'waiting',
+                             null, { polling: 'raf' });
+  return page.evaluate(() => performance.now());
+}
+
 async function firstPrompt(browser, url) {
   const context = await browser.newContext();
   const page = await context.newPage();
   await page.goto(url);
-  await page.waitForFunction(() => globalThis.threeCities?.state === 'waiting',
-                             null, { polling: 'raf' });
-  const ms = await page.evaluate(() => performance.now());
+  const ms = await promptDrawn(page);
   await context.close();
   return ms;
+}
+
+// The first prompt of LOADS visits after a first one, all served by the
+// service worker that the first visit installed.
+async function laterVisits(browser, url) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  const times = [];
+  for (let i = 0; i < LOADS; i++) {
+    const response = await page.reload();
+    if (!response.fromServiceWorker()) throw new Error('a later visit missed the service worker');
+    times.push(await promptDrawn(page));
+  }
+  await context.close();
+  return times;
+}
+
+// A game of two players in progress after ANSWERS answers: each turn, each
+// player visits city 1, checks its money, leaves it and ends the turn.
+const ANSWERS = 1000;
+function journalOfAnswers() {
+  const lines = ['1\n', '2\n', '999\n'];
+  while (lines.length < ANSWERS) lines.push('1\n', '4\n', '7\n', '4\n');
+  return lines.slice(0, ANSWERS);
+}
+
+// Milliseconds from choosing to resume a game of ANSWERS answers until the
+// program waits for the next one.
+async function resumeTime(browser, url, build) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.evaluate(([journal]) => localStorage.setItem('three-cities-journal', journal),
+                      [JSON.stringify({ build, lines: journalOfAnswers() })]);
+  await page.reload();
+  await page.waitForSelector('#resume-button', { state: 'visible' });
+  const start = await page.evaluate(() => {
+    const now = performance.now();
+    document.getElementById('resume-button').click();
+    return now;
+  });
+  const ms = (await promptDrawn(page)) - start;
+  await context.close();
+  return ms;
+}
+
+function row(name, times) {
+  console.log(`| ${name} | ${median(times).toFixed(0)} ms | ` +
+              `${Math.min(...times).toFixed(0)} ms | ${Math.max(...times).toFixed(0)} ms |`);
 }
 
 function median(values) {
@@ -69,9 +128,14 @@ async function main() {
   for (const [name, url] of Object.entries(targets)) {
     const times = [];
     for (let i = 0; i < LOADS; i++) times.push(await firstPrompt(browser, url));
-    console.log(`| ${name} | ${median(times).toFixed(0)} ms | ` +
-                `${Math.min(...times).toFixed(0)} ms | ${Math.max(...times).toFixed(0)} ms |`);
+    row(name, times);
   }
+  const served = targets['served over http'];
+  row('a later visit, from the service worker', await laterVisits(browser, served));
+  const build = fs.readFileSync(path.join(site, 'build.mjs'), 'utf8').match(/'(\w+)'/)[1];
+  const resumes = [];
+  for (let i = 0; i < LOADS; i++) resumes.push(await resumeTime(browser, served, build));
+  row(`resuming ${ANSWERS} answers, from the choice to the next question`, resumes);
   await browser.close();
   server.close();
 }

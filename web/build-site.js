@@ -1,37 +1,58 @@
 // Assembles the site from the web build: node build-site.js BUILD_DIR SITE_DIR
 //
 // SITE_DIR gets the page (index.html) with its files, for any static web
-// server, and three-cities.html: the same page as one file with everything
-// inside it, which also plays when opened from disk.
+// server, with a web app manifest and a service worker that keeps the site
+// for playing offline; and three-cities.html: the same page as one file with
+// everything inside it, which also plays when opened from disk.
 'use strict';
+const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 
-const [buildDir, siteDir] = process.argv.slice(2);
 const web = __dirname;
 const xterm = path.join(web, 'node_modules', '@xterm', 'xterm');
 
-const files = {
-  'index.html': path.join(web, 'index.html'),
-  'page.css': path.join(web, 'page.css'),
-  'terminal.js': path.join(web, 'terminal.js'),
-  'session.mjs': path.join(web, 'session.mjs'),
-  'lineDiscipline.mjs': path.join(web, 'lineDiscipline.mjs'),
-  'terminalWriter.mjs': path.join(web, 'terminalWriter.mjs'),
-  'terminalFit.mjs': path.join(web, 'terminalFit.mjs'),
-  'question.mjs': path.join(web, 'question.mjs'),
-  'answers.mjs': path.join(web, 'answers.mjs'),
-  'board.mjs': path.join(web, 'board.mjs'),
-  'xterm.mjs': path.join(xterm, 'lib', 'xterm.mjs'),
-  'xterm.css': path.join(xterm, 'css', 'xterm.css'),
-  'xterm-LICENSE.txt': path.join(xterm, 'LICENSE'),
-  'LICENSE.txt': path.join(web, '..', 'LICENSE'),
-  'three-cities.js': path.join(buildDir, 'three-cities.js'),
-  'three-cities.wasm': path.join(buildDir, 'three-cities.wasm'),
-};
+// The page's own modules, each after the ones it imports.
+const PAGE_MODULES = ['build.mjs', 'lineDiscipline.mjs', 'terminalWriter.mjs',
+  'session.mjs', 'terminalFit.mjs', 'question.mjs', 'answers.mjs', 'board.mjs',
+  'journal.mjs', 'dialogue.mjs', 'terminal.js'];
+
+// Every file of the site and where it comes from.
+function siteFiles(buildDir) {
+  const files = {
+    'index.html': path.join(web, 'index.html'),
+    'page.css': path.join(web, 'page.css'),
+    'manifest.webmanifest': path.join(web, 'manifest.webmanifest'),
+    'icon.svg': path.join(web, 'icon.svg'),
+    'xterm.mjs': path.join(xterm, 'lib', 'xterm.mjs'),
+    'xterm.css': path.join(xterm, 'css', 'xterm.css'),
+    'xterm-LICENSE.txt': path.join(xterm, 'LICENSE'),
+    'LICENSE.txt': path.join(web, '..', 'LICENSE'),
+    'three-cities.js': path.join(buildDir, 'three-cities.js'),
+    'three-cities.wasm': path.join(buildDir, 'three-cities.wasm'),
+    'build.mjs': path.join(buildDir, 'build.mjs'),
+  };
+  for (const name of PAGE_MODULES) files[name] ??= path.join(web, name);
+  return files;
+}
 
 function read(file) {
   return fs.readFileSync(file, 'utf8');
+}
+
+// The first 16 hex digits of the SHA-256 of the pieces.
+function digest(...pieces) {
+  const hash = crypto.createHash('sha256');
+  for (const piece of pieces) hash.update(piece);
+  return hash.digest('hex').slice(0, 16);
+}
+
+// Replaces the one occurrence of `from` in `text`; anything else means the
+// page or a package has changed shape, and the build stops.
+function replaceOnce(text, from, to, what) {
+  const count = text.split(from).length - 1;
+  if (count !== 1) throw new Error(`${what}: found ${count} times, expected once`);
+  return text.replace(from, () => to);
 }
 
 // README's Markdown as HTML, as far as its rules use it: headings, tables,
@@ -41,10 +62,11 @@ function inline(text) {
     .replace(/`([^`]+)`/g, '<code>$1</code>')
     .replace(/\*\*([^*]+)\*\*/g, '<strong>$1</strong>');
 }
+
 function markdownToHtml(markdown) {
   const lines = markdown.split('\n');
   const html = [];
-  // The lines from `i` on that `belongs` takes, joined by blanks.
+  // Where the run of lines from `i` on that `belongs` takes ends.
   const run = (i, belongs) => {
     let end = i;
     while (end < lines.length && belongs(lines[end], end === i)) end++;
@@ -89,23 +111,11 @@ function readmeSection(readme, heading) {
 }
 
 // The rules panel of the page is README's rules, so the two say the same.
-const readme = read(path.join(web, '..', 'README.md'));
-const rules = markdownToHtml(readmeSection(readme, 'Rules')) + '\n' +
-  markdownToHtml('## What new players stumble on\n' +
-                 readmeSection(readme, 'What new players stumble on'));
-
-fs.rmSync(siteDir, { recursive: true, force: true });
-fs.mkdirSync(siteDir, { recursive: true });
-for (const [name, from] of Object.entries(files)) {
-  fs.copyFileSync(from, path.join(siteDir, name));
-}
-
-// Replaces the one occurrence of `from` in `text`; anything else means the
-// page or a package has changed shape, and the build stops.
-function replaceOnce(text, from, to, what) {
-  const count = text.split(from).length - 1;
-  if (count !== 1) throw new Error(`${what}: found ${count} times, expected once`);
-  return text.replace(from, () => to);
+function rulesHtml() {
+  const readme = read(path.join(web, '..', 'README.md'));
+  return markdownToHtml(readmeSection(readme, 'Rules')) + '\n' +
+    markdownToHtml('## What new players stumble on\n' +
+                   readmeSection(readme, 'What new players stumble on'));
 }
 
 // Code that goes inside a script element must not end it early.
@@ -114,16 +124,12 @@ function inlined(code, what) {
   return code;
 }
 
-// The page's own modules, each after the ones it imports.
-const PAGE_MODULES = ['lineDiscipline.mjs', 'terminalWriter.mjs', 'session.mjs',
-  'terminalFit.mjs', 'question.mjs', 'answers.mjs', 'board.mjs', 'terminal.js'];
-
 // A module of the page as part of one script: inside a function of its own,
 // so that its private names stay its own, giving back what it exports. Its
 // imports go, since what they name stands earlier in the same script.
-function unwrapped(name) {
+function unwrapped(file, name) {
   const exports = [];
-  const code = read(files[name])
+  const code = read(file)
     .replace(/^import \{[^}]*\} from '\.\/[\w.]+';\n/gm, '')
     .replace(/^export ((?:class|function|const) ([\w$]+))/gm, (all, declaration, exported) => {
       exports.push(exported);
@@ -141,32 +147,75 @@ function unwrapped(name) {
 // The modules that make the page, as one script: xterm.js inside a function
 // of its own, so that its names stay apart from the page's, giving back
 // what it exports as Terminal; then the page's modules.
-const xtermModule = read(files['xterm.mjs']);
-const exported = xtermModule.match(/export\s*\{\s*([\w$]+)\s+as\s+Terminal\s*\}\s*;?/g);
-if (exported === null || exported.length !== 1) {
-  throw new Error('xterm.mjs no longer exports Terminal in one statement');
+function pageScript(files) {
+  const xtermModule = read(files['xterm.mjs']);
+  const exported = xtermModule.match(/export\s*\{\s*([\w$]+)\s+as\s+Terminal\s*\}\s*;?/g);
+  if (exported === null || exported.length !== 1) {
+    throw new Error('xterm.mjs no longer exports Terminal in one statement');
+  }
+  const terminalName = exported[0].match(/\{\s*([\w$]+)/)[1];
+  return [
+    'const Terminal = (() => {',
+    replaceOnce(xtermModule, exported[0], `return ${terminalName};`,
+                'the export of xterm.mjs'),
+    '})();',
+    ...PAGE_MODULES.map((name) => unwrapped(files[name], name)),
+  ].join('\n');
 }
-const terminalName = exported[0].match(/\{\s*([\w$]+)/)[1];
-const pageModule = [
-  'const Terminal = (() => {',
-  replaceOnce(xtermModule, exported[0], `return ${terminalName};`,
-              'the export of xterm.mjs'),
-  '})();',
-  ...PAGE_MODULES.map(unwrapped),
-].join('\n');
 
-let page = replaceOnce(read(files['index.html']), '<!-- rules -->', rules, 'the rules');
-fs.writeFileSync(path.join(siteDir, 'index.html'), page);
-page = replaceOnce(page, '<link rel="stylesheet" href="xterm.css">',
-                   `<style>\n${read(files['xterm.css'])}</style>`, 'xterm.css');
-page = replaceOnce(page, '<link rel="stylesheet" href="page.css">',
-                   `<style>\n${read(files['page.css'])}</style>`, 'page.css');
-page = replaceOnce(page, '<script src="three-cities.js"></script>',
-                   `<script>\n${inlined(read(path.join(buildDir, 'three-cities-single.js')), 'the game')}</script>`,
-                   'three-cities.js');
-page = replaceOnce(page, '<script type="module" src="terminal.js"></script>',
-                   `<script type="module">\n${inlined(pageModule, 'the page')}</script>`,
-                   'terminal.js');
-// The source map that xterm.mjs names is not part of the site.
-page = page.replace(/^\/\/# sourceMappingURL=.*$/gm, '');
-fs.writeFileSync(path.join(siteDir, 'three-cities.html'), page);
+// The page as one file, made from the served page: no manifest to install
+// and no other file to fetch from disk.
+function oneFilePage(page, files, buildDir) {
+  page = replaceOnce(page, '<link rel="manifest" href="manifest.webmanifest">\n', '',
+                     'the manifest');
+  page = replaceOnce(page, '<link rel="icon" href="icon.svg" type="image/svg+xml">',
+                     `<link rel="icon" href="data:image/svg+xml;base64,${
+                       fs.readFileSync(files['icon.svg']).toString('base64')}">`, 'the icon');
+  page = replaceOnce(page, '<link rel="stylesheet" href="xterm.css">',
+                     `<style>\n${read(files['xterm.css'])}</style>`, 'xterm.css');
+  page = replaceOnce(page, '<link rel="stylesheet" href="page.css">',
+                     `<style>\n${read(files['page.css'])}</style>`, 'page.css');
+  page = replaceOnce(page, '<script src="three-cities.js"></script>',
+                     `<script>\n${inlined(read(path.join(buildDir, 'three-cities-single.js')), 'the game')}</script>`,
+                     'three-cities.js');
+  page = replaceOnce(page, '<script type="module" src="terminal.js"></script>',
+                     `<script type="module">\n${inlined(pageScript(files), 'the page')}</script>`,
+                     'terminal.js');
+  // The source map that xterm.mjs names is not part of the site.
+  return page.replace(/^\/\/# sourceMappingURL=.*$/gm, '');
+}
+
+// Writes the service worker into `siteDir`, naming its cache after the
+// content of every other file there, which it lists to keep. Run it again
+// after any file of the site changes. Returns the cache's name.
+function writeServiceWorker(siteDir) {
+  const names = fs.readdirSync(siteDir).filter((name) => name !== 'sw.js').sort();
+  const version = `three-cities-${digest(...names.flatMap((name) =>
+    [name, fs.readFileSync(path.join(siteDir, name))]))}`;
+  const worker = read(path.join(web, 'sw.js'))
+    .replace("'@VERSION@'", JSON.stringify(version))
+    .replace('@FILES@', JSON.stringify(['./', ...names]));
+  fs.writeFileSync(path.join(siteDir, 'sw.js'), worker);
+  return version;
+}
+
+function buildSite(buildDir, siteDir) {
+  // The program's build: what a kept journal must have been played into.
+  fs.writeFileSync(path.join(buildDir, 'build.mjs'),
+                   '// The build of the program, for the journal of a run.\n' +
+                   `export const BUILD_ID = '${digest(fs.readFileSync(path.join(buildDir, 'three-cities.wasm')))}';\n`);
+  const files = siteFiles(buildDir);
+  fs.rmSync(siteDir, { recursive: true, force: true });
+  fs.mkdirSync(siteDir, { recursive: true });
+  for (const [name, from] of Object.entries(files)) {
+    fs.copyFileSync(from, path.join(siteDir, name));
+  }
+  const page = replaceOnce(read(files['index.html']), '<!-- rules -->', rulesHtml(), 'the rules');
+  fs.writeFileSync(path.join(siteDir, 'index.html'), page);
+  fs.writeFileSync(path.join(siteDir, 'three-cities.html'), oneFilePage(page, files, buildDir));
+  writeServiceWorker(siteDir);
+}
+
+module.exports = { writeServiceWorker };
+
+if (require.main === module) buildSite(...process.argv.slice(2));

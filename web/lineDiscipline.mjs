@@ -79,10 +79,13 @@ function joins(before, ch) {
 
 export class LineDiscipline {
   // `echo(text)` shows text on the terminal; `changed()` is called after a
-  // receive() that made input or its end ready for the program.
-  constructor(echo, changed) {
+  // receive() that made input or its end ready for the program;
+  // `handed(text)` hears of each line as it is handed over, and of the end of
+  // input as null.
+  constructor(echo, changed, handed = () => {}) {
     this.echo = echo;
     this.changed = changed;
+    this.handed = handed;
     // The line being typed: one entry per character as the player sees it,
     // with the columns it takes.
     this.line = [];
@@ -93,7 +96,7 @@ export class LineDiscipline {
     this.ended = false;
     this.literalNext = false;
     this.shownText = '';
-    this.handed = false;
+    this.madeReady = false;
   }
 
   // Takes what the terminal sends for keys or a paste. Escape sequences are
@@ -114,8 +117,8 @@ export class LineDiscipline {
       this.shownText = '';
       this.echo(text);
     }
-    if (this.handed) {
-      this.handed = false;
+    if (this.madeReady) {
+      this.madeReady = false;
       this.changed();
     }
   }
@@ -177,7 +180,8 @@ export class LineDiscipline {
         // far is handed over without a line end.
         if (this.line.length === 0) {
           this.ended = true;
-          this.handed = true;
+          this.madeReady = true;
+          this.handed(null);
         } else {
           this.hand(this.lineText());
         }
@@ -228,6 +232,22 @@ export class LineDiscipline {
     this.line = [];
     this.lineBytes = 0;
     this.ready.push(utf8(text));
-    this.handed = true;
+    this.madeReady = true;
+    this.handed(text);
+  }
+
+  // Hands over a line, or the end of input (null), as it was handed once
+  // before, and echoes it as it was shown then; the program does not hear
+  // of it through `changed` (it asked for it), and `handed` is not told.
+  replay(text) {
+    if (text === null) {
+      this.ended = true;
+      return;
+    }
+    const body = text.endsWith('\n') ? text.slice(0, -1) : text;
+    let shownLine = '';
+    for (const ch of body) shownLine += shown(ch);
+    this.echo(text.endsWith('\n') ? `${shownLine}\r\n` : shownLine);
+    this.ready.push(utf8(text));
   }
 }

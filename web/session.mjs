@@ -49,9 +49,15 @@ function sliceEnd(text, from) {
 export class Session {
   // `report(session)` hears of each change of `state` ('running', 'waiting'
   // for the player, 'ended') and of an `error` in showing the output;
-  // `listen(bytes)` hears the program's output as it comes. With `record`,
-  // the output is also kept in `output`, up to a bound.
-  constructor(term, report, { record = false, listen = () => {} } = {}) {
+  // `listen(bytes)` hears the program's output as it comes; `handed(text)`
+  // each line handed to the program, and null for the end of its input;
+  // `drawn(bytes)` what the terminal is given to show. `replay` holds lines
+  // (and null for an end) handed to an earlier run, which this one is given
+  // first, shown as they were, so that it comes to where that one stood.
+  // With `record`, the output is also kept in `output`, up to a bound.
+  constructor(term, report, {
+    record = false, listen = () => {}, handed = () => {}, drawn = () => {}, replay = [],
+  } = {}) {
     this.state = 'running';
     this.exitStatus = null;
     this.error = null;
@@ -64,10 +70,11 @@ export class Session {
     this.deadline = 0;
     this.fedSinceClock = 0;
     this.budgetSpent = false;
+    this.replaying = [...replay];
     this.writer = new TerminalWriter(term, () => this.pump(),
-                                     (error) => this.failed(error));
+                                     (error) => this.failed(error), drawn);
     this.discipline = new LineDiscipline((text) => this.writer.write(text),
-                                         () => this.wake());
+                                         () => this.wake(), handed);
     this.program = null;
     globalThis.createThreeCities({
       writeOutput: (bytes) => {
@@ -79,7 +86,7 @@ export class Session {
       waitForInput: (resume) => {
         this.resume = resume;
         this.update();
-        if (this.queue.length > 0) nextTask(() => this.pump());
+        if (this.queue.length > 0 || this.replaying.length > 0) nextTask(() => this.pump());
       },
       onExit: (status) => {
         this.exitStatus = status;
@@ -134,6 +141,15 @@ export class Session {
   // for the next task, or for the terminal to catch up.
   pump() {
     if (this.resume === null) return;
+    // Lines replayed are at hand: the program, asleep at its first read, is
+    // woken for them as for a line typed.
+    if (this.replaying.length > 0 && !this.discipline.hasReady()) {
+      this.feed();
+      if (this.discipline.hasReady() || this.discipline.ended) {
+        this.wake();
+        return;
+      }
+    }
     this.deadline = performance.now() + TASK_BUDGET_MS;
     this.fedSinceClock = 0;
     this.budgetSpent = false;
@@ -155,6 +171,10 @@ export class Session {
   // or the end of input is ready, the queue is empty, the task's budget is
   // spent or the terminal falls behind.
   feed() {
+    while (!this.discipline.hasReady() && !this.discipline.ended &&
+           this.replaying.length > 0) {
+      this.discipline.replay(this.replaying.shift());
+    }
     while (!this.discipline.hasReady() && !this.discipline.ended &&
            this.queue.length > 0 && !this.writer.busy() && this.inBudget()) {
       this.feedSlice();
@@ -226,7 +246,7 @@ export class Session {
     if (this.exitStatus !== null) {
       this.setState('ended');
     } else if (this.resume !== null && this.queue.length === 0 &&
-               !this.discipline.hasReady()) {
+               this.replaying.length === 0 && !this.discipline.hasReady()) {
       this.setState('waiting');
     } else {
       this.setState('running');

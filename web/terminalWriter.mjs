@@ -39,11 +39,13 @@ function lastLinesStart(bytes, lines) {
 
 export class TerminalWriter {
   // `drained()` is called when a busy writer can take more; `failed(error)`
-  // when the terminal refuses output.
-  constructor(term, drained, failed) {
+  // when the terminal refuses output; `drawn(bytes)` with each batch that the
+  // terminal is given.
+  constructor(term, drained, failed, drawn = () => {}) {
     this.term = term;
     this.drained = drained;
     this.failed = failed;
+    this.drawn = drawn;
     this.buffer = new Uint8Array(16 * 1024);
     this.size = 0;
     this.inFlight = 0;
@@ -86,6 +88,7 @@ export class TerminalWriter {
     const batch = this.buffer.slice(lastLinesStart(this.buffer.subarray(0, this.size), keep),
                                     this.size);
     this.size = 0;
+    this.drawn(batch);
     // In pieces: the terminal parses one write whole, and yields to the page
     // only between writes.
     for (let at = 0; at < batch.length; at += PIECE) {

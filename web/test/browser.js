@@ -12,43 +12,10 @@ const fs = require('fs');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const { serve } = require('../serve.js');
-const { launch, settled, result, outputText } = require('./chromium.js');
+const { launch, settled, result, outputText, typeInput } = require('./chromium.js');
 
 const [buildDir, transcripts] = process.argv.slice(2);
 const site = path.join(buildDir, 'site');
-
-// Types one line's text; a carriage return is typed literally (Ctrl-V,
-// Ctrl-M), as in a console.
-async function typeText(page, text) {
-  for (const part of text.split(/(\r)/)) {
-    if (part === '\r') {
-      await page.keyboard.press('Control+V');
-      await page.keyboard.press('Control+M');
-    } else if (part !== '') {
-      await page.keyboard.type(part);
-    }
-  }
-}
-
-// Types the input as a player at a console would: each line when the program
-// waits, and Ctrl-D at its end (twice after a last line without a line end:
-// the first hands that line over).
-async function typeInput(page, input) {
-  const lines = input.split('\n');
-  const last = lines.pop();
-  for (const line of lines) {
-    if (await settled(page) === 'ended') return;
-    await typeText(page, line);
-    await page.keyboard.press('Enter');
-  }
-  if (await settled(page) === 'ended') return;
-  if (last !== '') {
-    await typeText(page, last);
-    await page.keyboard.press('Control+D');
-    if (await settled(page) === 'ended') return;
-  }
-  await page.keyboard.press('Control+D');
-}
 
 // Keeps the browser's reports of tasks over 50 ms, as [start, duration].
 function watchLongTasks() {

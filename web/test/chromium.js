@@ -37,8 +37,55 @@ async function result(page) {
   }));
 }
 
+// Types one line's text; a carriage return is typed literally (Ctrl-V,
+// Ctrl-M), as in a console.
+async function typeText(page, text) {
+  for (const part of text.split(/(\r)/)) {
+    if (part === '\r') {
+      await page.keyboard.press('Control+V');
+      await page.keyboard.press('Control+M');
+    } else if (part !== '') {
+      await page.keyboard.type(part);
+    }
+  }
+}
+
+// Types the input as a player at a console would: each line when the program
+// waits, and Ctrl-D at its end (twice after a last line without a line end:
+// the first hands that line over).
+async function typeInput(page, input) {
+  const lines = input.split('\n');
+  const last = lines.pop();
+  for (const line of lines) {
+    if (await settled(page) === 'ended') return;
+    await typeText(page, line);
+    await page.keyboard.press('Enter');
+  }
+  if (await settled(page) === 'ended') return;
+  if (last !== '') {
+    await typeText(page, last);
+    await page.keyboard.press('Control+D');
+    if (await settled(page) === 'ended') return;
+  }
+  await page.keyboard.press('Control+D');
+}
+
 function outputText(page) {
   return page.evaluate(() => String.fromCharCode(...globalThis.threeCities.output));
 }
 
-module.exports = { CHROMIUM_ARGS, launch, settled, result, outputText };
+// The terminal's text: every line of its scrollback and screen, without
+// trailing blanks, and without the empty lines below the last one written.
+function terminalText(page) {
+  return page.evaluate(() => {
+    const buffer = globalThis.threeCitiesTerminal.buffer.active;
+    const lines = [];
+    for (let i = 0; i < buffer.length; i++) lines.push(buffer.getLine(i).translateToString(true));
+    while (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
+    return lines.join('\n');
+  });
+}
+
+module.exports = {
+  CHROMIUM_ARGS, launch, settled, result, outputText, typeText, typeInput, terminalText,
+};

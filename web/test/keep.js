@@ -1,0 +1,213 @@
+// Keeping the game, in headless Chromium: a game resumed after a reload,
+// byte for byte and screen for screen; a new start after a reload; a journal
+// of another build refused; the manifest and installability; playing
+// offline from the service worker's cache, and a changed build taken up;
+// the saved dialogue.
+// Usage: node keep.js BUILD_DIR TRANSCRIPTS_DIR
+'use strict';
+const assert = require('assert');
+const fs = require('fs');
+const path = require('path');
+const { serve } = require('../serve.js');
+const { writeServiceWorker } = require('../build-site.js');
+const {
+  CHROMIUM_ARGS, launch, settled, result, outputText, typeText, typeInput, terminalText,
+} = require('./chromium.js');
+
+const [buildDir, transcripts] = process.argv.slice(2);
+
+function transcript(name) {
+  return {
+    input: fs.readFileSync(path.join(transcripts, `${name}.in`), 'latin1'),
+    expected: fs.readFileSync(path.join(transcripts, `${name}.out`)),
+  };
+}
+
+async function open(context, url) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${url}?record`);
+  return { page, errors };
+}
+
+// Types whole lines, each when the program waits.
+async function typeLines(page, lines) {
+  for (const line of lines) {
+    assert.strictEqual(await settled(page), 'waiting');
+    await typeText(page, line);
+    await page.keyboard.press('Enter');
+  }
+  await settled(page);
+}
+
+// Half a game, a reload, Resume, the rest: the program's output over the
+// whole run equals NAME.out, and the screen after the resume is the screen
+// before the reload.
+async function checkResume(browser, url, name) {
+  const { input, expected } = transcript(name);
+  const lines = input.split('\n');
+  const half = Math.floor((lines.length - 1) / 2);
+  const context = await browser.newContext({ viewport: { width: 1000, height: 760 } });
+  try {
+    const { page, errors } = await open(context, url);
+    await typeLines(page, lines.slice(0, half));
+    const before = await terminalText(page);
+    await page.reload();
+    await page.click('#resume-button');
+    assert.strictEqual(await settled(page), 'waiting');
+    assert.strictEqual(await terminalText(page), before, `${name}: the screen after resuming`);
+    await typeInput(page, lines.slice(half).join('\n'));
+    const { output, exitStatus } = await result(page);
+    assert.strictEqual(exitStatus, 0);
+    assert.ok(Buffer.from(output).equals(expected), `${name}: the output differs from ${name}.out`);
+    // The run has ended: nothing is left to resume.
+    await page.reload();
+    assert.strictEqual(await settled(page), 'waiting');
+    assert.ok(await page.isHidden('#resume'));
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
+// After a reload, Start anew gives the cities their starting state; a
+// journal of another build is not replayed, and the page says so.
+async function checkAnewAndForeign(browser, url) {
+  const context = await browser.newContext();
+  try {
+    const { page, errors } = await open(context, url);
+    await typeLines(page, ['1', '2', '1', '1', '1', '2', '3', 'true']);
+    await page.reload();
+    await page.click('#anew-button');
+    await typeLines(page, ['1', '2', '1', '1', '4']);
+    assert.ok((await outputText(page)).includes('You have: $1000001 in this city.'));
+
+    await page.evaluate(() => localStorage.setItem('three-cities-journal',
+      JSON.stringify({ build: 'another build', lines: ['1\n', '2\n'] })));
+    await page.reload();
+    assert.strictEqual(await settled(page), 'waiting');
+    assert.match(await page.textContent('#notice'), /cannot be resumed/);
+    assert.strictEqual(await outputText(page),
+                       'Welcome!\n\n(1) Play the Game\n(2) Exit\nPlease choose an option: ');
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
+// The saved dialogue is the terminal's text, with a dated name.
+async function checkSave(browser, url) {
+  const context = await browser.newContext({ acceptDownloads: true });
+  try {
+    const { page } = await open(context, url);
+    // An answer typed and erased leaves written blanks, as on screen.
+    await settled(page);
+    await page.keyboard.type('9');
+    await page.keyboard.press('Backspace');
+    await typeLines(page, ['1', '2', '1', '1', '1', '2', 'x', '3', '1\r', 'true']);
+    const [download] = await Promise.all([page.waitForEvent('download'),
+                                          page.click('#save-button')]);
+    assert.match(download.suggestedFilename(), /^three-cities-\d{4}-\d\d-\d\d-\d{4}\.txt$/);
+    const saved = fs.readFileSync(await download.path(), 'utf8');
+    assert.strictEqual(saved.replace(/\n+$/, ''), await terminalText(page));
+  } finally {
+    await context.close();
+  }
+}
+
+// The page installs: Chromium parses the manifest, and finds nothing that
+// keeps the page from installing (in a profile of its own, since a plain
+// context counts as incognito).
+async function checkInstallable(url) {
+  const profile = fs.mkdtempSync(path.join(buildDir, 'profile-'));
+  const context = await require('playwright-core').chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: CHROMIUM_ARGS,
+  });
+  try {
+    const page = context.pages()[0] ?? await context.newPage();
+    await page.goto(url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.deepStrictEqual(manifest.errors, []);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepStrictEqual(installabilityErrors, []);
+  } finally {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// Once visited, the page loads from the service worker and plays offline;
+// a changed build replaces the cached one on the next visit, and the page
+// says so.
+async function checkOffline(browser, site) {
+  const copy = fs.mkdtempSync(path.join(buildDir, 'site-copy-'));
+  fs.cpSync(site, copy, { recursive: true });
+  const server = await serve(copy);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const context = await browser.newContext();
+  try {
+    const { page, errors } = await open(context, url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    const again = await page.reload();
+    assert.ok(again.fromServiceWorker(), 'the second visit comes from the service worker');
+
+    await context.setOffline(true);
+    await page.reload();
+    const { input, expected } = transcript('typical_event');
+    await typeInput(page, input);
+    const { output, exitStatus } = await result(page);
+    assert.strictEqual(exitStatus, 0);
+    assert.ok(Buffer.from(output).equals(expected), 'typical_event offline');
+    await context.setOffline(false);
+
+    const index = path.join(copy, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
+      .replace('<head>', '<head>\n<meta name="build-variant" content="changed">'));
+    writeServiceWorker(copy);
+    await page.reload();
+    await page.waitForFunction(() => /newer version/.test(document.getElementById('notice').textContent),
+                               null, { timeout: 20000 });
+    await page.reload();
+    assert.strictEqual(await page.getAttribute('meta[name="build-variant"]', 'content'), 'changed');
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+}
+
+async function main() {
+  const site = path.join(buildDir, 'site');
+  const server = await serve(site);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await launch();
+  try {
+    for (const name of ['typical_event', 'crlf_line_ends']) {
+      await checkResume(browser, url, name);
+      console.log(`${name}: resumed after a reload, byte for byte and screen for screen`);
+    }
+    await checkAnewAndForeign(browser, url);
+    console.log('start anew, and a journal of another build refused: passed');
+    await checkSave(browser, url);
+    console.log('the saved dialogue is the terminal\'s text: passed');
+    await checkInstallable(url);
+    console.log('the manifest parses and the page installs: passed');
+    await checkOffline(browser, site);
+    console.log('the second visit from the service worker, offline play, a new build taken up: passed');
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
