@@ -8,6 +8,7 @@
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
+const { pathToFileURL } = require('url');
 const { serve } = require('../serve.js');
 const { writeServiceWorker } = require('../build-site.js');
 const {
@@ -193,6 +194,10 @@ async function main() {
       await checkResume(browser, url, name);
       console.log(`${name}: resumed after a reload, byte for byte and screen for screen`);
     }
+    // Chromium gives a page opened from disk storage of its own.
+    await checkResume(browser, pathToFileURL(path.resolve(site, 'three-cities.html')).href,
+                      'typical_event');
+    console.log('the one-file page from disk: resumed after a reload');
     await checkAnewAndForeign(browser, url);
     console.log('start anew, and a journal of another build refused: passed');
     await checkSave(browser, url);
