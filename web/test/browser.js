@@ -11,8 +11,7 @@ const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
 const { pathToFileURL } = require('url');
-const { serve } = require('../serve.js');
-const { launch, settled, result, outputText, typeInput } = require('./chromium.js');
+const { settled, result, outputText, typeInput, withSiteInChromium } = require('./chromium.js');
 
 const [buildDir, transcripts] = process.argv.slice(2);
 const site = path.join(buildDir, 'site');
@@ -172,42 +171,29 @@ async function checkEditing(browser, url) {
   }
 }
 
-async function main() {
-  const server = await serve(site);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await launch();
+withSiteInChromium(site, async (browser, url) => {
   let failed = 0;
-  try {
-    const names = fs.readdirSync(transcripts).filter((f) => f.endsWith('.in'))
-      .map((f) => f.slice(0, -3));
-    for (const name of names) {
-      const problem = await playTranscript(browser, url, name);
-      if (problem !== null) {
-        failed++;
-        console.log(`FAILED ${name}: ${problem}`);
-      }
-    }
-    console.log(`${names.length - failed} of ${names.length} transcripts passed in Chromium`);
-    await checkEditing(browser, url);
-    console.log('line editing, Ctrl-D and playing again: passed');
-    await checkLargePastes(browser, url);
-    console.log('large pastes: passed');
-    const single = pathToFileURL(path.resolve(site, 'three-cities.html')).href;
-    const problem = await playTranscript(browser, single, 'typical_event');
+  const names = fs.readdirSync(transcripts).filter((f) => f.endsWith('.in'))
+    .map((f) => f.slice(0, -3));
+  for (const name of names) {
+    const problem = await playTranscript(browser, url, name);
     if (problem !== null) {
       failed++;
-      console.log(`FAILED the one-file page from disk: ${problem}`);
-    } else {
-      console.log('the one-file page from disk: passed');
+      console.log(`FAILED ${name}: ${problem}`);
     }
-  } finally {
-    await browser.close();
-    server.close();
   }
-  process.exit(failed === 0 ? 0 : 1);
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
+  console.log(`${names.length - failed} of ${names.length} transcripts passed in Chromium`);
+  await checkEditing(browser, url);
+  console.log('line editing, Ctrl-D and playing again: passed');
+  await checkLargePastes(browser, url);
+  console.log('large pastes: passed');
+  const single = pathToFileURL(path.resolve(site, 'three-cities.html')).href;
+  const problem = await playTranscript(browser, single, 'typical_event');
+  if (problem !== null) {
+    failed++;
+    console.log(`FAILED the one-file page from disk: ${problem}`);
+  } else {
+    console.log('the one-file page from disk: passed');
+  }
+  return failed === 0 ? 0 : 1;
 });

@@ -3,6 +3,7 @@
 // read the state of the game in a page.
 'use strict';
 const { chromium } = require('playwright-core');
+const { serve } = require('../serve.js');
 
 // Flags that keep Chromium off the network and fit a machine without a
 // display or a sandbox for root.
@@ -86,6 +87,26 @@ function terminalText(page) {
   });
 }
 
+// Serves `site` on this machine and starts Chromium for `body(browser,
+// url)`, then stops both. The process ends with the status that `body`
+// returns (0 when none), or 1 on an error.
+function withSiteInChromium(site, body) {
+  (async () => {
+    const server = await serve(site);
+    const browser = await launch();
+    try {
+      return await body(browser, `http://127.0.0.1:${server.address().port}/`);
+    } finally {
+      await browser.close();
+      server.close();
+    }
+  })().then((status) => process.exit(status ?? 0), (error) => {
+    console.error(error);
+    process.exit(1);
+  });
+}
+
 module.exports = {
   CHROMIUM_ARGS, launch, settled, result, outputText, typeText, typeInput, terminalText,
+  withSiteInChromium,
 };

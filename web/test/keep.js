@@ -12,7 +12,8 @@ const { pathToFileURL } = require('url');
 const { serve } = require('../serve.js');
 const { writeServiceWorker } = require('../build-site.js');
 const {
-  CHROMIUM_ARGS, launch, settled, result, outputText, typeText, typeInput, terminalText,
+  CHROMIUM_ARGS, settled, result, outputText, typeText, typeInput, terminalText,
+  withSiteInChromium,
 } = require('./chromium.js');
 
 const [buildDir, transcripts] = process.argv.slice(2);
@@ -184,35 +185,22 @@ async function checkOffline(browser, site) {
   }
 }
 
-async function main() {
-  const site = path.join(buildDir, 'site');
-  const server = await serve(site);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await launch();
-  try {
-    for (const name of ['typical_event', 'crlf_line_ends']) {
-      await checkResume(browser, url, name);
-      console.log(`${name}: resumed after a reload, byte for byte and screen for screen`);
-    }
-    // Chromium gives a page opened from disk storage of its own.
-    await checkResume(browser, pathToFileURL(path.resolve(site, 'three-cities.html')).href,
-                      'typical_event');
-    console.log('the one-file page from disk: resumed after a reload');
-    await checkAnewAndForeign(browser, url);
-    console.log('start anew, and a journal of another build refused: passed');
-    await checkSave(browser, url);
-    console.log('the saved dialogue is the terminal\'s text: passed');
-    await checkInstallable(url);
-    console.log('the manifest parses and the page installs: passed');
-    await checkOffline(browser, site);
-    console.log('the second visit from the service worker, offline play, a new build taken up: passed');
-  } finally {
-    await browser.close();
-    server.close();
+const site = path.join(buildDir, 'site');
+withSiteInChromium(site, async (browser, url) => {
+  for (const name of ['typical_event', 'crlf_line_ends']) {
+    await checkResume(browser, url, name);
+    console.log(`${name}: resumed after a reload, byte for byte and screen for screen`);
   }
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
+  // Chromium gives a page opened from disk storage of its own.
+  await checkResume(browser, pathToFileURL(path.resolve(site, 'three-cities.html')).href,
+                    'typical_event');
+  console.log('the one-file page from disk: resumed after a reload');
+  await checkAnewAndForeign(browser, url);
+  console.log('start anew, and a journal of another build refused: passed');
+  await checkSave(browser, url);
+  console.log('the saved dialogue is the terminal\'s text: passed');
+  await checkInstallable(url);
+  console.log('the manifest parses and the page installs: passed');
+  await checkOffline(browser, site);
+  console.log('the second visit from the service worker, offline play, a new build taken up: passed');
 });

@@ -12,8 +12,7 @@
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
-const { serve } = require('../serve.js');
-const { launch, settled, result, outputText } = require('./chromium.js');
+const { settled, result, outputText, withSiteInChromium } = require('./chromium.js');
 
 const [buildDir, transcripts] = process.argv.slice(2);
 const site = path.join(buildDir, 'site');
@@ -149,33 +148,20 @@ async function checkWidth(browser, url, width) {
   }
 }
 
-async function main() {
-  const server = await serve(site);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await launch();
-  try {
-    for (const [device, settings] of Object.entries(DEVICES)) {
-      for (const name of TRANSCRIPTS) {
-        const compared = await playByTouch(browser, url, settings, name, {
-          compareBoard: name === 'two_players_buy',
-          screenshot: name === 'two_players_buy'
-            ? { at: 35, path: path.join(buildDir, `${device}.png`) } : null,
-        });
-        console.log(`${device}: ${name} played by taps and the on-screen keyboard` +
-                    (compared > 0 ? `, the board agreeing with ${compared} checks` : ''));
-      }
+withSiteInChromium(site, async (browser, url) => {
+  for (const [device, settings] of Object.entries(DEVICES)) {
+    for (const name of TRANSCRIPTS) {
+      const compared = await playByTouch(browser, url, settings, name, {
+        compareBoard: name === 'two_players_buy',
+        screenshot: name === 'two_players_buy'
+          ? { at: 35, path: path.join(buildDir, `${device}.png`) } : null,
+      });
+      console.log(`${device}: ${name} played by taps and the on-screen keyboard` +
+                  (compared > 0 ? `, the board agreeing with ${compared} checks` : ''));
     }
-    for (const width of [360, 390]) {
-      const fits = await checkWidth(browser, url, width);
-      console.log(`${width} px: no sideways scrolling, ${fits.columns} columns at ${fits.fontSize} px`);
-    }
-  } finally {
-    await browser.close();
-    server.close();
   }
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
+  for (const width of [360, 390]) {
+    const fits = await checkWidth(browser, url, width);
+    console.log(`${width} px: no sideways scrolling, ${fits.columns} columns at ${fits.fontSize} px`);
+  }
 });
