@@ -113,6 +113,7 @@ async function playByTouch(browser, url, device, name, { compareBoard = false, s
       if (text.endsWith('What do you want to do: ') && /^[123]$/.test(line)) city = Number(line) - 1;
       if (screenshot !== null && n === screenshot.at) {
         await page.tap('.rules summary');
+        await page.evaluate(() => scrollTo(0, 0));
         await page.screenshot({ path: screenshot.path, fullPage: true });
       }
       await answer(page, cdp, line, n % 2 === 0);
