@@ -95,6 +95,9 @@ export class Session {
       },
     }).then((program) => {
       this.program = program;
+      // The program first waits before it is handed over, so whoever asks
+      // it at its waits hears of that first one again.
+      if (this.state === 'waiting') this.report(this);
     });
   }
 
