@@ -16,7 +16,7 @@ const { launch } = require('./test/chromium.js');
 
 const site = path.join(process.argv[2], 'site');
 const PAGE_FILES = ['index.html', 'page.css', 'xterm.css', 'xterm.mjs',
-  'terminal.js', 'session.mjs', 'lineDiscipline.mjs', 'terminalWriter.mjs',
+  'terminal.js', 'session.mjs', 'byteBuffer.mjs', 'lineDiscipline.mjs', 'terminalWriter.mjs',
   'terminalFit.mjs', 'question.mjs', 'answers.mjs', 'board.mjs', 'journal.mjs',
   'dialogue.mjs', 'build.mjs', 'three-cities.js', 'three-cities.wasm',
   'manifest.webmanifest', 'icon.svg', 'sw.js'];

@@ -13,9 +13,9 @@ const web = __dirname;
 const xterm = path.join(web, 'node_modules', '@xterm', 'xterm');
 
 // The page's own modules, each after the ones it imports.
-const PAGE_MODULES = ['build.mjs', 'lineDiscipline.mjs', 'terminalWriter.mjs',
-  'session.mjs', 'terminalFit.mjs', 'question.mjs', 'answers.mjs', 'board.mjs',
-  'journal.mjs', 'dialogue.mjs', 'terminal.js'];
+const PAGE_MODULES = ['build.mjs', 'byteBuffer.mjs', 'lineDiscipline.mjs',
+  'terminalWriter.mjs', 'session.mjs', 'terminalFit.mjs', 'question.mjs',
+  'answers.mjs', 'board.mjs', 'journal.mjs', 'dialogue.mjs', 'terminal.js'];
 
 // Every file of the site and where it comes from.
 function siteFiles(buildDir) {

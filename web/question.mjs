@@ -5,6 +5,8 @@
 // Also whose turn it is, from the heading "Turn X of Y for player Z.".
 // Nothing here needs a browser.
 
+import { ByteBuffer } from './byteBuffer.mjs';
+
 const OPTION = /^\((\d+)(?:-(\d+))?\) (.*)$/;
 const HEADING = /^Turn \d+ of \d+ for player (\d+)\.$/;
 const RETRY = 'Please enter a whole number.';
@@ -47,29 +49,22 @@ export class QuestionReader {
     this.current = '';
     // Output not yet read, as bytes: it is read when a question is asked,
     // or when much has come, so that a long stream of output costs little.
-    this.unread = new Uint8Array(4096);
-    this.unreadSize = 0;
+    this.unread = new ByteBuffer(4096);
     // The player whose turn it is (1 to 10), or null between games.
     this.player = null;
   }
 
   // Takes the program's output bytes as it writes them.
   add(bytes) {
-    if (this.unreadSize + bytes.length > this.unread.length) {
-      const grown = new Uint8Array(Math.max(2 * this.unread.length, this.unreadSize + bytes.length));
-      grown.set(this.unread.subarray(0, this.unreadSize));
-      this.unread = grown;
-    }
-    this.unread.set(bytes, this.unreadSize);
-    this.unreadSize += bytes.length;
-    if (this.unreadSize > 65536) this.read();
+    this.unread.append(bytes);
+    if (this.unread.size > 65536) this.read();
   }
 
   // Keeps the last lines of what came, and notes the last heading or end
   // of a game in it.
   read() {
-    const text = this.current + decoder.decode(this.unread.subarray(0, this.unreadSize));
-    this.unreadSize = 0;
+    const text = this.current + decoder.decode(this.unread.bytes());
+    this.unread.clear();
     const heading = lastLine(text, 'Turn ', HEADING);
     const over = lastLine(text, GAME_OVER, /^/);
     if (over.at > heading.at) this.player = null;

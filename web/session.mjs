@@ -6,6 +6,7 @@
 // and whatever is still queued when the program ends is dropped unseen.
 import { LineDiscipline } from './lineDiscipline.mjs';
 import { TerminalWriter } from './terminalWriter.mjs';
+import { ByteBuffer } from './byteBuffer.mjs';
 
 // How long one task may feed lines to a running program before the page
 // gets the main thread back.
@@ -62,8 +63,7 @@ export class Session {
     this.exitStatus = null;
     this.error = null;
     this.report = report;
-    this.recorded = record ? new Uint8Array(64 * 1024) : null;
-    this.recordedSize = 0;
+    this.recorded = record ? new ByteBuffer(64 * 1024, MAX_RECORDED) : null;
     this.queue = [];
     this.queueOffset = 0;
     this.resume = null;
@@ -78,7 +78,7 @@ export class Session {
     this.program = null;
     globalThis.createThreeCities({
       writeOutput: (bytes) => {
-        this.record(bytes);
+        this.recorded?.append(bytes);
         listen(bytes);
         this.writer.write(bytes);
       },
@@ -86,7 +86,7 @@ export class Session {
       waitForInput: (resume) => {
         this.resume = resume;
         this.update();
-        if (this.queue.length > 0 || this.replaying.length > 0) nextTask(() => this.pump());
+        if (this.queue.length > 0) nextTask(() => this.pump());
       },
       onExit: (status) => {
         this.exitStatus = status;
@@ -136,7 +136,7 @@ export class Session {
 
   // The recorded output as a plain array of bytes.
   get output() {
-    return this.recorded === null ? [] : Array.from(this.recorded.subarray(0, this.recordedSize));
+    return this.recorded === null ? [] : Array.from(this.recorded.bytes());
   }
 
   // Feeds queued input to a program that waits for it, within one task's
@@ -144,15 +144,6 @@ export class Session {
   // for the next task, or for the terminal to catch up.
   pump() {
     if (this.resume === null) return;
-    // Lines replayed are at hand: the program, asleep at its first read, is
-    // woken for them as for a line typed.
-    if (this.replaying.length > 0 && !this.discipline.hasReady()) {
-      this.feed();
-      if (this.discipline.hasReady() || this.discipline.ended) {
-        this.wake();
-        return;
-      }
-    }
     this.deadline = performance.now() + TASK_BUDGET_MS;
     this.fedSinceClock = 0;
     this.budgetSpent = false;
@@ -163,8 +154,10 @@ export class Session {
     this.update();
   }
 
-  // The program reads: a line at hand, or else the next one from the queue
-  // while this task's budget lasts.
+  // The program reads: a line at hand, or else the next one to replay, or
+  // the next one from the queue while this task's budget lasts. A run that
+  // resumes another is so given all its lines at its first read, before it
+  // ever waits.
   take(max) {
     this.feed();
     return this.discipline.take(max);
@@ -226,20 +219,6 @@ export class Session {
     this.queue = [];
   }
 
-  // Keeps output in one buffer that doubles as it fills, up to the bound.
-  record(bytes) {
-    if (this.recorded === null) return;
-    const size = this.recordedSize + bytes.length;
-    if (size > MAX_RECORDED) return;
-    if (size > this.recorded.length) {
-      const grown = new Uint8Array(Math.min(MAX_RECORDED, Math.max(size, 2 * this.recorded.length)));
-      grown.set(this.recorded.subarray(0, this.recordedSize));
-      this.recorded = grown;
-    }
-    this.recorded.set(bytes, this.recordedSize);
-    this.recordedSize = size;
-  }
-
   failed(error) {
     this.error = `The terminal could not show the game's output (${error.message}).`;
     this.report(this);
@@ -249,7 +228,7 @@ export class Session {
     if (this.exitStatus !== null) {
       this.setState('ended');
     } else if (this.resume !== null && this.queue.length === 0 &&
-               this.replaying.length === 0 && !this.discipline.hasReady()) {
+               !this.discipline.hasReady()) {
       this.setState('waiting');
     } else {
       this.setState('running');

@@ -4,6 +4,8 @@
 // busy() tells the input side to hold back while the terminal has much left
 // to draw.
 
+import { ByteBuffer } from './byteBuffer.mjs';
+
 // Bytes handed to the terminal and not yet drawn: above HIGH the writer is
 // busy, and at LOW or below it says so through `drained`.
 const HIGH = 256 * 1024;
@@ -11,20 +13,6 @@ const LOW = 64 * 1024;
 
 // The most handed to the terminal in one write.
 const PIECE = 4096;
-
-// Appends the UTF-8 bytes of `text` to `buffer` at `at`, which must have
-// room for three bytes per UTF-16 unit; returns the new end.
-const encoder = new TextEncoder();
-function encodeInto(text, buffer, at) {
-  for (let i = 0; i < text.length; i++) {
-    const code = text.charCodeAt(i);
-    if (code >= 0x80) {
-      return at + encoder.encodeInto(text.slice(i), buffer.subarray(at)).written;
-    }
-    buffer[at++] = code;
-  }
-  return at;
-}
 
 // The start of the last `lines` lines of `bytes`: what comes before them
 // would scroll out of the terminal's scrollback within the same batch, so
@@ -46,8 +34,7 @@ export class TerminalWriter {
     this.drained = drained;
     this.failed = failed;
     this.drawn = drawn;
-    this.buffer = new Uint8Array(16 * 1024);
-    this.size = 0;
+    this.waiting = new ByteBuffer(16 * 1024);
     this.inFlight = 0;
     this.scheduled = false;
   }
@@ -56,14 +43,8 @@ export class TerminalWriter {
   // the end of the current task.
   write(data) {
     if (data.length === 0) return;
-    const room = typeof data === 'string' ? 3 * data.length : data.length;
-    this.reserve(room);
-    if (typeof data === 'string') {
-      this.size = encodeInto(data, this.buffer, this.size);
-    } else {
-      this.buffer.set(data, this.size);
-      this.size += data.length;
-    }
+    if (typeof data === 'string') this.waiting.appendText(data);
+    else this.waiting.append(data);
     if (!this.scheduled) {
       this.scheduled = true;
       queueMicrotask(() => this.flush());
@@ -74,20 +55,13 @@ export class TerminalWriter {
     return this.inFlight > HIGH;
   }
 
-  reserve(room) {
-    if (this.size + room <= this.buffer.length) return;
-    const grown = new Uint8Array(Math.max(2 * this.buffer.length, this.size + room));
-    grown.set(this.buffer.subarray(0, this.size));
-    this.buffer = grown;
-  }
-
   flush() {
     this.scheduled = false;
-    if (this.size === 0) return;
+    const waiting = this.waiting.bytes();
+    if (waiting.length === 0) return;
     const keep = this.term.options.scrollback + this.term.rows;
-    const batch = this.buffer.slice(lastLinesStart(this.buffer.subarray(0, this.size), keep),
-                                    this.size);
-    this.size = 0;
+    const batch = waiting.slice(lastLinesStart(waiting, keep));
+    this.waiting.clear();
     this.drawn(batch);
     // In pieces: the terminal parses one write whole, and yields to the page
     // only between writes.
