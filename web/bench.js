@@ -92,8 +92,11 @@ async function resumeTime(browser, url, build) {
   const context = await browser.newContext();
   const page = await context.newPage();
   await page.goto(url);
-  await page.evaluate(([journal]) => localStorage.setItem('three-cities-journal', journal),
-                      [JSON.stringify({ build, lines: journalOfAnswers() })]);
+  // As the journal keeps it: an index, and the lines in one chunk.
+  await page.evaluate(([index, lines]) => {
+    localStorage.setItem('three-cities-journal', index);
+    localStorage.setItem('three-cities-journal-0', lines);
+  }, [JSON.stringify({ build, chunks: 1 }), JSON.stringify(journalOfAnswers())]);
   await page.reload();
   await page.waitForSelector('#resume-button', { state: 'visible' });
   const start = await page.evaluate(() => {

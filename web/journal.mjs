@@ -4,8 +4,13 @@
 // random, so the same lines played into a fresh program bring the game back
 // exactly: that is how a reload resumes. The journal names the build of the
 // program it belongs to, and is never played into another.
+//
+// In the storage, KEY holds { build, chunks } and KEY-0, KEY-1, ... hold the
+// lines, a few thousand characters each, so that keeping a line rewrites
+// only the last chunk, however long the run.
 
 const KEY = 'three-cities-journal';
+const CHUNK_CHARACTERS = 4096;
 
 // The most a journal holds, in characters of answers; a run that types more
 // is no longer kept, and a reload then starts anew.
@@ -23,6 +28,8 @@ export function pageStorage() {
   }
 }
 
+const charactersOf = (line) => (line?.length ?? 0) + 1;
+
 export class Journal {
   // `build` names the program; `dropped()` is called when the run has grown
   // past what is kept, or the storage refused it.
@@ -30,10 +37,9 @@ export class Journal {
     this.storage = storage;
     this.build = build;
     this.dropped = dropped;
-    this.lines = [];
-    this.characters = 0;
     this.kept = storage !== null;
     this.saving = false;
+    this.start();
   }
 
   // What an earlier visit left: { lines } from this build, { foreign: true }
@@ -41,8 +47,13 @@ export class Journal {
   found() {
     try {
       const kept = JSON.parse(this.storage?.getItem(KEY) ?? 'null');
-      if (kept === null || !Array.isArray(kept.lines) || kept.lines.length === 0) return null;
-      return kept.build === this.build ? { lines: kept.lines } : { foreign: true };
+      if (kept === null) return null;
+      if (kept.build !== this.build) return { foreign: true };
+      const lines = [];
+      for (let i = 0; i < kept.chunks; i++) {
+        lines.push(...JSON.parse(this.storage.getItem(`${KEY}-${i}`)));
+      }
+      return lines.length > 0 ? { lines } : null;
     } catch {
       return null;
     }
@@ -51,17 +62,16 @@ export class Journal {
   // Starts the journal of a new run, which begins with `lines` when it
   // resumes an earlier one.
   begin(lines = []) {
-    this.lines = [...lines];
-    this.characters = lines.reduce((sum, line) => sum + (line?.length ?? 0) + 1, 0);
+    this.clear();
     this.kept = this.storage !== null;
+    for (const line of lines) this.append(line);
     this.save();
   }
 
   // A line handed to the program, or null for the end of its input.
   add(line) {
     if (!this.kept) return;
-    this.lines.push(line);
-    this.characters += (line?.length ?? 0) + 1;
+    this.append(line);
     if (this.characters > MAX_JOURNAL_CHARACTERS) {
       this.stop();
       return;
@@ -79,19 +89,42 @@ export class Journal {
 
   // The run has ended: nothing is left to resume.
   clear() {
-    this.lines = [];
-    this.characters = 0;
     try {
+      const kept = JSON.parse(this.storage?.getItem(KEY) ?? 'null');
+      for (let i = 0; i < (kept?.chunks ?? 0); i++) this.storage.removeItem(`${KEY}-${i}`);
       this.storage?.removeItem(KEY);
     } catch {
       // Nothing was kept.
     }
+    this.start();
   }
 
+  start() {
+    this.chunks = [[]];
+    this.chunkCharacters = 0;
+    this.characters = 0;
+    this.unsaved = 0;
+  }
+
+  append(line) {
+    if (this.chunkCharacters >= CHUNK_CHARACTERS) {
+      this.chunks.push([]);
+      this.chunkCharacters = 0;
+    }
+    this.chunks[this.chunks.length - 1].push(line);
+    this.chunkCharacters += charactersOf(line);
+    this.characters += charactersOf(line);
+  }
+
+  // Writes the chunks changed since the last save, then the index.
   save() {
     if (!this.kept) return;
     try {
-      this.storage.setItem(KEY, JSON.stringify({ build: this.build, lines: this.lines }));
+      for (let i = this.unsaved; i < this.chunks.length; i++) {
+        this.storage.setItem(`${KEY}-${i}`, JSON.stringify(this.chunks[i]));
+      }
+      this.storage.setItem(KEY, JSON.stringify({ build: this.build, chunks: this.chunks.length }));
+      this.unsaved = this.chunks.length - 1;
     } catch {
       this.stop();
     }

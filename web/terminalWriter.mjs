@@ -12,7 +12,7 @@ const HIGH = 256 * 1024;
 const LOW = 64 * 1024;
 
 // The most handed to the terminal in one write.
-const PIECE = 4096;
+const PIECE = 1024;
 
 // The start of the last `lines` lines of `bytes`: what comes before them
 // would scroll out of the terminal's scrollback within the same batch, so
