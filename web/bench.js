@@ -5,14 +5,17 @@
 //   median of 9, served over http and as one file from disk;
 // - the same for a second visit, served by the service worker;
 // - the time to resume a game of 1,000 answers, from the choice to the
-//   program waiting for the next one.
+//   program waiting for the next one;
+// - large pastes: how long the page takes to play them through, and the
+//   longest task while it does.
+// Each figure is reported against its budget.
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const { pathToFileURL } = require('url');
 const { serve } = require('./serve.js');
-const { launch } = require('./test/chromium.js');
+const { launch, paste } = require('./test/chromium.js');
 
 const site = path.join(process.argv[2], 'site');
 const PAGE_FILES = ['index.html', 'page.css', 'xterm.css', 'xterm.mjs',
@@ -21,6 +24,23 @@ const PAGE_FILES = ['index.html', 'page.css', 'xterm.css', 'xterm.mjs',
   'dialogue.mjs', 'build.mjs', 'three-cities.js', 'three-cities.wasm',
   'manifest.webmanifest', 'icon.svg', 'sw.js'];
 const LOADS = 9;
+
+const KB = 1000;
+const BUDGETS = {
+  page: 250 * KB,
+  firstPrompt: 1500,
+  laterVisit: 500,
+  resume: 1000,
+  // Large pastes: the longest task while the page plays one through, and the
+  // seconds until it is back at a question (or has ended).
+  longestTask: 100,
+  millionAnswers: 15,
+  longLine: 5,
+  endBeforePaste: 1,
+};
+
+// 'meets' or 'OVER', as `figure` stands against `budget`.
+const verdict = (figure, budget) => (figure <= budget ? 'meets' : 'OVER');
 
 function sizes() {
   let raw = 0;
@@ -37,9 +57,12 @@ function sizes() {
   const single = fs.readFileSync(path.join(site, 'three-cities.html'));
   rows.push(['three-cities.html (one file)', single.length,
              zlib.gzipSync(single, { level: 9 }).length]);
-  console.log('| file | bytes | gzipped |\n|---|---:|---:|');
-  for (const [name, r, g] of rows) {
-    console.log(`| ${name} | ${r.toLocaleString('en')} | ${g.toLocaleString('en')} |`);
+  console.log('| file | bytes | gzipped | budget |\n|---|---:|---:|---|');
+  // The budget holds for the whole page and the one-file page, the last rows.
+  for (const [i, [name, r, g]] of rows.entries()) {
+    const budget = i < PAGE_FILES.length
+      ? '' : `${BUDGETS.page.toLocaleString('en')}: ${verdict(g, BUDGETS.page)}`;
+    console.log(`| ${name} | ${r.toLocaleString('en')} | ${g.toLocaleString('en')} | ${budget} |`);
   }
 }
 
@@ -109,9 +132,60 @@ async function resumeTime(browser, url, build) {
   return ms;
 }
 
-function row(name, times) {
-  console.log(`| ${name} | ${median(times).toFixed(0)} ms | ` +
-              `${Math.min(...times).toFixed(0)} ms | ${Math.max(...times).toFixed(0)} ms |`);
+function row(name, times, budget) {
+  const middle = median(times);
+  console.log(`| ${name} | ${middle.toFixed(0)} ms | ` +
+              `${Math.min(...times).toFixed(0)} ms | ${Math.max(...times).toFixed(0)} ms | ` +
+              `${budget} ms: ${verdict(middle, budget)} |`);
+}
+
+// Keeps the browser's reports of tasks over 50 ms, as [start, duration].
+function watchLongTasks() {
+  globalThis.longTasks = [];
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      globalThis.longTasks.push([entry.startTime, entry.duration]);
+    }
+  }).observe({ type: 'longtask', buffered: true });
+}
+
+// Pastes `text` and waits for the session to reach `state`; returns the
+// seconds that took and the longest task since the paste, in milliseconds.
+async function timedPaste(page, text, state) {
+  const started = Date.now();
+  const pasted = await paste(page, text);
+  await page.waitForFunction((wanted) => globalThis.threeCities.state === wanted,
+                             state, { timeout: 600000, polling: 100 });
+  const seconds = (Date.now() - started) / 1000;
+  const longest = await page.evaluate((from) => Math.max(0, ...globalThis.longTasks
+    .filter(([start]) => start >= from).map(([, duration]) => duration)), pasted);
+  return { seconds, longest };
+}
+
+// At the main menu: a million answers "3" (2 MB), then one line of 16 MB,
+// then "2" before a million lines more, which ends the program.
+async function largePastes(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1000, height: 760 } });
+  await context.addInitScript(watchLongTasks);
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => globalThis.threeCities?.state === 'waiting');
+  const rows = [
+    ['2 MB of answers at the main menu', await timedPaste(page, '3\n'.repeat(1 << 20), 'waiting'),
+     BUDGETS.millionAnswers],
+    ['one line of 16 MB', await timedPaste(page, 'x'.repeat(16 << 20) + '\n', 'waiting'),
+     BUDGETS.longLine],
+    ['"2" before 1 MB of lines', await timedPaste(page, '2\n' + '3\n'.repeat(1 << 19), 'ended'),
+     BUDGETS.endBeforePaste],
+  ];
+  await context.close();
+  console.log('\n| paste | until back (or ended) | budget | longest task | budget |\n' +
+              '|---|---:|---|---:|---|');
+  for (const [name, { seconds, longest }, budget] of rows) {
+    console.log(`| ${name} | ${seconds.toFixed(2)} s | ${budget} s: ${verdict(seconds, budget)} | ` +
+                `${longest.toFixed(0)} ms | ${BUDGETS.longestTask} ms: ` +
+                `${verdict(longest, BUDGETS.longestTask)} |`);
+  }
 }
 
 function median(values) {
@@ -127,18 +201,22 @@ async function main() {
     'served over http': `http://127.0.0.1:${server.address().port}/`,
     'one file from disk': pathToFileURL(path.resolve(site, 'three-cities.html')).href,
   };
-  console.log(`\n| page | first prompt, median of ${LOADS} | fastest | slowest |\n|---|---:|---:|---:|`);
+  console.log(`\n| page | first prompt, median of ${LOADS} | fastest | slowest | budget |\n` +
+              '|---|---:|---:|---:|---|');
   for (const [name, url] of Object.entries(targets)) {
     const times = [];
     for (let i = 0; i < LOADS; i++) times.push(await firstPrompt(browser, url));
-    row(name, times);
+    row(name, times, BUDGETS.firstPrompt);
   }
   const served = targets['served over http'];
-  row('a later visit, from the service worker', await laterVisits(browser, served));
+  row('a later visit, from the service worker', await laterVisits(browser, served),
+      BUDGETS.laterVisit);
   const build = fs.readFileSync(path.join(site, 'build.mjs'), 'utf8').match(/'(\w+)'/)[1];
   const resumes = [];
   for (let i = 0; i < LOADS; i++) resumes.push(await resumeTime(browser, served, build));
-  row(`resuming ${ANSWERS} answers, from the choice to the next question`, resumes);
+  row(`resuming ${ANSWERS} answers, from the choice to the next question`, resumes,
+      BUDGETS.resume);
+  await largePastes(browser, served);
   await browser.close();
   server.close();
 }

@@ -15,6 +15,10 @@ const TASK_BUDGET_MS = 16;
 // Lines fed between two looks at the clock.
 const LINES_PER_CLOCK = 32;
 
+// The most slices fed in one task, whatever the clock says: a slow clock
+// check or a fast machine never lets one task take a whole paste.
+const MAX_SLICES_PER_TASK = 4096;
+
 // The most of one line handed to the line discipline at once: a line
 // without an end, however long, is taken in slices across tasks.
 const MAX_SLICE = 4096;
@@ -70,6 +74,10 @@ export class Session {
     this.deadline = 0;
     this.fedSinceClock = 0;
     this.budgetSpent = false;
+    this.fedInTask = 0;
+    // What the page's own bounds let through, for the tests: tasks that fed
+    // input, the most slices one of them fed, and the longest slice.
+    this.counts = { feedTasks: 0, mostSlicesInTask: 0, longestSlice: 0 };
     this.replaying = [...replay];
     this.writer = new TerminalWriter(term, () => this.pump(),
                                      (error) => this.failed(error), drawn);
@@ -147,7 +155,9 @@ export class Session {
     this.deadline = performance.now() + TASK_BUDGET_MS;
     this.fedSinceClock = 0;
     this.budgetSpent = false;
+    this.fedInTask = 0;
     this.feed();
+    if (this.fedInTask > 0) this.counts.feedTasks++;
     if (this.resume !== null && this.queue.length > 0 && !this.writer.busy()) {
       nextTask(() => this.pump());
     }
@@ -180,7 +190,7 @@ export class Session {
   }
 
   inBudget() {
-    if (this.budgetSpent) return false;
+    if (this.budgetSpent || this.fedInTask >= MAX_SLICES_PER_TASK) return false;
     if (++this.fedSinceClock < LINES_PER_CLOCK) return true;
     this.fedSinceClock = 0;
     this.budgetSpent = performance.now() >= this.deadline;
@@ -199,6 +209,9 @@ export class Session {
     } else {
       this.queueOffset = end;
     }
+    this.fedInTask++;
+    this.counts.mostSlicesInTask = Math.max(this.counts.mostSlicesInTask, this.fedInTask);
+    this.counts.longestSlice = Math.max(this.counts.longestSlice, text.length);
     this.discipline.receive(text);
   }
 

@@ -37,6 +37,8 @@ export class TerminalWriter {
     this.waiting = new ByteBuffer(16 * 1024);
     this.inFlight = 0;
     this.scheduled = false;
+    // The largest piece the terminal was given in one write, for the tests.
+    this.largestPiece = 0;
   }
 
   // Takes a string or bytes (copied at once); they reach the terminal at
@@ -68,6 +70,7 @@ export class TerminalWriter {
     for (let at = 0; at < batch.length; at += PIECE) {
       const piece = batch.subarray(at, at + PIECE);
       this.inFlight += piece.length;
+      this.largestPiece = Math.max(this.largestPiece, piece.length);
       try {
         this.term.write(piece, () => this.done(piece.length));
       } catch (error) {

@@ -11,30 +11,21 @@ const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
 const { pathToFileURL } = require('url');
-const { settled, result, outputText, typeInput, withSiteInChromium } = require('./chromium.js');
+const {
+  PATIENCE, settled, result, outputText, paste, typeInput, withSiteInChromium,
+} = require('./chromium.js');
 
 const [buildDir, transcripts] = process.argv.slice(2);
 const site = path.join(buildDir, 'site');
 
-// Keeps the browser's reports of tasks over 50 ms, as [start, duration].
-function watchLongTasks() {
-  globalThis.longTasks = [];
-  new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) {
-      globalThis.longTasks.push([entry.startTime, entry.duration]);
-    }
-  }).observe({ type: 'longtask', buffered: true });
-}
-
-// The longest task that started at `since` or later.
-function longestTaskSince(page, since) {
-  return page.evaluate((from) => Math.max(0, ...globalThis.longTasks
-    .filter(([start]) => start >= from).map(([, duration]) => duration)), since);
-}
+// The page's bounds on its work: a slice of input handed over at once, the
+// slices one task feeds, and a piece of output written to the terminal.
+const MAX_SLICE = 4096;
+const MAX_SLICES_PER_TASK = 4096;
+const MAX_PIECE = 1024;
 
 async function newPage(browser, url) {
   const context = await browser.newContext({ viewport: { width: 1000, height: 760 } });
-  await context.addInitScript(watchLongTasks);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -62,20 +53,6 @@ async function playTranscript(browser, url, name) {
   }
 }
 
-// Pastes `text` into the terminal as the browser does. Returns the page's
-// clock when the paste has been taken, after the test's own work of handing
-// the text over.
-function paste(page, text) {
-  return page.evaluate((pasted) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', pasted);
-    const taken = performance.now();
-    document.querySelector('.xterm-helper-textarea').dispatchEvent(
-      new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-    return taken;
-  }, text);
-}
-
 // The last `count` lines of the terminal's screen that hold any text.
 function lastScreenLines(page, count) {
   return page.evaluate((n) => [...document.querySelectorAll('.xterm-rows > div')]
@@ -84,45 +61,59 @@ function lastScreenLines(page, count) {
     .slice(-n), count);
 }
 
-// A paste of 2 MB of lines at the main menu is played through in short
-// tasks; then "2" and Enter before 1 MB of lines ends the program at once,
-// and nothing after the end is shown.
+// Waits until the last lines of the screen with text are `lines`, as the
+// terminal draws them in frames of its own; fails with what it last saw.
+async function screenEndsWith(page, lines) {
+  const giveUp = Date.now() + PATIENCE;
+  let seen = await lastScreenLines(page, lines.length);
+  while (JSON.stringify(seen) !== JSON.stringify(lines) && Date.now() < giveUp) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    seen = await lastScreenLines(page, lines.length);
+  }
+  assert.deepStrictEqual(seen, lines);
+}
+
+// Waits for the session to reach `state`; a paste of a million lines may take
+// long on a busy machine, and the time-out only catches a hang.
+function reaches(page, state) {
+  return page.waitForFunction((wanted) => globalThis.threeCities.state === wanted,
+                              state, { timeout: 10 * PATIENCE });
+}
+
+// The page's own counts of how it handed input to the program and output to
+// the terminal.
+function counts(page) {
+  return page.evaluate(() => ({
+    ...globalThis.threeCities.counts,
+    largestPiece: globalThis.threeCities.writer.largestPiece,
+  }));
+}
+
+// A paste of 2 MB of lines at the main menu is played through across many
+// tasks; a line of 16 MB is capped and read as one word; both in bounded
+// slices and terminal writes; then "2" and Enter before 1 MB of lines ends the program
+// at once, and nothing after the end is shown. How long these take is
+// measured by the benchmark, not here.
 async function checkLargePastes(browser, url) {
   const { context, page, errors } = await newPage(browser, url);
   try {
     assert.strictEqual(await settled(page), 'waiting');
-    let started = Date.now();
-    const pasted = await paste(page, '3\n'.repeat(1 << 20));
-    await page.waitForFunction(() => globalThis.threeCities.state === 'waiting',
-                               null, { timeout: 120000 });
-    const seconds = (Date.now() - started) / 1000;
-    const longest = await longestTaskSince(page, pasted);
-    const heap = await page.evaluate(() => performance.memory.usedJSHeapSize);
-    // A line of 16 MB is capped and read as one word.
-    started = Date.now();
-    const pastedLine = await paste(page, 'x'.repeat(16 << 20) + '\n');
-    await page.waitForFunction(() => globalThis.threeCities.state === 'waiting',
-                               null, { timeout: 120000 });
-    const lineSeconds = (Date.now() - started) / 1000;
-    const lineLongest = await longestTaskSince(page, pastedLine);
-    await page.waitForTimeout(200);
-    assert.deepStrictEqual(await lastScreenLines(page, 2),
-                           ['Please enter a whole number.', 'Please choose an option:']);
-    started = Date.now();
+    const lines = 1 << 20;
+    await paste(page, '3\n'.repeat(lines));
+    await reaches(page, 'waiting');
+    const afterPaste = await counts(page);
+    assert.ok(afterPaste.feedTasks >= lines / MAX_SLICES_PER_TASK,
+              `a million lines fed in ${afterPaste.feedTasks} tasks`);
+    await paste(page, 'x'.repeat(16 << 20) + '\n');
+    await reaches(page, 'waiting');
+    await screenEndsWith(page, ['Please enter a whole number.', 'Please choose an option:']);
+    const afterLine = await counts(page);
+    assert.ok(afterLine.mostSlicesInTask <= MAX_SLICES_PER_TASK, JSON.stringify(afterLine));
+    assert.ok(afterLine.longestSlice <= MAX_SLICE, JSON.stringify(afterLine));
+    assert.ok(afterLine.largestPiece <= MAX_PIECE, JSON.stringify(afterLine));
     await paste(page, '2\n' + '3\n'.repeat(1 << 19));
-    await page.waitForFunction(() => globalThis.threeCities.state === 'ended',
-                               null, { timeout: 20000 });
-    const endSeconds = (Date.now() - started) / 1000;
-    console.log(`a 2 MB paste: waiting again after ${seconds.toFixed(1)} s, ` +
-                `longest task ${longest.toFixed(0)} ms, script heap ` +
-                `${(heap / 1e6).toFixed(1)} MB; a 16 MB line: ${lineSeconds.toFixed(1)} s, ` +
-                `longest task ${lineLongest.toFixed(0)} ms; ` +
-                `"2" before 1 MB: ended after ${endSeconds.toFixed(2)} s`);
-    assert.ok(longest <= 100, `a task held the main thread for ${longest} ms`);
-    assert.ok(lineLongest <= 100, `a task held the main thread for ${lineLongest} ms`);
-    assert.ok(endSeconds <= 1, `the end took ${endSeconds} s`);
-    await page.waitForTimeout(200);
-    assert.deepStrictEqual(await lastScreenLines(page, 1), ['Please choose an option: 2']);
+    await reaches(page, 'ended');
+    await screenEndsWith(page, ['Please choose an option: 2']);
     assert.deepStrictEqual(errors, []);
   } finally {
     await context.close();

@@ -19,19 +19,23 @@ function launch() {
   });
 }
 
+// How long a test waits for the page before it calls it a hang: long enough
+// for a machine busy with other work.
+const PATIENCE = 60000;
+
 // The session's state once it is no longer running: 'waiting' or 'ended'.
 async function settled(page) {
   const handle = await page.waitForFunction(() => {
     const s = globalThis.threeCities;
     return s && s.state !== 'running' && s.state;
-  }, null, { timeout: 20000 });
+  }, null, { timeout: PATIENCE });
   return handle.jsonValue();
 }
 
 // The program's recorded output and exit status, once it has ended.
 async function result(page) {
   await page.waitForFunction(() => globalThis.threeCities.state === 'ended',
-                             null, { timeout: 20000 });
+                             null, { timeout: PATIENCE });
   return page.evaluate(() => ({
     output: globalThis.threeCities.output,
     exitStatus: globalThis.threeCities.exitStatus,
@@ -71,6 +75,19 @@ async function typeInput(page, input) {
   await page.keyboard.press('Control+D');
 }
 
+// Pastes `text` into the terminal as the browser does. Returns the page's
+// clock when the paste has been handed over.
+function paste(page, text) {
+  return page.evaluate((pasted) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', pasted);
+    const taken = performance.now();
+    document.querySelector('.xterm-helper-textarea').dispatchEvent(
+      new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    return taken;
+  }, text);
+}
+
 function outputText(page) {
   return page.evaluate(() => String.fromCharCode(...globalThis.threeCities.output));
 }
@@ -94,6 +111,13 @@ function withSiteInChromium(site, body) {
   (async () => {
     const server = await serve(site);
     const browser = await launch();
+    // Every wait of the tests gets the same patience as their own waits.
+    const newContext = browser.newContext.bind(browser);
+    browser.newContext = async (options) => {
+      const context = await newContext(options);
+      context.setDefaultTimeout(PATIENCE);
+      return context;
+    };
     try {
       return await body(browser, `http://127.0.0.1:${server.address().port}/`);
     } finally {
@@ -107,6 +131,7 @@ function withSiteInChromium(site, body) {
 }
 
 module.exports = {
-  CHROMIUM_ARGS, launch, settled, result, outputText, typeText, typeInput, terminalText,
+  CHROMIUM_ARGS, PATIENCE, launch, settled, result, outputText, paste, typeText, typeInput,
+  terminalText,
   withSiteInChromium,
 };

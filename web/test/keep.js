@@ -12,7 +12,7 @@ const { pathToFileURL } = require('url');
 const { serve } = require('../serve.js');
 const { writeServiceWorker } = require('../build-site.js');
 const {
-  CHROMIUM_ARGS, settled, result, outputText, typeText, typeInput, terminalText,
+  CHROMIUM_ARGS, PATIENCE, settled, result, outputText, typeText, typeInput, terminalText,
   withSiteInChromium,
 } = require('./chromium.js');
 
@@ -128,6 +128,7 @@ async function checkInstallable(url) {
     headless: true,
     args: CHROMIUM_ARGS,
   });
+  context.setDefaultTimeout(PATIENCE);
   try {
     const page = context.pages()[0] ?? await context.newPage();
     await page.goto(url);
@@ -174,7 +175,7 @@ async function checkOffline(browser, site) {
     writeServiceWorker(copy);
     await page.reload();
     await page.waitForFunction(() => /newer version/.test(document.getElementById('notice').textContent),
-                               null, { timeout: 20000 });
+                               null, { timeout: PATIENCE });
     await page.reload();
     assert.strictEqual(await page.getAttribute('meta[name="build-variant"]', 'content'), 'changed');
     assert.deepStrictEqual(errors, []);
