@@ -1,16 +1,13 @@
 # The configuration facility as a library for other programs: its headers
-# under include/three-cities/, the static library, a CMake package that gives
+# under include/three-cities/ (internal ones under detail/), the static library, a CMake package that gives
 # the one imported target three-cities::config, and a pkg-config file,
 # three-cities-config.pc. Everything goes to the install component "dev".
 include(CMakePackageConfigHelpers)
 
 set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/three-cities)
 
-foreach(header ${THREE_CITIES_PUBLIC_HEADERS})
-  list(APPEND public_headers src/${header})
-endforeach()
-install(FILES ${public_headers}
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/three-cities COMPONENT dev)
+install(DIRECTORY ${three_cities_include_dir}
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
 target_include_directories(three_cities_config PUBLIC
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 install(TARGETS three_cities_config EXPORT three-cities-targets

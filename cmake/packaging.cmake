@@ -104,7 +104,10 @@ else()
   set(CPACK_DEBIAN_DEV_PACKAGE_NAME libthree-cities-config-dev)
   set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
   set(CPACK_DEBIAN_DEV_PACKAGE_SOURCE three-cities)
-  set(CPACK_DEBIAN_DEV_PACKAGE_MULTIARCH same)
+  # The -dev package is "Multi-Arch: same": its headers are the same for
+  # every architecture and its library lives in the architecture's own
+  # directory. CPack writes no such field; a script adds it.
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debianMultiArch.cmake)
   set(CPACK_DEBIAN_DEV_DESCRIPTION [[
 configuration files for C++17 programs, from three-cities (static library)
 A reader of sectioned key-value text files, with section headers in square

@@ -17,7 +17,7 @@ namespace {
 std::string numberToText(double d) {
   if (std::isnan(d)) return std::signbit(d) ? "-nan" : "nan";
   if (std::isinf(d)) return d < 0 ? "-inf" : "inf";
-  return platform::generalNotation(d);
+  return three_cities::platform::generalNotation(d);
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -188,7 +188,7 @@ std::optional<double> unsignedNumber(const char* p, const char* last) {
   const char* const end = decimalEnd(p, last);
   if (end == p) return std::nullopt;
   double value = 0.0;
-  if (platform::readDecimal(p, end, value)) return value;
+  if (three_cities::platform::readDecimal(p, end, value)) return value;
   return isTooLarge(p, end) ? std::numeric_limits<double>::infinity() : 0.0;
 }
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "configExport.h"
+
 // A value that holds one text and reads back as a string or as a double.
 // A number is stored as its text (general notation, six significant digits,
 // always with "." as the decimal point; "inf", "-inf", "nan" or "-nan" for
@@ -27,7 +29,7 @@
 // stream operators: `std::cout << c` prints the number, `0` for a text
 // without one; print the text with `std::cout << std::string(c)`. Assigning
 // a character string is ambiguous; write `c = std::string("text")`.
-class Chameleon {
+class THREE_CITIES_CONFIG_API Chameleon {
  public:
   Chameleon() = default;
   Chameleon(const std::string& value);

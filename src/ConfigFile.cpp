@@ -60,14 +60,14 @@ bool operator<(const KeyParts& parts, std::string_view key) {
 // entries fast, and says what each of its tricks must keep.
 class ConfigFile::Reader {
  public:
-  Reader(Content& content, platform::Arena& arena)
+  Reader(Content& content, three_cities::platform::Arena& arena)
       : content_(content), arena_(arena) {}
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
 
   // Reads `file` to its end, or to its first read error; what was read
-  // before an error stays.
-  void readFile(std::FILE* file);
+  // before an error stays. Returns whether the end was reached.
+  bool readFile(std::FILE* file);
 
  private:
   // One line of the file: its text up to the line feed, without the line
@@ -158,7 +158,7 @@ class ConfigFile::Reader {
         next->second = std::move(value);
       } else {
         next = content_.emplace_hint(
-            next, platform::keepKey(arena_, section_, key.entry),
+            next, three_cities::platform::keepKey(arena_, section_, key.entry),
             std::move(value));
       }
       ++next;
@@ -177,7 +177,7 @@ class ConfigFile::Reader {
   static constexpr std::size_t kMaxPending = 512;
 
   Content& content_;
-  platform::Arena& arena_;
+  three_cities::platform::Arena& arena_;
   std::string section_;
   std::vector<Entry> pending_;
   std::string names_;
@@ -191,7 +191,7 @@ class ConfigFile::Reader {
 // in memory whole. Each block is one large read on every C library, since the
 // file has no buffer of its own. Lines are cut out of the blocks as views;
 // only a line that runs on into the next block is copied.
-void ConfigFile::Reader::readFile(std::FILE* file) {
+bool ConfigFile::Reader::readFile(std::FILE* file) {
   std::setvbuf(file, nullptr, _IONBF, 0);
   constexpr std::size_t kFirstBlockSize = std::size_t{1} << 14;
   constexpr std::size_t kBlockSize = std::size_t{1} << 18;
@@ -225,6 +225,7 @@ void ConfigFile::Reader::readFile(std::FILE* file) {
   }
   if (!pending.empty()) line(pending, false);
   flush();
+  return std::ferror(file) == 0;
 }
 
 namespace {
@@ -236,14 +237,15 @@ constexpr std::size_t kFirstArenaBlockSize = std::size_t{1} << 14;
 }  // namespace
 
 ConfigFile::ConfigFile(const std::string& configFile)
-    : arena_(std::make_shared<platform::Arena>(kFirstArenaBlockSize)),
-      content_(platform::allocatorOf(*arena_)) {
+    : arena_(std::make_shared<three_cities::platform::Arena>(
+          kFirstArenaBlockSize)),
+      content_(three_cities::platform::allocatorOf(*arena_)) {
   // Binary mode, so that every platform sees the same bytes; the reader
   // itself takes a carriage return before a line feed as part of the line end.
   const std::unique_ptr<std::FILE, CloseFile> file(
       std::fopen(configFile.c_str(), "rb"));
   if (!file) return;
-  Reader(content_, *arena_).readFile(file.get());
+  loaded_ = Reader(content_, *arena_).readFile(file.get());
 }
 
 // The entries move; the arena they live in stays shared with `other`, whose
@@ -251,8 +253,11 @@ ConfigFile::ConfigFile(const std::string& configFile)
 ConfigFile::ConfigFile(ConfigFile&& other) noexcept
     // The arena is shared, not taken over.
     // NOLINTNEXTLINE(performance-move-constructor-init)
-    : arena_(other.arena_), content_(std::move(other.content_)) {
+    : arena_(other.arena_),
+      content_(std::move(other.content_)),
+      loaded_(other.loaded_) {
   other.content_.clear();
+  other.loaded_ = false;
 }
 
 const Chameleon& ConfigFile::Value(const std::string& section,
@@ -284,7 +289,8 @@ const Chameleon& ConfigFile::valueOrInsert(const std::string& section,
     return it->second;
   }
   return content_
-      .emplace_hint(it, platform::keepKey(*arena_, section, entry),
+      .emplace_hint(it,
+                    three_cities::platform::keepKey(*arena_, section, entry),
                     std::move(fallback))
       ->second;
 }

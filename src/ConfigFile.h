@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Chameleon.h"
+#include "configExport.h"
 #include "platformArena.h"
 
 // The entries of a sectioned key-value text file, read once when the object
@@ -23,7 +24,7 @@
 //     line without "=" is both its own name and its own value.
 // Entries before the first header belong to the empty section. The last of
 // two entries with the same key wins. A file that cannot be read gives an
-// object with no entries.
+// object with no entries, and says nothing; loaded() tells whether it was.
 //
 // The references that Value returns stay valid as long as the ConfigFile
 // lives, and move with it when it is moved into a new object. The object left
@@ -33,7 +34,7 @@
 // default may insert, so an object that receives them must be used by one
 // thread at a time, and so must an object and the one it was moved into, since
 // they share the memory their entries come from.
-class ConfigFile {
+class THREE_CITIES_CONFIG_API ConfigFile {
  public:
   explicit ConfigFile(const std::string& configFile);
   ConfigFile(const ConfigFile&) = delete;
@@ -55,13 +56,19 @@ class ConfigFile {
   const Chameleon& Value(const std::string& section, const std::string& entry,
                          const std::string& value);
 
+  // Whether the file was opened and read to its end: false for a missing or
+  // unreadable file, a directory, or a read error part way (whose entries
+  // up to the error are kept), and for an object whose entries were moved
+  // away. An empty file is loaded.
+  bool loaded() const { return loaded_; }
+
  private:
   // std::less<> lets a lookup compare the stored keys with the section and
   // entry names directly, without building the key text.
   using Content =
-      std::map<platform::ArenaText, Chameleon, std::less<>,
-               platform::ArenaAllocator<
-                   std::pair<const platform::ArenaText, Chameleon>>>;
+      std::map<three_cities::platform::ArenaText, Chameleon, std::less<>,
+               three_cities::platform::ArenaAllocator<std::pair<
+                   const three_cities::platform::ArenaText, Chameleon>>>;
   // Turns the file's lines into entries; defined with the format's rules.
   class Reader;
 
@@ -73,11 +80,13 @@ class ConfigFile {
   // are carved out of large blocks that are all given back together. Held by
   // pointer so that its address survives a move of the object, and shared
   // with the object left behind, whose map still allocates from it.
-  std::shared_ptr<platform::Arena> arena_;
+  std::shared_ptr<three_cities::platform::Arena> arena_;
   Content content_;
+  bool loaded_ = false;
 };
 
 // A copy of `source` without the characters of `delims` at either end.
-std::string trim(const std::string& source, const char* delims = " \t\r\n");
+THREE_CITIES_CONFIG_API std::string trim(const std::string& source,
+                                         const char* delims = " \t\r\n");
 
 #endif  // THREE_CITIES_SRC_CONFIGFILE_H_

@@ -6,7 +6,7 @@
 
 int main() {
   // Every line end of the dialogue is one "\n" byte on every platform.
-  platform::useBinaryStandardOutput();
+  three_cities::platform::useBinaryStandardOutput();
   // The game reads and writes only through the C++ streams, so they need not
   // stay in step with C's stdio.
   std::ios::sync_with_stdio(false);

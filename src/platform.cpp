@@ -53,7 +53,7 @@
 #endif
 #endif
 
-namespace platform {
+namespace three_cities::platform {
 namespace {
 
 #if !THREE_CITIES_TO_CHARS || !THREE_CITIES_FROM_CHARS
@@ -256,4 +256,4 @@ void useBinaryStandardOutput() {
 #endif
 }
 
-}  // namespace platform
+}  // namespace three_cities::platform

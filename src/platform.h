@@ -8,7 +8,7 @@
 // found when it compiled the actual call, or else by what the library
 // reports about itself, so that the rest of the program reads, and behaves,
 // the same everywhere.
-namespace platform {
+namespace three_cities::platform {
 
 // The finite number `d` in general notation with six significant digits,
 // exactly as printf's "%g" writes it in the "C" locale.
@@ -26,6 +26,6 @@ bool readDecimal(const char* first, const char* last, double& value);
 // called before anything is written.
 void useBinaryStandardOutput();
 
-}  // namespace platform
+}  // namespace three_cities::platform
 
 #endif  // THREE_CITIES_SRC_PLATFORM_H_

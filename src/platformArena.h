@@ -7,11 +7,14 @@
 #include <string_view>
 
 // The memory of a ConfigFile's entries, which differs by what the standard
-// library offers: the piece of the platform unit (platform.h) that the map
-// type of ConfigFile needs. Where the library has <memory_resource>, the map's
-// nodes and the text of its keys come from an arena and are all freed
-// together; where it has none, or when the build forces the replacement,
-// nodes come from the heap one by one and each key owns its text.
+// library offers: the one piece of what differs between targets that the map
+// type of ConfigFile needs in its header, and so the one that programs using
+// the library see (as <three-cities/detail/platformArena.h>, through
+// ConfigFile.h alone); the rest is compiled into the library. Where the library
+// has <memory_resource>, the map's nodes and the text of its keys come from an
+// arena and are all freed together; where it has none, or when the build forces
+// the replacement, nodes come from the heap one by one and each key owns its
+// text.
 #if __has_include(<version>)
 #include <version>
 #endif
@@ -23,7 +26,7 @@
 #define THREE_CITIES_ARENA 0
 #endif
 
-namespace platform {
+namespace three_cities::platform {
 
 #if THREE_CITIES_ARENA
 // Where the arena's blocks come from: the heap, except that blocks of 2 MiB
@@ -80,6 +83,6 @@ inline ArenaText keepKey([[maybe_unused]] Arena& arena,
 #endif
 }
 
-}  // namespace platform
+}  // namespace three_cities::platform
 
 #endif  // THREE_CITIES_SRC_PLATFORMARENA_H_

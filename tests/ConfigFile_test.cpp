@@ -106,6 +106,25 @@ TEST(ConfigFileTest, AnEmptyPathOrADirectoryGivesNoEntries) {
   }
 }
 
+// Reading reports nothing, but loaded() tells a file that was read, even an
+// empty one, from one that could not be.
+TEST(ConfigFileTest, LoadedTellsWhetherTheFileWasRead) {
+  const std::pair<std::string, bool> cases[] = {
+      {dataFile("basic.ini"), true},
+      {dataFile("empty.ini"), true},
+      {dataFile("no-such-file.ini"), false},
+      {TEST_DATA_DIR, false},
+      {"", false},
+  };
+  for (const auto& [path, loaded] : cases) {
+    EXPECT_EQ(ConfigFile(path).loaded(), loaded) << '"' << path << '"';
+  }
+  ConfigFile original(dataFile("basic.ini"));
+  const ConfigFile moved(std::move(original));
+  EXPECT_TRUE(moved.loaded());
+  EXPECT_FALSE(original.loaded());  // NOLINT(bugprone-use-after-move)
+}
+
 TEST(ConfigFileTest, StrictLookupThrowsAConstCharPointer) {
   const ConfigFile config(dataFile("basic.ini"));
   EXPECT_THROW(config.Value("server", "missing"), const char*);

@@ -6,7 +6,10 @@
 #   - find_package on a tree installed from a build of the facility alone;
 #   - pkg-config --cflags --libs on the same tree;
 #   - add_subdirectory of the source tree, which must build no game and no
-#     test, and need no GoogleTest.
+#     test, and need no GoogleTest;
+# each also with names of the program's own that the library once used
+# inside (consumer_own_names). Then a project that adds the facility as a
+# subproject and installs and exports a library that links it.
 # The libc++ library must take the library's own number to text (to_chars),
 # as the project's configure check finds it there.
 set -euo pipefail
@@ -46,6 +49,7 @@ for toolchain in gcc libcxx; do
     -DCMAKE_PREFIX_PATH="$dir/prefix" >> "$dir/log"
   cmake --build "$dir/find" >> "$dir/log"
   check_output "find_package, $cxx" "$dir/find/consumer"
+  check_output "find_package with names of its own, $cxx" "$dir/find/consumer_own_names"
 
   pc_dir=$(dirname "$(find "$dir/prefix" -name three-cities-config.pc)")
   # shellcheck disable=SC2046
@@ -57,6 +61,8 @@ for toolchain in gcc libcxx; do
     -DTHREE_CITIES_SOURCE="$top" >> "$dir/log"
   cmake --build "$dir/subdirectory" >> "$dir/log"
   check_output "add_subdirectory, $cxx" "$dir/subdirectory/consumer"
+  check_output "add_subdirectory with names of its own, $cxx" \
+    "$dir/subdirectory/consumer_own_names"
   if [ -n "$(find "$dir/subdirectory/three-cities" -name 'three-cities' -type f)" ] \
      || [ -d "$dir/subdirectory/three-cities/tests" ]; then
     echo "FAILED: add_subdirectory built the game or its tests"; failed=1
@@ -71,4 +77,17 @@ for toolchain in gcc libcxx; do
     fi
   fi
 done
+
+dir=$work/exporter
+rm -rf "$dir"
+if cmake -S "$here/exporter" -B "$dir/build" -DTHREE_CITIES_SOURCE="$top" \
+     -DCMAKE_INSTALL_PREFIX="$dir/prefix" > "$dir.log" 2>&1 \
+   && cmake --build "$dir/build" >> "$dir.log" 2>&1 \
+   && cmake --install "$dir/build" >> "$dir.log" 2>&1 \
+   && [ -f "$dir/prefix/lib/cmake/exporter/exporter-targets.cmake" ]; then
+  echo "passed: a subproject's own library that links the facility, exported"
+else
+  echo "FAILED: a subproject's own library that links the facility, exported (see $dir.log)"
+  failed=1
+fi
 exit $failed

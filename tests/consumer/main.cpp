@@ -4,9 +4,13 @@
 // Usage: consumer FILE
 
 #include <three-cities/ConfigFile.h>
+#include <three-cities/version.h>
 
 #include <iostream>
 #include <string>
+
+static_assert(THREE_CITIES_VERSION_MAJOR == 1,
+              "built against the release this program was written for");
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -14,6 +18,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   ConfigFile config(argv[1]);
+  if (!config.loaded()) {
+    std::cerr << "consumer: cannot read " << argv[1] << "\n";
+    return 1;
+  }
   std::cout << std::string(config.Value("server", "host")) << "\n"
             << double(config.Value("server", "port")) + 1 << "\n"
             << std::string(config.Value("server", "user", "guest")) << "\n"

@@ -1,0 +1,17 @@
+#ifndef THREE_CITIES_SRC_CONFIGEXPORT_H_
+#define THREE_CITIES_SRC_CONFIGEXPORT_H_
+
+// Marks the names that the configuration library shows to the programs that
+// link it. The library is built with every other name hidden, so that a
+// shared library built from it exports its interface alone. Where the
+// compiler knows no visibility, the mark is empty.
+#if defined(__has_attribute)
+#if __has_attribute(visibility)
+#define THREE_CITIES_CONFIG_API __attribute__((visibility("default")))
+#endif
+#endif
+#ifndef THREE_CITIES_CONFIG_API
+#define THREE_CITIES_CONFIG_API
+#endif
+
+#endif  // THREE_CITIES_SRC_CONFIGEXPORT_H_
