@@ -179,12 +179,13 @@ async function largePastes(browser, url) {
      BUDGETS.endBeforePaste],
   ];
   await context.close();
-  console.log('\n| paste | until back (or ended) | budget | longest task | budget |\n' +
+  // The browser reports only tasks over 50 ms.
+  console.log('\n| paste | until back (or ended) | budget | longest task over 50 ms | budget |\n' +
               '|---|---:|---|---:|---|');
   for (const [name, { seconds, longest }, budget] of rows) {
     console.log(`| ${name} | ${seconds.toFixed(2)} s | ${budget} s: ${verdict(seconds, budget)} | ` +
-                `${longest.toFixed(0)} ms | ${BUDGETS.longestTask} ms: ` +
-                `${verdict(longest, BUDGETS.longestTask)} |`);
+                `${longest === 0 ? 'none' : `${longest.toFixed(0)} ms`} | ` +
+                `${BUDGETS.longestTask} ms: ${verdict(longest, BUDGETS.longestTask)} |`);
   }
 }
 
