@@ -244,7 +244,7 @@ package-web: web
 # The server and the page's modules under node, every transcript under
 # node, then typed into the page in headless Chromium, played by touch on an
 # emulated phone and tablet, resumed after a reload, installed, played
-# offline and saved.
+# offline and saved; last, the ways a kept game could be lost.
 test-web: web
 	node web/test/serve.js $(WEB_DIR)
 	node web/test/lineDiscipline.mjs
@@ -255,6 +255,7 @@ test-web: web
 	node web/test/browser.js $(WEB_DIR) tests/transcripts
 	node web/test/touch.js $(WEB_DIR) tests/transcripts
 	node web/test/keep.js $(WEB_DIR) tests/transcripts
+	node web/test/neverLost.js $(WEB_DIR) tests/transcripts
 
 # The page's size and the time to its first prompt.
 bench-web: web

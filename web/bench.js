@@ -5,7 +5,8 @@
 //   median of 9, served over http and as one file from disk;
 // - the same for a second visit, served by the service worker;
 // - the time to resume a game of 1,000 answers, from the choice to the
-//   program waiting for the next one;
+//   program waiting for the next one, and the longest task while a game of
+//   60,000 answers resumes;
 // - large pastes: how long the page takes to play them through, and the
 //   longest task while it does.
 // Each figure is reported against its budget.
@@ -19,9 +20,9 @@ const { launch, paste } = require('./test/chromium.js');
 
 const site = path.join(process.argv[2], 'site');
 const PAGE_FILES = ['index.html', 'page.css', 'xterm.css', 'xterm.mjs',
-  'terminal.js', 'session.mjs', 'byteBuffer.mjs', 'lineDiscipline.mjs', 'terminalWriter.mjs',
-  'terminalFit.mjs', 'question.mjs', 'answers.mjs', 'board.mjs', 'journal.mjs',
-  'dialogue.mjs', 'build.mjs', 'three-cities.js', 'three-cities.wasm',
+  'terminal.js', 'session.mjs', 'program.mjs', 'byteBuffer.mjs', 'lineDiscipline.mjs',
+  'terminalWriter.mjs', 'terminalFit.mjs', 'question.mjs', 'answers.mjs', 'board.mjs',
+  'journal.mjs', 'keptGames.mjs', 'dialogue.mjs', 'build.mjs', 'three-cities.js', 'three-cities.wasm',
   'manifest.webmanifest', 'icon.svg', 'sw.js'];
 const LOADS = 9;
 
@@ -31,6 +32,8 @@ const BUDGETS = {
   firstPrompt: 1500,
   laterVisit: 500,
   resume: 1000,
+  // The longest task while a game of any length resumes.
+  resumeTask: 50,
   // Large pastes: the longest task while the page plays one through, and the
   // seconds until it is back at a question (or has ended).
   longestTask: 100,
@@ -100,26 +103,31 @@ async function laterVisits(browser, url) {
   return times;
 }
 
-// A game of two players in progress after ANSWERS answers: each turn, each
-// player visits city 1, checks its money, leaves it and ends the turn.
+// A game of two players in progress after `answers` answers: each turn,
+// each player visits city 1, checks its money, leaves it and ends the turn.
 const ANSWERS = 1000;
-function journalOfAnswers() {
+const MANY_ANSWERS = 60000;
+function journalOfAnswers(answers) {
   const lines = ['1\n', '2\n', '999\n'];
-  while (lines.length < ANSWERS) lines.push('1\n', '4\n', '7\n', '4\n');
-  return lines.slice(0, ANSWERS);
+  while (lines.length < answers) lines.push('1\n', '4\n', '7\n', '4\n');
+  return lines.slice(0, answers);
 }
 
-// Milliseconds from choosing to resume a game of ANSWERS answers until the
-// program waits for the next one.
-async function resumeTime(browser, url, build) {
+// Resumes a game of `answers` answers: the milliseconds from the choice
+// until the program waits for the next one, and the longest task meanwhile.
+async function resumeTime(browser, url, build, answers) {
   const context = await browser.newContext();
+  await context.addInitScript(watchLongTasks);
   const page = await context.newPage();
   await page.goto(url);
-  // As the journal keeps it: an index, and the lines in one chunk.
-  await page.evaluate(([index, lines]) => {
-    localStorage.setItem('three-cities-journal', index);
-    localStorage.setItem('three-cities-journal-0', lines);
-  }, [JSON.stringify({ build, chunks: 1 }), JSON.stringify(journalOfAnswers())]);
+  // As the journal keeps a game: an index, and the lines in chunks.
+  const lines = journalOfAnswers(answers);
+  const chunks = [];
+  for (let i = 0; i < lines.length; i += 2000) chunks.push(JSON.stringify(lines.slice(i, i + 2000)));
+  await page.evaluate(([index, parts]) => {
+    localStorage.setItem('three-cities-game-00000000000000be', index);
+    parts.forEach((part, i) => localStorage.setItem(`three-cities-game-00000000000000be-${i}`, part));
+  }, [JSON.stringify({ build, chunks: chunks.length }), chunks]);
   await page.reload();
   await page.waitForSelector('#resume-button', { state: 'visible' });
   const start = await page.evaluate(() => {
@@ -128,8 +136,10 @@ async function resumeTime(browser, url, build) {
     return now;
   });
   const ms = (await promptDrawn(page)) - start;
+  const longest = await page.evaluate((from) => Math.max(0, ...globalThis.longTasks
+    .filter(([begun]) => begun >= from).map(([, duration]) => duration)), start);
   await context.close();
-  return ms;
+  return { ms, longest };
 }
 
 function row(name, times, budget) {
@@ -214,9 +224,13 @@ async function main() {
       BUDGETS.laterVisit);
   const build = fs.readFileSync(path.join(site, 'build.mjs'), 'utf8').match(/'(\w+)'/)[1];
   const resumes = [];
-  for (let i = 0; i < LOADS; i++) resumes.push(await resumeTime(browser, served, build));
+  for (let i = 0; i < LOADS; i++) resumes.push((await resumeTime(browser, served, build, ANSWERS)).ms);
   row(`resuming ${ANSWERS} answers, from the choice to the next question`, resumes,
       BUDGETS.resume);
+  const many = await resumeTime(browser, served, build, MANY_ANSWERS);
+  console.log(`\nResuming ${MANY_ANSWERS.toLocaleString('en')} answers: ${(many.ms / 1000).toFixed(2)} s; ` +
+              `longest task ${many.longest === 0 ? 'none over 50 ms' : `${many.longest.toFixed(0)} ms`} ` +
+              `(budget ${BUDGETS.resumeTask} ms: ${verdict(many.longest, BUDGETS.resumeTask)})`);
   await largePastes(browser, served);
   await browser.close();
   server.close();

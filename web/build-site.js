@@ -14,8 +14,8 @@ const xterm = path.join(web, 'node_modules', '@xterm', 'xterm');
 
 // The page's own modules, each after the ones it imports.
 const PAGE_MODULES = ['build.mjs', 'byteBuffer.mjs', 'lineDiscipline.mjs',
-  'terminalWriter.mjs', 'session.mjs', 'terminalFit.mjs', 'question.mjs',
-  'answers.mjs', 'board.mjs', 'journal.mjs', 'dialogue.mjs', 'terminal.js'];
+  'terminalWriter.mjs', 'program.mjs', 'session.mjs', 'terminalFit.mjs', 'question.mjs',
+  'answers.mjs', 'board.mjs', 'journal.mjs', 'keptGames.mjs', 'dialogue.mjs', 'terminal.js'];
 
 // Every file of the site and where it comes from.
 function siteFiles(buildDir) {
@@ -131,7 +131,7 @@ function unwrapped(file, name) {
   const exports = [];
   const code = read(file)
     .replace(/^import \{[^}]*\} from '\.\/[\w.]+';\n/gm, '')
-    .replace(/^export ((?:class|function|const) ([\w$]+))/gm, (all, declaration, exported) => {
+    .replace(/^export ((?:class|(?:async )?function|const) ([\w$]+))/gm, (all, declaration, exported) => {
       exports.push(exported);
       return declaration;
     });

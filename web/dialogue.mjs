@@ -1,41 +1,40 @@
-// The dialogue as the terminal shows it, kept as text for saving: what the
-// terminal is given (the program's output and the echo of the answers),
+// The dialogue as the terminal shows it, kept as text for saving: all that
+// the terminal is given (the program's output and the echo of the answers),
 // with line feeds, carriage returns and backspaces applied as the terminal
 // applies them, each character in the columns it takes there. Nothing here
 // needs a browser.
 import { columns } from './lineDiscipline.mjs';
 
-// The most lines kept; older ones are dropped.
-const MAX_LINES = 100000;
+// The most lines kept; older ones are dropped, a whole block at a time.
+export const MAX_LINES = 100000;
 
 const decoder = new TextDecoder();
 
+// Text that a line can take as it stands: printable ASCII only.
+const PLAIN = /^[\x20-\x7e]*$/;
+
 export class Dialogue {
   constructor() {
-    // Each line is an array of cells: a character with the marks that join
-    // it, '' for the second column of a wide character, or undefined for a
+    // The lines before the current one, as text.
+    this.lines = [];
+    // The current line: its text while it holds printable ASCII alone,
+    // written in order (the usual line, and the cheap one); else null, and
+    // the line is in `cells`, each a character with the marks that join it,
+    // '' for the second column of a wide character, or undefined for a
     // column never written.
-    this.lines = [[]];
+    this.plain = '';
+    this.cells = null;
     this.column = 0;
     this.dropped = 0;
   }
 
   // Takes bytes as the terminal is given them.
   add(bytes) {
-    const text = decoder.decode(bytes, { stream: true });
-    let line = this.lines[this.lines.length - 1];
-    for (const ch of text) {
-      if (ch === '\n') {
-        line = [];
-        this.lines.push(line);
-        this.column = 0;
-      } else if (ch === '\r') {
-        this.column = 0;
-      } else if (ch === '\b') {
-        this.column = Math.max(0, this.column - 1);
-      } else if (ch >= ' ') {
-        this.put(line, ch);
-      }
+    const pieces = decoder.decode(bytes, { stream: true }).split('\n');
+    this.write(pieces[0]);
+    for (let i = 1; i < pieces.length; i++) {
+      this.newLine();
+      this.write(pieces[i]);
     }
     if (this.lines.length > 2 * MAX_LINES) {
       this.dropped += this.lines.length - MAX_LINES;
@@ -43,7 +42,34 @@ export class Dialogue {
     }
   }
 
-  put(line, ch) {
+  newLine() {
+    this.lines.push(this.cells === null ? this.plain : lineText(this.cells));
+    this.plain = '';
+    this.cells = null;
+    this.column = 0;
+  }
+
+  // Text without a line feed, at the cursor.
+  write(text) {
+    if (this.cells === null && this.column === this.plain.length && PLAIN.test(text)) {
+      this.plain += text;
+      this.column += text.length;
+      return;
+    }
+    if (this.cells === null) this.cells = [...this.plain];
+    for (const ch of text) {
+      if (ch === '\r') {
+        this.column = 0;
+      } else if (ch === '\b') {
+        this.column = Math.max(0, this.column - 1);
+      } else if (ch >= ' ') {
+        this.put(ch);
+      }
+    }
+  }
+
+  put(ch) {
+    const line = this.cells;
     const width = ch.charCodeAt(0) < 127 ? 1 : columns(ch);
     if (width === 0) {
       if (this.column > 0) line[this.column - 1] += ch;
@@ -55,13 +81,17 @@ export class Dialogue {
     this.column += width;
   }
 
-  // The dialogue so far, each line ended by a line feed. As on screen, a
-  // column never written is a blank, and none ends a line.
+  // The dialogue so far, each line ended by a line feed, the last one too.
   text() {
-    return this.lines.map((cells) => {
-      let end = cells.length;
-      while (end > 0 && cells[end - 1] === undefined) end--;
-      return `${cells.slice(0, end).map((cell) => cell ?? ' ').join('')}\n`;
-    }).join('');
+    const last = this.cells === null ? this.plain : lineText(this.cells);
+    return [...this.lines, last].map((line) => `${line}\n`).join('');
   }
+}
+
+// A line's cells as text: as on screen, a column never written is a blank,
+// and none ends a line.
+function lineText(cells) {
+  let end = cells.length;
+  while (end > 0 && cells[end - 1] === undefined) end--;
+  return cells.slice(0, end).map((cell) => cell ?? ' ').join('');
 }

@@ -1,70 +1,271 @@
-// The journal of a run: every line handed to the program since the run
-// started, and its end of input, kept in the browser's storage as each line
-// is handed over. The program reads only its input and nothing in it is
-// random, so the same lines played into a fresh program bring the game back
-// exactly: that is how a reload resumes. The journal names the build of the
-// program it belongs to, and is never played into another.
+// The kept games. The journal of a run is every line handed to the program
+// since the run started, and its end of input, kept in the browser's storage
+// as each line is handed over. The program reads only its input and nothing
+// in it is random, so the same lines played into a fresh program of the same
+// build bring the game back exactly: that is how a reload resumes.
 //
-// In the storage, KEY holds { build, chunks } and KEY-0, KEY-1, ... hold the
-// lines, a few thousand characters each, so that keeping a line rewrites
-// only the last chunk, however long the run.
+// Each run has a game id of its own, so that two tabs never write into one
+// journal. In the storage, PREFIX + id holds the game's index { build,
+// chunks, started, updated, answers, heading } and PREFIX + id + "-0", "-1",
+// ... hold its lines, a few thousand characters each, so that keeping a line
+// rewrites only the last chunk, however long the run. The one journal of
+// earlier versions of the page (LEGACY, with its chunks) is read as the game
+// "legacy".
+//
+// Nothing read from the storage is trusted: every read is bounded and
+// checked, and a game that fails the checks is reported as damaged, never
+// played and never removed but by the player.
 
-const KEY = 'three-cities-journal';
+const PREFIX = 'three-cities-game-';
+const LEGACY = 'three-cities-journal';
+const LEGACY_ID = 'legacy';
 const CHUNK_CHARACTERS = 4096;
 
 // The most a journal holds, in characters of answers; a run that types more
 // is no longer kept, and a reload then starts anew.
 export const MAX_JOURNAL_CHARACTERS = 200000;
 
+// The most chunks a journal can need (each line is at most 4,096 characters),
+// and the most characters one chunk's text can take.
+const MAX_CHUNKS = 2 + Math.ceil(MAX_JOURNAL_CHARACTERS / CHUNK_CHARACTERS);
+const MAX_CHUNK_TEXT = 16 * 2 * CHUNK_CHARACTERS;
+const MAX_LINE_CHARACTERS = CHUNK_CHARACTERS;
+
+// How many kept games, and how many characters of answers in all, the page
+// keeps; past either, the game played least recently goes.
+export const MAX_GAMES = 20;
+export const MAX_KEPT_CHARACTERS = 1000000;
+
+// The most keys of the storage looked at when listing the games.
+const MAX_KEYS_SCANNED = 10000;
+
 // The browser's storage, or null where the page is given none (some
 // browsers refuse it to a page opened from disk).
 export function pageStorage() {
   try {
     const storage = globalThis.localStorage;
-    storage.getItem(KEY);
+    storage.getItem(LEGACY);
     return storage;
   } catch {
     return null;
   }
 }
 
-const charactersOf = (line) => (line?.length ?? 0) + 1;
+// A new game id: 16 hex digits.
+export function newGameId() {
+  const bytes = new Uint8Array(8);
+  crypto.getRandomValues(bytes);
+  return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
+}
 
-export class Journal {
-  // `build` names the program; `dropped()` is called when the run has grown
-  // past what is kept, or the storage refused it.
-  constructor(storage, build, dropped = () => {}) {
+const indexKey = (id) => (id === LEGACY_ID ? LEGACY : PREFIX + id);
+const chunkKey = (id, n) => `${indexKey(id)}-${n}`;
+const charactersOf = (line) => (line?.length ?? 0) + 1;
+// Whether a write failed because the storage is full (as each browser says
+// it).
+const isStorageFull = (error) => error?.name === 'QuotaExceededError' ||
+  error?.name === 'NS_ERROR_DOM_QUOTA_REACHED' || error?.code === 22;
+const isGameId = (id) => id === LEGACY_ID || /^[0-9a-f]{16}$/.test(id);
+
+// The index of a game as stored, or null when it is not a sound one.
+function parseIndex(text) {
+  let index;
+  try {
+    index = JSON.parse(text);
+  } catch {
+    return null;
+  }
+  const sound = index !== null && typeof index === 'object' &&
+    typeof index.build === 'string' && index.build.length <= 64 &&
+    Number.isInteger(index.chunks) && index.chunks >= 0 && index.chunks <= MAX_CHUNKS;
+  return sound ? index : null;
+}
+
+// The lines of one chunk, or null when it is not a sound one: an array of
+// lines (strings), with the end of input (null) only as the journal's last.
+function parseChunk(text, last) {
+  if (text === null || text.length > MAX_CHUNK_TEXT) return null;
+  let lines;
+  try {
+    lines = JSON.parse(text);
+  } catch {
+    return null;
+  }
+  if (!Array.isArray(lines)) return null;
+  const sound = lines.every((line, i) => (typeof line === 'string'
+    ? line.length <= MAX_LINE_CHARACTERS
+    : line === null && last && i === lines.length - 1));
+  return sound ? lines : null;
+}
+
+export class GameStore {
+  // `storage` is the page's storage (or null: then nothing is kept).
+  constructor(storage) {
     this.storage = storage;
-    this.build = build;
-    this.dropped = dropped;
-    this.kept = storage !== null;
-    this.saving = false;
-    this.start();
   }
 
-  // What an earlier visit left: { lines } from this build, { foreign: true }
-  // from another, or null when there is nothing to resume.
-  found() {
+  // The ids of the games in the storage, legacy included.
+  ids() {
+    const ids = [];
+    const storage = this.storage;
+    if (storage === null) return ids;
     try {
-      const kept = JSON.parse(this.storage?.getItem(KEY) ?? 'null');
-      if (kept === null) return null;
-      if (kept.build !== this.build) return { foreign: true };
-      const lines = [];
-      for (let i = 0; i < kept.chunks; i++) {
-        lines.push(...JSON.parse(this.storage.getItem(`${KEY}-${i}`)));
+      const keys = Math.min(storage.length, MAX_KEYS_SCANNED);
+      for (let i = 0; i < keys; i++) {
+        const key = storage.key(i);
+        if (key === LEGACY) ids.push(LEGACY_ID);
+        else if (key?.startsWith(PREFIX) && isGameId(key.slice(PREFIX.length))) {
+          ids.push(key.slice(PREFIX.length));
+        }
       }
-      return lines.length > 0 ? { lines } : null;
+    } catch {
+      // A storage that cannot be listed holds nothing for the page.
+    }
+    return ids;
+  }
+
+  // A kept game: { id, build, started, updated, answers, heading, lines },
+  // with `damaged` (what is wrong) for one that fails the checks, whose
+  // `lines` are those that could be read; null for none.
+  read(id) {
+    let text;
+    try {
+      text = this.storage?.getItem(indexKey(id)) ?? null;
     } catch {
       return null;
     }
+    if (text === null) return null;
+    const index = parseIndex(text);
+    if (index === null) {
+      return { id, build: null, answers: 0, lines: [], damaged: 'its index cannot be read' };
+    }
+    const game = {
+      id,
+      build: index.build,
+      started: Number(index.started) || 0,
+      updated: Number(index.updated) || 0,
+      heading: typeof index.heading === 'string' ? index.heading.slice(0, 80) : '',
+      lines: [],
+      chunks: [],
+    };
+    for (let n = 0; n < index.chunks; n++) {
+      let chunk;
+      try {
+        chunk = parseChunk(this.storage.getItem(chunkKey(id, n)), n === index.chunks - 1);
+      } catch {
+        chunk = null;
+      }
+      if (chunk === null) {
+        game.damaged = `part ${n + 1} of ${index.chunks} of its answers is missing or cannot be read`;
+        break;
+      }
+      game.chunks.push(chunk);
+      for (const line of chunk) game.lines.push(line);
+    }
+    game.answers = game.lines.filter((line) => line !== null).length;
+    return game;
   }
 
-  // Starts the journal of a new run, which begins with `lines` when it
-  // resumes an earlier one.
-  begin(lines = []) {
-    this.clear();
+  // The builds that the kept games name, read from their indexes alone.
+  builds() {
+    const builds = new Set();
+    for (const id of this.ids()) {
+      try {
+        const index = parseIndex(this.storage.getItem(indexKey(id)));
+        if (index !== null) builds.add(index.build);
+      } catch {
+        // An index that cannot be read names no build.
+      }
+    }
+    return builds;
+  }
+
+  // Every kept game, the one played most recently first.
+  list() {
+    return this.ids().map((id) => this.read(id)).filter((game) => game !== null)
+      .sort((a, b) => b.updated - a.updated);
+  }
+
+  // The game's index and chunks, as far as they can be found.
+  remove(id) {
+    try {
+      const index = parseIndex(this.storage?.getItem(indexKey(id)) ?? 'null');
+      const chunks = index === null ? MAX_CHUNKS : index.chunks;
+      for (let n = 0; n < chunks; n++) this.storage.removeItem(chunkKey(id, n));
+      this.storage?.removeItem(indexKey(id));
+    } catch {
+      // Nothing more can be done.
+    }
+  }
+
+  // Lets go of the game played least recently but those in `keep`; returns
+  // it, or null when there is none.
+  letGoOldest(keep) {
+    const games = this.list().filter((game) => !keep.has(game.id));
+    if (games.length === 0) return null;
+    const oldest = games[games.length - 1];
+    this.remove(oldest.id);
+    return oldest;
+  }
+
+  // Lets go of the games played least recently but those in `keep`, until
+  // there is room for one more game of `room` characters within MAX_GAMES
+  // and MAX_KEPT_CHARACTERS. Returns the games let go.
+  makeRoom(keep, room) {
+    const gone = [];
+    for (;;) {
+      const games = this.list();
+      const characters = games.reduce((sum, game) => sum + game.lines
+        .reduce((n, line) => n + charactersOf(line), 0), 0);
+      if (games.length < MAX_GAMES && characters + room <= MAX_KEPT_CHARACTERS) return gone;
+      const oldest = this.letGoOldest(keep);
+      if (oldest === null) return gone;
+      gone.push(oldest);
+    }
+  }
+}
+
+// The journal of one run, kept as the game `id`.
+export class Journal {
+  // `build` names the program. `dropped(reason)` is called once when the run
+  // is no longer kept: 'long' when it has grown past what is kept, 'full'
+  // when the storage refused it; `letGo(game)` when another kept game had to
+  // go to make room for it. Games in `keep` (this one, and those that other
+  // pages play) never go.
+  constructor(store, build, id, { dropped = () => {}, letGo = () => {} } = {}) {
+    this.store = store;
+    this.storage = store.storage;
+    this.build = build;
+    this.id = id;
+    this.dropped = dropped;
+    this.letGo = letGo;
+    this.keep = new Set([id]);
     this.kept = this.storage !== null;
-    for (const line of lines) this.append(line);
+    this.saving = false;
+    this.started = Date.now();
+    this.heading = '';
+    this.chunks = [[]];
+    this.chunkCharacters = 0;
+    this.characters = 0;
+    this.unsaved = 0;
+  }
+
+  // The run begins with the lines of `game` when it resumes that kept game,
+  // whose `started` it keeps. The same game goes on in the chunks it is
+  // stored in; another (the legacy one) is written anew.
+  begin(game = null) {
+    if (game === null) return;
+    this.started = game.started || this.started;
+    if (game.id === this.id) {
+      this.chunks = game.chunks.length > 0 ? game.chunks.map((chunk) => [...chunk]) : [[]];
+      this.unsaved = this.chunks.length - 1;
+      for (const chunk of this.chunks) {
+        this.chunkCharacters = chunk.reduce((n, line) => n + charactersOf(line), 0);
+        this.characters += this.chunkCharacters;
+      }
+      return;
+    }
+    for (const line of game.lines) this.append(line);
     this.save();
   }
 
@@ -73,7 +274,7 @@ export class Journal {
     if (!this.kept) return;
     this.append(line);
     if (this.characters > MAX_JOURNAL_CHARACTERS) {
-      this.stop();
+      this.stop('long');
       return;
     }
     // Written once for all the lines that one task hands over: a reload
@@ -87,23 +288,15 @@ export class Journal {
     }
   }
 
-  // The run has ended: nothing is left to resume.
-  clear() {
-    try {
-      const kept = JSON.parse(this.storage?.getItem(KEY) ?? 'null');
-      for (let i = 0; i < (kept?.chunks ?? 0); i++) this.storage.removeItem(`${KEY}-${i}`);
-      this.storage?.removeItem(KEY);
-    } catch {
-      // Nothing was kept.
-    }
-    this.start();
+  // What the list of kept games says of it: the last turn heading.
+  describe(heading) {
+    this.heading = heading ?? '';
   }
 
-  start() {
-    this.chunks = [[]];
-    this.chunkCharacters = 0;
-    this.characters = 0;
-    this.unsaved = 0;
+  // The run has ended: nothing is left to resume.
+  end() {
+    this.kept = false;
+    this.store.remove(this.id);
   }
 
   append(line) {
@@ -116,23 +309,75 @@ export class Journal {
     this.characters += charactersOf(line);
   }
 
-  // Writes the chunks changed since the last save, then the index.
+  // Writes the chunks changed since the last save, then the index. When the
+  // storage is full, the games played least recently make room, and failing
+  // that the run is no longer kept.
   save() {
     if (!this.kept) return;
-    try {
-      for (let i = this.unsaved; i < this.chunks.length; i++) {
-        this.storage.setItem(`${KEY}-${i}`, JSON.stringify(this.chunks[i]));
+    for (;;) {
+      try {
+        this.write();
+        return;
+      } catch (error) {
+        const gone = isStorageFull(error) ? this.store.letGoOldest(this.keep) : null;
+        if (gone === null) {
+          this.stop('full');
+          return;
+        }
+        this.letGo(gone);
       }
-      this.storage.setItem(KEY, JSON.stringify({ build: this.build, chunks: this.chunks.length }));
-      this.unsaved = this.chunks.length - 1;
-    } catch {
-      this.stop();
     }
   }
 
-  stop() {
-    this.kept = false;
-    this.clear();
-    this.dropped();
+  write() {
+    for (let i = this.unsaved; i < this.chunks.length; i++) {
+      this.storage.setItem(chunkKey(this.id, i), JSON.stringify(this.chunks[i]));
+    }
+    this.storage.setItem(indexKey(this.id), JSON.stringify({
+      build: this.build,
+      chunks: this.chunks.length,
+      started: this.started,
+      updated: Date.now(),
+      heading: this.heading,
+    }));
+    this.unsaved = this.chunks.length - 1;
   }
+
+  // A run too long to keep is let go, as a reload could not bring it back
+  // whole; one that the storage refused keeps what was written, which a
+  // reload brings back as far as it goes.
+  stop(reason) {
+    this.kept = false;
+    if (reason === 'long') this.store.remove(this.id);
+    this.dropped(reason);
+  }
+}
+
+// Holds the game `id` for this page while it plays it, so that no other
+// tab plays it at the same time: resolves to a holder with release(), or to
+// null when another page holds it (for `wait` milliseconds, as the page that
+// a reload replaces lets go of its games only as it goes). Where the browser
+// has no locks, every page may hold every game.
+export function holdGame(id, wait = 0) {
+  const locks = globalThis.navigator?.locks;
+  if (!locks) return Promise.resolve({ release() {} });
+  const options = wait > 0 ? { signal: AbortSignal.timeout(wait) } : { ifAvailable: true };
+  return new Promise((resolve) => {
+    locks.request(`${PREFIX}${id}`, options, (lock) => {
+      if (lock === null) {
+        resolve(null);
+        return undefined;
+      }
+      return new Promise((release) => resolve({ release }));
+    }).catch(() => resolve(null));
+  });
+}
+
+// The ids of the games that other pages hold now.
+export async function heldGames() {
+  const locks = globalThis.navigator?.locks;
+  if (!locks) return new Set();
+  const { held = [] } = await locks.query();
+  return new Set(held.map((lock) => lock.name)
+    .filter((name) => name.startsWith(PREFIX)).map((name) => name.slice(PREFIX.length)));
 }

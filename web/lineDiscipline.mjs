@@ -10,9 +10,10 @@ const encoder = new TextEncoder();
 // typed beyond them is ignored until the line is handed over.
 export const MAX_LINE_BYTES = 4095;
 
-// Escape sequences that keys such as the arrows send; a line has no use for
-// them, so they are dropped whole.
-const ESCAPE_SEQUENCE = /\x1b(\[[0-9;?]*[ -/]*[@-~]|O.|.)?/g;
+// Escape sequences that keys such as the arrows send, and the control
+// strings (OSC, DCS and the like, up to their end or the line's) that a paste
+// may hold; a line has no use for them, so they are dropped whole.
+const ESCAPE_SEQUENCE = /\x1b(\[[0-9;?]*[ -/]*[@-~]|[\]P^_X][^\x07\x1b\r\n]*(\x07|\x1b\\)?|O.|.)?/g;
 
 // Characters that take no column: combining and enclosing marks, format
 // characters but the soft hyphen, and the Hangul vowels and finals that join
@@ -26,6 +27,7 @@ export function columns(ch) {
   const cp = ch.codePointAt(0);
   if (cp >= 32 && cp < 127) return 1;
   if (cp < 32 || cp === 127) return 2;
+  if (cp < 0xa0) return 1;
   if (ZERO_WIDTH.test(ch)) return 0;
   const wide =
     (cp >= 0x1100 && cp < 0x1160) || cp === 0x2329 || cp === 0x232a ||
@@ -58,10 +60,13 @@ function utf8Length(ch) {
 }
 
 // A control character shows as ^ and its letter, as a console echoes it.
+// The C1 controls (U+0080 to U+009F), which a terminal would obey as escape
+// sequences, show as U+FFFD: typed or pasted text is shown, never obeyed.
 function shown(ch) {
   const code = ch.charCodeAt(0);
   if (code < 32) return '^' + String.fromCharCode(code + 64);
   if (code === 127) return '^?';
+  if (code >= 0x80 && code < 0xa0) return '\ufffd';
   return ch;
 }
 

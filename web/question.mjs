@@ -50,8 +50,10 @@ export class QuestionReader {
     // Output not yet read, as bytes: it is read when a question is asked,
     // or when much has come, so that a long stream of output costs little.
     this.unread = new ByteBuffer(4096);
-    // The player whose turn it is (1 to 10), or null between games.
+    // The player whose turn it is (1 to 10), or null between games, and
+    // the heading of that turn ('' between games).
     this.player = null;
+    this.heading = '';
   }
 
   // Takes the program's output bytes as it writes them.
@@ -67,8 +69,13 @@ export class QuestionReader {
     this.unread.clear();
     const heading = lastLine(text, 'Turn ', HEADING);
     const over = lastLine(text, GAME_OVER, /^/);
-    if (over.at > heading.at) this.player = null;
-    else if (heading.match) this.player = Number(heading.match[1]);
+    if (over.at > heading.at) {
+      this.player = null;
+      this.heading = '';
+    } else if (heading.match) {
+      this.player = Number(heading.match[1]);
+      this.heading = heading.match[0];
+    }
     let start = text.length;
     for (let n = 0; n <= KEPT_LINES && start > 0; n++) start = text.lastIndexOf('\n', start - 1);
     const parts = text.slice(start + 1).split('\n');

@@ -49,26 +49,64 @@ async function siteFile(base, pathname) {
   }
 }
 
-// Serves the files of `root` on 127.0.0.1; resolves to the server once it
-// listens. No request, however malformed, stops it.
-async function serve(root, port = 0) {
-  const base = await fs.promises.realpath(root);
-  const server = http.createServer(async (request, response) => {
-    try {
-      const pathname = decodedPath(request.url);
-      const file = pathname === null ? 400 : await siteFile(base, pathname);
-      if (typeof file === 'number') {
-        response.writeHead(file).end();
-        return;
-      }
-      const data = await fs.promises.readFile(file);
-      const type = TYPES[path.extname(file)] || 'application/octet-stream';
-      response.writeHead(200, { 'Content-Type': type }).end(data);
-    } catch {
+// What one client may take of the server: connections at once (well below
+// the usual 1,024 files a process may open), and the seconds it may take to
+// send a request's headers, to send a whole request, or to stay idle while
+// the server writes to it.
+const MAX_CONNECTIONS = 256;
+const HEADERS_SECONDS = 10;
+const REQUEST_SECONDS = 30;
+const IDLE_SECONDS = 30;
+
+// Answers one request: the file streamed with the response's backpressure,
+// so that a client that reads slowly holds a small buffer, never the file.
+// Resolves when the response is done, however it ends.
+async function answer(base, request, response) {
+  const pathname = decodedPath(request.url);
+  const file = pathname === null ? 400 : await siteFile(base, pathname);
+  if (typeof file === 'number') {
+    response.writeHead(file).end();
+    return;
+  }
+  const type = TYPES[path.extname(file)] || 'application/octet-stream';
+  const stream = fs.createReadStream(file);
+  await new Promise((resolve) => {
+    stream.once('open', () => {
+      response.writeHead(200, { 'Content-Type': type });
+      stream.pipe(response);
+    });
+    stream.once('error', () => {
       if (!response.headersSent) response.writeHead(500);
       response.end();
-    }
+    });
+    response.once('close', () => {
+      stream.destroy();
+      resolve();
+    });
   });
+}
+
+// Serves the files of `root` on 127.0.0.1; resolves to the server once it
+// listens. No request, however malformed, stops it, and no client can hold
+// more than its share: the requests of one connection are answered one at a
+// time, each streamed, so that a client that sends many requests and reads
+// none holds one response's buffer.
+async function serve(root, port = 0) {
+  const base = await fs.promises.realpath(root);
+  const server = http.createServer((request, response) => {
+    const socket = request.socket;
+    socket.answering = (socket.answering ?? Promise.resolve()).then(() => {
+      if (response.destroyed || socket.destroyed) return undefined;
+      return answer(base, request, response).catch(() => {
+        if (!response.headersSent) response.writeHead(500);
+        response.end();
+      });
+    });
+  });
+  server.maxConnections = MAX_CONNECTIONS;
+  server.headersTimeout = HEADERS_SECONDS * 1000;
+  server.requestTimeout = REQUEST_SECONDS * 1000;
+  server.setTimeout(IDLE_SECONDS * 1000, (socket) => socket.destroy());
   return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
 }
 

@@ -4,9 +4,12 @@
 // for input: so the echo of each line stands just before its answer, a paste
 // of any size is fed across many short tasks while the terminal keeps up,
 // and whatever is still queued when the program ends is dropped unseen.
+// A run that resumes another is given that one's lines first, in the same
+// short tasks.
 import { LineDiscipline } from './lineDiscipline.mjs';
 import { TerminalWriter } from './terminalWriter.mjs';
 import { ByteBuffer } from './byteBuffer.mjs';
+import { startProgram } from './program.mjs';
 
 // How long one task may feed lines to a running program before the page
 // gets the main thread back.
@@ -15,9 +18,14 @@ const TASK_BUDGET_MS = 16;
 // Lines fed between two looks at the clock.
 const LINES_PER_CLOCK = 32;
 
-// The most slices fed in one task, whatever the clock says: a slow clock
-// check or a fast machine never lets one task take a whole paste.
+// The most slices (or lines to replay) fed in one task, whatever the clock
+// says: a fast machine never lets one task take a whole paste or resume.
 const MAX_SLICES_PER_TASK = 4096;
+
+// The most output one task gathers before it stops feeding: what the
+// output costs (the terminal's parsing, the dialogue) comes after the
+// task's budget, so it is bounded by bytes.
+const MAX_OUTPUT_PER_TASK = 64 * 1024;
 
 // The most of one line handed to the line discipline at once: a line
 // without an end, however long, is taken in slices across tasks.
@@ -53,15 +61,16 @@ function sliceEnd(text, from) {
 
 export class Session {
   // `report(session)` hears of each change of `state` ('running', 'waiting'
-  // for the player, 'ended') and of an `error` in showing the output;
+  // for the player, 'ended', or 'failed' when the program cannot be loaded)
+  // and of an `error` in loading the program or showing its output;
   // `listen(bytes)` hears the program's output as it comes; `handed(text)`
   // each line handed to the program, and null for the end of its input;
-  // `drawn(bytes)` what the terminal is given to show. `replay` holds lines
+  // `written(bytes)` all that the terminal is given to show. `replay` holds lines
   // (and null for an end) handed to an earlier run, which this one is given
   // first, shown as they were, so that it comes to where that one stood.
   // With `record`, the output is also kept in `output`, up to a bound.
   constructor(term, report, {
-    record = false, listen = () => {}, handed = () => {}, drawn = () => {}, replay = [],
+    record = false, listen = () => {}, handed = () => {}, written = () => {}, replay = [],
   } = {}) {
     this.state = 'running';
     this.exitStatus = null;
@@ -78,13 +87,15 @@ export class Session {
     // What the page's own bounds let through, for the tests: tasks that fed
     // input, the most slices one of them fed, and the longest slice.
     this.counts = { feedTasks: 0, mostSlicesInTask: 0, longestSlice: 0 };
-    this.replaying = [...replay];
+    // The lines to replay, and how many of them have been.
+    this.replaying = replay;
+    this.replayed = 0;
     this.writer = new TerminalWriter(term, () => this.pump(),
-                                     (error) => this.failed(error), drawn);
+                                     (error) => this.failed(error), written);
     this.discipline = new LineDiscipline((text) => this.writer.write(text),
                                          () => this.wake(), handed);
     this.program = null;
-    globalThis.createThreeCities({
+    startProgram({
       writeOutput: (bytes) => {
         this.recorded?.append(bytes);
         listen(bytes);
@@ -94,7 +105,7 @@ export class Session {
       waitForInput: (resume) => {
         this.resume = resume;
         this.update();
-        if (this.queue.length > 0) nextTask(() => this.pump());
+        if (this.hasWork()) nextTask(() => this.pump());
       },
       onExit: (status) => {
         this.exitStatus = status;
@@ -106,7 +117,17 @@ export class Session {
       // The program first waits before it is handed over, so whoever asks
       // it at its waits hears of that first one again.
       if (this.state === 'waiting') this.report(this);
+    }, (error) => {
+      this.error = `The game could not be loaded (${error?.message ?? error}). ` +
+        'Check the connection, then reload the page.';
+      this.closeInput();
+      this.setState('failed');
     });
+  }
+
+  // Lines to replay or keys queued, for a program that waits.
+  hasWork() {
+    return this.replayed < this.replaying.length || this.queue.length > 0;
   }
 
   // The cities of player `playerNumber` (zero-based) as the program holds
@@ -137,7 +158,7 @@ export class Session {
   }
 
   enqueue(text, pasted) {
-    if (this.exitStatus !== null || text === '') return;
+    if (this.exitStatus !== null || this.state === 'failed' || text === '') return;
     this.queue.push({ text, pasted });
     this.pump();
   }
@@ -158,16 +179,18 @@ export class Session {
     this.fedInTask = 0;
     this.feed();
     if (this.fedInTask > 0) this.counts.feedTasks++;
-    if (this.resume !== null && this.queue.length > 0 && !this.writer.busy()) {
+    // Lines replayed here were not asked for by a read: wake the program.
+    if (this.resume !== null && (this.discipline.hasReady() || this.discipline.ended)) {
+      this.wake();
+    }
+    if (this.resume !== null && this.hasWork() && !this.writer.busy()) {
       nextTask(() => this.pump());
     }
     this.update();
   }
 
   // The program reads: a line at hand, or else the next one to replay, or
-  // the next one from the queue while this task's budget lasts. A run that
-  // resumes another is so given all its lines at its first read, before it
-  // ever waits.
+  // the next one from the queue, while this task's budget lasts.
   take(max) {
     this.feed();
     return this.discipline.take(max);
@@ -178,11 +201,13 @@ export class Session {
   // spent or the terminal falls behind.
   feed() {
     while (!this.discipline.hasReady() && !this.discipline.ended &&
-           this.replaying.length > 0) {
-      this.discipline.replay(this.replaying.shift());
+           this.replayed < this.replaying.length && !this.writer.busy() && this.inBudget()) {
+      this.counted(0);
+      this.discipline.replay(this.replaying[this.replayed++]);
     }
     while (!this.discipline.hasReady() && !this.discipline.ended &&
-           this.queue.length > 0 && !this.writer.busy() && this.inBudget()) {
+           this.replayed === this.replaying.length && this.queue.length > 0 &&
+           !this.writer.busy() && this.inBudget()) {
       this.feedSlice();
     }
     // After the end of input no key is taken.
@@ -190,7 +215,10 @@ export class Session {
   }
 
   inBudget() {
-    if (this.budgetSpent || this.fedInTask >= MAX_SLICES_PER_TASK) return false;
+    if (this.budgetSpent || this.fedInTask >= MAX_SLICES_PER_TASK ||
+        this.writer.pending() > MAX_OUTPUT_PER_TASK) {
+      return false;
+    }
     if (++this.fedSinceClock < LINES_PER_CLOCK) return true;
     this.fedSinceClock = 0;
     this.budgetSpent = performance.now() >= this.deadline;
@@ -209,10 +237,15 @@ export class Session {
     } else {
       this.queueOffset = end;
     }
+    this.counted(text.length);
+    this.discipline.receive(text);
+  }
+
+  // Counts one slice of `length` characters fed in this task.
+  counted(length) {
     this.fedInTask++;
     this.counts.mostSlicesInTask = Math.max(this.counts.mostSlicesInTask, this.fedInTask);
-    this.counts.longestSlice = Math.max(this.counts.longestSlice, text.length);
-    this.discipline.receive(text);
+    this.counts.longestSlice = Math.max(this.counts.longestSlice, length);
   }
 
   // The line discipline has input, or its end, ready.
@@ -240,8 +273,7 @@ export class Session {
   update() {
     if (this.exitStatus !== null) {
       this.setState('ended');
-    } else if (this.resume !== null && this.queue.length === 0 &&
-               !this.discipline.hasReady()) {
+    } else if (this.resume !== null && !this.hasWork() && !this.discipline.hasReady()) {
       this.setState('waiting');
     } else {
       this.setState('running');
@@ -249,7 +281,7 @@ export class Session {
   }
 
   setState(state) {
-    if (this.state === state) return;
+    if (this.state === state || this.state === 'failed') return;
     this.state = state;
     this.report(this);
   }

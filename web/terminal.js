@@ -7,17 +7,24 @@
 //   question.mjs        the question on screen, read from the output;
 //   answers.mjs         the answer field and the answer buttons;
 //   board.mjs           the board of the current player's cities;
-//   journal.mjs         the lines of a run, kept so that a reload resumes it;
+//   journal.mjs         the kept games: the lines of each run, so that a
+//                       reload resumes it;
+//   keptGames.mjs       the list of kept games that the page offers;
+//   program.mjs         the program, loaded once for the page;
 //   dialogue.mjs        the dialogue as text, to save.
 // This module makes the terminal and the status line, offers to resume,
 // saves the dialogue, installs the service worker (sw.js) and joins the rest.
 import { Terminal } from './xterm.mjs';
 import { BUILD_ID } from './build.mjs';
 import { Session } from './session.mjs';
+import { loadProgram } from './program.mjs';
 import { QuestionReader } from './question.mjs';
 import { AnswerPanel } from './answers.mjs';
 import { Board } from './board.mjs';
-import { Journal, pageStorage } from './journal.mjs';
+import {
+  GameStore, Journal, heldGames, holdGame, newGameId, pageStorage,
+} from './journal.mjs';
+import { KeptGames, answersText } from './keptGames.mjs';
 import { Dialogue } from './dialogue.mjs';
 import { fitToContainer } from './terminalFit.mjs';
 
@@ -33,6 +40,14 @@ const TEXTS = touch ? {
   waiting: 'Waiting for your input: type an answer and press Enter (Ctrl-D ends the input).',
   ended: 'The game has ended. Press Enter to play again.',
 };
+const OFFER_TEXT = 'Resume a kept game or start anew.';
+
+const params = new URLSearchParams(location.search);
+const served = location.protocol.startsWith('http');
+// The cache that holds the site's files for the service worker, and the one
+// in which the pages list the builds of their kept games for it.
+const SITE_CACHE = 'three-cities-';
+const KEEP_CACHE = 'three-cities-keep';
 
 // Shows a message above the game.
 function note(text) {
@@ -41,11 +56,11 @@ function note(text) {
   notice.hidden = false;
 }
 
-// The name of a saved dialogue, with the local date and time.
-function dialogueFileName() {
+// A file name with the local date and time: PREFIX-DATE-TIME.txt.
+function datedFileName(prefix) {
   const now = new Date();
   const two = (n) => String(n).padStart(2, '0');
-  return `three-cities-${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}-` +
+  return `${prefix}-${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}-` +
          `${two(now.getHours())}${two(now.getMinutes())}.txt`;
 }
 
@@ -57,22 +72,110 @@ function download(name, text) {
   setTimeout(() => URL.revokeObjectURL(link.href), 0);
 }
 
-// The served page keeps its files in a service worker, which also tells
-// when a newer build has taken over. A page opened from disk cannot have one.
-function installServiceWorker() {
-  if (!('serviceWorker' in navigator) || !location.protocol.startsWith('http')) return;
+// The game this tab plays, kept for this tab alone, so that a reload of the
+// tab finds it again and no other tab takes it for its own.
+const TAB_GAME = 'three-cities-game-id';
+function tabGame(id) {
+  try {
+    if (id === undefined) return sessionStorage.getItem(TAB_GAME);
+    if (id === null) sessionStorage.removeItem(TAB_GAME);
+    else sessionStorage.setItem(TAB_GAME, id);
+  } catch {
+    // Without the tab's storage, a reload lists every kept game.
+  }
+  return null;
+}
+
+// The service worker's cache that holds the page of `build`, or null.
+async function cacheOfBuild(build) {
+  if (!served || !globalThis.caches) return null;
+  try {
+    for (const name of await caches.keys()) {
+      if (!name.startsWith(SITE_CACHE) || name === KEEP_CACHE) continue;
+      const response = await (await caches.open(name)).match('build.mjs');
+      const match = response && (await response.text()).match(/BUILD_ID = '(\w+)'/);
+      if (match?.[1] === build) return name;
+    }
+  } catch {
+    // No cache can be read: the game cannot be resumed on its version.
+  }
+  return null;
+}
+
+// Tells the service worker which builds the kept games, and the game about to
+// be kept, need, so that it keeps their files.
+function publishBuilds(store) {
+  if (!served || !globalThis.caches) return;
+  const builds = new Set([BUILD_ID, ...store.builds()]);
+  caches.open(KEEP_CACHE)
+    .then((cache) => cache.put('builds-in-use', new Response(JSON.stringify([...builds]))))
+    .catch(() => {});
+}
+
+// The served page keeps its files in a service worker. A newer build's
+// worker waits; the page offers to take it into use between games, and
+// reloads when it has. Returns a function that shows the offer again as
+// the game allows (`betweenGames()`), and looks for a newer build. A page
+// opened from disk cannot have a worker, and one opened to finish a game of
+// an earlier build (?build=) leaves the worker alone.
+function installServiceWorker(betweenGames) {
+  if (!('serviceWorker' in navigator) || !served || params.has('build')) return () => {};
+  const offer = document.getElementById('update');
+  const offerText = document.getElementById('update-text');
+  const useIt = document.getElementById('update-button');
   const hadWorker = navigator.serviceWorker.controller !== null;
-  navigator.serviceWorker.addEventListener('controllerchange', () => {
-    if (hadWorker) note('A newer version of three cities has been taken into use: reload the page to play it.');
+  let registration = null;
+  let waiting = null;
+  let taking = false;
+  const refresh = () => {
+    if (waiting === null) return;
+    const now = betweenGames();
+    offerText.textContent = now
+      ? 'A newer version of three cities is ready.'
+      : 'A newer version of three cities is ready; it is offered again when this game ends.';
+    useIt.hidden = !now;
+    offer.hidden = false;
+  };
+  useIt.addEventListener('click', () => {
+    taking = true;
+    waiting.postMessage('take over');
   });
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (taking) {
+      location.reload();
+    } else if (hadWorker) {
+      note('A newer version of three cities was taken into use in another tab. This page ' +
+           'plays on with its own version; reload it to play the new one.');
+    }
+  });
+  const watch = (found) => {
+    registration = found;
+    const ready = (worker) => {
+      if (navigator.serviceWorker.controller === null) return;
+      waiting = worker;
+      refresh();
+    };
+    if (found.waiting) ready(found.waiting);
+    found.addEventListener('updatefound', () => {
+      const worker = found.installing;
+      worker?.addEventListener('statechange', () => {
+        if (worker.state === 'installed') ready(worker);
+      });
+    });
+  };
   // After the page has loaded, so that the worker's fetching of the whole
   // site does not slow the first visit.
-  const register = () => navigator.serviceWorker.register('sw.js').catch(() => {});
+  const register = () => navigator.serviceWorker.register('sw.js').then(watch).catch(() => {});
   if (document.readyState === 'complete') register();
   else addEventListener('load', register, { once: true });
+  return () => {
+    refresh();
+    if (betweenGames()) registration?.update().catch(() => {});
+  };
 }
 
 function start() {
+  loadProgram();
   const status = document.getElementById('status');
   const container = document.getElementById('terminal');
   const form = document.getElementById('answer-form');
@@ -86,20 +189,37 @@ function start() {
     theme: { background: '#1d1f21', foreground: '#e0e0e0' },
   });
   term.open(container);
-  // For the tests: the terminal, for its size.
+  // For the tests: the terminal, for its size, and the program's build.
   globalThis.threeCitiesTerminal = term;
+  globalThis.threeCitiesBuild = BUILD_ID;
   fitToContainer(term, container, () => (innerWidth < 640 ? 24 : 30));
 
   // The tests ask for the program's output to be kept (?record).
-  const record = new URLSearchParams(location.search).has('record');
+  const record = params.has('record');
   const board = new Board(document.getElementById('board'));
   const panel = new AnswerPanel(form, input, document.getElementById('answer-buttons'),
                                 (keys) => send(keys));
-  const journal = new Journal(pageStorage(), BUILD_ID, () => note(
-    'This game has grown too long to keep: a reload will not bring it back.'));
+  const store = new GameStore(pageStorage());
   let session = null;
   let reader = null;
   let dialogue = null;
+  let journal = null;
+  let holder = null;
+  // The games that other pages play.
+  let held = new Set();
+
+  const kept = (game) => `${game.heading || 'before the first turn'}, ${game.answers} answers`;
+  const journalEvents = {
+    dropped: (reason) => note(reason === 'long'
+      ? 'This game has grown too long to keep: a reload will not bring it back.'
+      : 'The browser\'s storage is full, so this game is no longer kept: a reload brings it ' +
+        'back only as far as it was kept. Deleting kept games you no longer need makes room.'),
+    letGo: (game) => note(`To make room, the kept game played least recently (${kept(game)}) ` +
+                          'was let go.'),
+  };
+  const betweenGames = () => session === null || session.state === 'ended' ||
+    (journal !== null && journal.characters === 0);
+  const updates = installServiceWorker(betweenGames);
 
   function report(changed) {
     // A session that was replaced may still report its end.
@@ -110,24 +230,54 @@ function start() {
       panel.show(reader.question());
       const player = reader.currentPlayer();
       board.show(player, player === null ? null : session.board(player - 1));
+      journal.describe(reader.heading);
     } else {
       panel.show(changed.state === 'ended' ? { kind: 'ended' } : null);
     }
     // A run that has ended leaves nothing to resume.
-    if (changed.state === 'ended') journal.clear();
+    if (changed.state === 'ended') endGame();
+    updates();
   }
-  // A new run of the program; `replay` holds the lines of a run to resume.
-  function play(replay = []) {
+
+  function endGame() {
+    journal?.end();
+    holder?.release();
+    holder = null;
+    tabGame(null);
+    publishBuilds(store);
+  }
+
+  // A new run of the program: a new game, or the kept `game` resumed, held
+  // by this page with `hold`.
+  function play(game = null, hold = null) {
+    holder?.release();
+    holder = hold;
+    const id = game === null || game.id === 'legacy' ? newGameId() : game.id;
+    if (holder === null) {
+      holdGame(id).then((taken) => {
+        if (journal?.id === id) holder = taken;
+        else taken?.release();
+      }, () => {});
+    }
     term.reset();
+    // Backspace at the start of a row goes back to the end of the row
+    // before, where a long line wrapped.
+    term.write('\x1b[?45h');
     reader = new QuestionReader();
     dialogue = new Dialogue();
-    journal.begin(replay);
+    journal = new Journal(store, BUILD_ID, id, journalEvents);
+    journal.keep = new Set([id, ...held]);
+    if (game === null) store.makeRoom(journal.keep, 0).forEach(journalEvents.letGo);
+    journal.begin(game);
+    if (game?.id === 'legacy') store.remove('legacy');
+    tabGame(id);
+    publishBuilds(store);
     session = new Session(term, report, {
       record,
-      replay,
+      replay: game?.lines ?? [],
       listen: (bytes) => reader.add(bytes),
       handed: (line) => journal.add(line),
-      drawn: (bytes) => dialogue.add(bytes),
+      written: (bytes) => dialogue.add(bytes),
     });
     // For the tests: the program's output, exit status and state.
     globalThis.threeCities = session;
@@ -161,43 +311,82 @@ function start() {
     if (document.activeElement === input) form.scrollIntoView({ block: 'end' });
   });
   document.getElementById('save-button').addEventListener('click', () => {
-    if (dialogue !== null) download(dialogueFileName(), dialogue.text());
+    if (dialogue !== null) download(datedFileName('three-cities'), dialogue.text());
   });
   // For the tests: the dialogue as it would be saved.
   globalThis.threeCitiesDialogue = () => dialogue?.text() ?? '';
-  offerToResume(journal, play);
-  installServiceWorker();
-}
 
-// A game kept from an earlier visit of this build may be resumed or given
-// up; one kept by another build cannot be played into this one.
-function offerToResume(journal, play) {
-  const kept = journal.found();
-  if (kept === null) {
-    play();
-    return;
+  const list = new KeptGames(document.getElementById('resume'),
+                             document.getElementById('kept-games'),
+                             document.getElementById('anew-button'), {
+    resume: async ({ game, mine }) => {
+      const hold = await holdGame(game.id, mine ? 3000 : 0);
+      if (hold === null) {
+        note('That game is open in another tab.');
+        offerGames();
+        return;
+      }
+      list.hide();
+      play(game, hold);
+    },
+    resumeThere: ({ game, there }) => {
+      const query = new URLSearchParams({ build: there, game: game.id });
+      if (record) query.set('record', '');
+      location.assign(`./?${query}`);
+    },
+    save: ({ game }) => download(datedFileName('three-cities-answers'), answersText(game.lines)),
+    remove: ({ game }) => {
+      store.remove(game.id);
+      offerGames();
+    },
+    anew: () => {
+      list.hide();
+      play();
+    },
+  });
+
+  // The kept games, offered to resume; none, and a new game starts. A game
+  // handed over by the page of another version (?game=) resumes at once.
+  async function offerGames() {
+    held = await heldGames().catch(() => new Set());
+    const games = [];
+    for (const game of store.list()) {
+      // A game without answers holds nothing to lose.
+      if (!game.damaged && game.answers === 0) store.remove(game.id);
+      else games.push(game);
+    }
+    publishBuilds(store);
+    const handedOver = games.find((game) => game.id === params.get('game') &&
+      !game.damaged && game.build === BUILD_ID);
+    if (handedOver && session === null) {
+      const hold = await holdGame(handedOver.id, 3000);
+      if (hold !== null) {
+        play(handedOver, hold);
+        return;
+      }
+    }
+    const mine = tabGame();
+    const entries = [];
+    for (const game of games) {
+      // This tab's game may still be held by the page that the reload
+      // replaced.
+      const kind = game.damaged ? 'damaged' : game.build !== BUILD_ID ? 'foreign'
+        : held.has(game.id) && game.id !== mine ? 'held' : 'resumable';
+      const there = kind === 'foreign' ? await cacheOfBuild(game.build) : null;
+      entries.push({ game, kind, mine: game.id === mine, there });
+    }
+    // This tab's own game first.
+    entries.sort((a, b) => Number(b.mine) - Number(a.mine));
+    if (entries.length === 0) {
+      list.hide();
+      play();
+      return;
+    }
+    status.textContent = OFFER_TEXT;
+    status.dataset.state = 'offer';
+    list.show(entries);
   }
-  if (kept.foreign) {
-    journal.clear();
-    note('A game kept by another version of this page cannot be resumed here, so a new one starts.');
-    play();
-    return;
-  }
-  const offer = document.getElementById('resume');
-  const answers = kept.lines.filter((line) => line !== null).length;
-  document.getElementById('resume-text').textContent =
-    `A game in progress was kept from your last visit (${answers} answers).`;
-  offer.hidden = false;
-  const choose = (replay) => {
-    offer.hidden = true;
-    play(replay);
-  };
-  document.getElementById('resume-button').addEventListener('click', () => choose(kept.lines), { once: true });
-  document.getElementById('anew-button').addEventListener('click', () => {
-    journal.clear();
-    choose([]);
-  }, { once: true });
-  document.getElementById('resume-button').focus();
+  offerGames();
 }
 
 start();

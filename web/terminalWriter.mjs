@@ -27,13 +27,14 @@ function lastLinesStart(bytes, lines) {
 
 export class TerminalWriter {
   // `drained()` is called when a busy writer can take more; `failed(error)`
-  // when the terminal refuses output; `drawn(bytes)` with each batch that the
-  // terminal is given.
-  constructor(term, drained, failed, drawn = () => {}) {
+  // when the terminal refuses output; `written(bytes)` with each batch as it
+  // was written, whole, though the terminal is given only what stays in
+  // sight of it.
+  constructor(term, drained, failed, written = () => {}) {
     this.term = term;
     this.drained = drained;
     this.failed = failed;
-    this.drawn = drawn;
+    this.written = written;
     this.waiting = new ByteBuffer(16 * 1024);
     this.inFlight = 0;
     this.scheduled = false;
@@ -57,14 +58,19 @@ export class TerminalWriter {
     return this.inFlight > HIGH;
   }
 
+  // Bytes written in this task, not yet handed to the terminal.
+  pending() {
+    return this.waiting.size;
+  }
+
   flush() {
     this.scheduled = false;
     const waiting = this.waiting.bytes();
     if (waiting.length === 0) return;
     const keep = this.term.options.scrollback + this.term.rows;
+    this.written(waiting);
     const batch = waiting.slice(lastLinesStart(waiting, keep));
     this.waiting.clear();
-    this.drawn(batch);
     // In pieces: the terminal parses one write whole, and yields to the page
     // only between writes.
     for (let at = 0; at < batch.length; at += PIECE) {

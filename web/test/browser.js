@@ -121,12 +121,18 @@ async function checkLargePastes(browser, url) {
 }
 
 
-// Backspace, Ctrl-U, keys a line has no use for, several lines at once, the
-// screenshot mid-game, Ctrl-D, and playing again.
+// Backspace (also across a wrapped line), Ctrl-U, keys a line has no use
+// for, several lines at once, the screenshot mid-game, Ctrl-D, and playing
+// again.
 async function checkEditing(browser, url) {
   const { context, page, errors } = await newPage(browser, url);
   try {
     assert.strictEqual(await settled(page), 'waiting');
+    // Backspace erases across the rows that a long line wrapped onto.
+    const columns = await page.evaluate(() => globalThis.threeCitiesTerminal.cols);
+    await page.keyboard.type('a'.repeat(columns + 10));
+    for (let i = 0; i < columns + 10; i++) await page.keyboard.press('Backspace');
+    await screenEndsWith(page, ['(2) Exit', 'Please choose an option:']);
     await page.keyboard.type('3');
     await page.keyboard.press('Backspace');
     await page.keyboard.type('x9');

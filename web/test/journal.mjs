@@ -1,63 +1,170 @@
-// The journal under node, with a stand-in for the browser's storage: what a
-// later visit finds, the build it belongs to, its bound, and a storage that
-// refuses to keep it.
+// The kept games under node, with a stand-in for the browser's storage: what
+// a later visit finds of each game, games kept apart by their ids, every
+// kind of damage reported and nothing that hangs, the bounds, and a storage
+// that fills up.
 // Usage: node test/journal.mjs
 import assert from 'assert';
-import { Journal, MAX_JOURNAL_CHARACTERS } from '../journal.mjs';
+import {
+  GameStore, Journal, MAX_GAMES, MAX_JOURNAL_CHARACTERS, newGameId,
+} from '../journal.mjs';
 
 const tick = () => new Promise((resolve) => setTimeout(resolve, 0));
 
+// A storage that holds at most `quota` characters in all.
 function fakeStorage({ quota = Infinity } = {}) {
   const items = new Map();
+  const used = () => [...items.values()].reduce((sum, value) => sum + value.length, 0);
   return {
+    get length() { return items.size; },
+    key: (i) => [...items.keys()][i] ?? null,
     getItem: (key) => items.get(key) ?? null,
     setItem: (key, value) => {
-      if (value.length > quota) throw new Error('QuotaExceededError');
+      if (used() - (items.get(key)?.length ?? 0) + value.length > quota) {
+        throw Object.assign(new Error('the quota is exceeded'), { name: 'QuotaExceededError' });
+      }
       items.set(key, value);
     },
     removeItem: (key) => items.delete(key),
+    items,
   };
 }
 
-// Lines and the end of input are found by a later visit of the same build;
-// another build finds a journal it must not play; an ended run leaves none.
-{
-  const storage = fakeStorage();
-  const journal = new Journal(storage, 'build A');
+async function keptGame(store, lines, { id = newGameId(), build = 'build A', events } = {}) {
+  const journal = new Journal(store, build, id, events);
   journal.begin();
-  journal.add('1\n');
-  journal.add('2\r\n');
-  journal.add(null);
+  for (const line of lines) journal.add(line);
   await tick();
-  assert.deepStrictEqual(new Journal(storage, 'build A').found(), { lines: ['1\n', '2\r\n', null] });
-  assert.deepStrictEqual(new Journal(storage, 'build B').found(), { foreign: true });
-  journal.clear();
-  assert.strictEqual(new Journal(storage, 'build A').found(), null);
+  return journal;
 }
 
-// A run past the bound, or one the storage refuses, is no longer kept, and
-// whoever listens hears of it once.
-for (const [what, storage, line] of [
-  ['past the bound', fakeStorage(), 'x'.repeat(MAX_JOURNAL_CHARACTERS)],
-  ['refused by the storage', fakeStorage({ quota: 100 }), 'y'.repeat(200)],
-]) {
-  let dropped = 0;
-  const journal = new Journal(storage, 'build A', () => dropped++);
-  journal.begin(['1\n']);
-  journal.add(line);
+// Two games in one storage stay apart; each is found whole by a later
+// visit, with its build; an ended run leaves nothing.
+{
+  const store = new GameStore(fakeStorage());
+  const a = await keptGame(store, ['1\n', '2\r\n']);
+  const b = await keptGame(store, ['1\n', '3\n'], { build: 'build B' });
+  a.describe('Turn 1 of 2 for player 1.');
+  a.add(null);
   await tick();
-  journal.add('2\n');
+  const found = new Map(store.list().map((game) => [game.id, game]));
+  assert.deepStrictEqual(found.get(a.id).lines, ['1\n', '2\r\n', null]);
+  assert.strictEqual(found.get(a.id).heading, 'Turn 1 of 2 for player 1.');
+  assert.strictEqual(found.get(a.id).answers, 2);
+  assert.strictEqual(found.get(b.id).build, 'build B');
+  assert.deepStrictEqual(found.get(b.id).lines, ['1\n', '3\n']);
+  b.end();
+  assert.deepStrictEqual(store.list().map((game) => game.id), [a.id]);
+}
+
+// A long game spans chunks and comes back whole, and goes on where it was
+// resumed, as the same game or as a new one.
+{
+  const store = new GameStore(fakeStorage());
+  const lines = Array.from({ length: 5000 }, (_, i) => `${i}\n`);
+  const journal = await keptGame(store, lines);
+  const kept = store.read(journal.id);
+  assert.deepStrictEqual(kept.lines, lines);
+  for (const id of [journal.id, newGameId()]) {
+    const resumed = new Journal(store, 'build A', id);
+    resumed.begin(kept);
+    resumed.add('more\n');
+    await tick();
+    assert.deepStrictEqual(store.read(id).lines, [...lines, 'more\n'], id);
+  }
+}
+
+// Whatever the storage holds, reading it ends at once, and a game that
+// fails a check is reported damaged, with what could be read, and kept.
+{
+  const ID = '0123456789abcdef';
+  const KEY = `three-cities-game-${ID}`;
+  const index = (fields) => JSON.stringify({ build: 'build A', chunks: 1, ...fields });
+  const CASES = [
+    // [what, the items, what the game's `damaged` matches, lines read]
+    ['an index that is not JSON', { [KEY]: '{"build":' }, /index/, []],
+    ['a chunk count of 1e9', { [KEY]: index({ chunks: 1e9 }) }, /index/, []],
+    ['a count past its chunks', { [KEY]: index({ chunks: 2 }), [`${KEY}-0`]: '["1\\n"]' },
+     /part 2 of 2/, ['1\n']],
+    ['a missing chunk', { [KEY]: index() }, /part 1 of 1/, []],
+    ['a truncated chunk', { [KEY]: index(), [`${KEY}-0`]: '["1\\n","2' }, /part 1/, []],
+    ['a chunk of [42]', { [KEY]: index(), [`${KEY}-0`]: '[42]' }, /part 1/, []],
+    ['an end of input before the last line',
+     { [KEY]: index(), [`${KEY}-0`]: '[null,"1\\n"]' }, /part 1/, []],
+  ];
+  for (const [what, items, damaged, lines] of CASES) {
+    const storage = fakeStorage();
+    for (const [key, value] of Object.entries(items)) storage.setItem(key, value);
+    const store = new GameStore(storage);
+    const [game] = store.list();
+    assert.match(game?.damaged ?? 'not damaged', damaged, what);
+    assert.deepStrictEqual(game.lines, lines, what);
+    assert.ok(storage.items.has(KEY), `${what}: kept`);
+    store.remove(ID);
+    assert.strictEqual(storage.items.size, 0, `${what}: removed whole`);
+  }
+}
+
+// The journal of earlier versions is read as the game "legacy".
+{
+  const storage = fakeStorage();
+  storage.setItem('three-cities-journal', JSON.stringify({ build: 'build A', chunks: 1 }));
+  storage.setItem('three-cities-journal-0', '["1\\n","2\\n"]');
+  const [game] = new GameStore(storage).list();
+  assert.deepStrictEqual([game.id, game.build, game.lines], ['legacy', 'build A', ['1\n', '2\n']]);
+}
+
+// A run past the bound is let go whole, and whoever listens hears of it
+// once.
+{
+  const store = new GameStore(fakeStorage());
+  const reasons = [];
+  const journal = await keptGame(store, ['1\n', 'x'.repeat(MAX_JOURNAL_CHARACTERS), '2\n'],
+                                 { events: { dropped: (reason) => reasons.push(reason) } });
+  assert.deepStrictEqual(reasons, ['long']);
+  assert.strictEqual(store.read(journal.id), null);
+}
+
+// A full storage first lets go of the game played least recently (not one
+// that another page holds), and says so; when nothing more can go, the run
+// is no longer kept, and what was written stays.
+{
+  const storage = fakeStorage({ quota: 3000 });
+  const store = new GameStore(storage);
+  const old = await keptGame(store, ['1\n'.repeat(600)]);
+  await new Promise((resolve) => setTimeout(resolve, 5));
+  const other = await keptGame(store, ['2\n'.repeat(300)]);
+  const events = { reasons: [], gone: [] };
+  const journal = new Journal(store, 'build A', newGameId(), {
+    dropped: (reason) => events.reasons.push(reason),
+    letGo: (game) => events.gone.push(game.id),
+  });
+  journal.keep.add(other.id);
+  journal.begin();
+  journal.add('3\n'.repeat(400));
   await tick();
-  assert.strictEqual(new Journal(storage, 'build A').found(), null, what);
-  assert.strictEqual(dropped, 1, what);
+  assert.deepStrictEqual(events, { reasons: [], gone: [old.id] });
+  journal.add('4\n'.repeat(900));
+  await tick();
+  assert.deepStrictEqual(events, { reasons: ['full'], gone: [old.id] });
+  assert.deepStrictEqual(store.read(journal.id).lines, ['3\n'.repeat(400)]);
+  assert.ok(store.read(other.id) !== null);
+}
+
+// Past MAX_GAMES, room is made by letting the oldest go.
+{
+  const store = new GameStore(fakeStorage());
+  const ids = [];
+  for (let i = 0; i < MAX_GAMES; i++) ids.push((await keptGame(store, [`${i}\n`])).id);
+  const gone = store.makeRoom(new Set([ids[0]]), 0);
+  assert.strictEqual(gone.length, 1);
+  assert.notStrictEqual(gone[0].id, ids[0]);
+  assert.strictEqual(store.list().length, MAX_GAMES - 1);
 }
 
 // Without storage, nothing is kept and nothing fails.
 {
-  const journal = new Journal(null, 'build A');
-  journal.begin();
-  journal.add('1\n');
-  await tick();
-  assert.strictEqual(journal.found(), null);
+  const store = new GameStore(null);
+  await keptGame(store, ['1\n']);
+  assert.deepStrictEqual(store.list(), []);
 }
-console.log('the journal: passed');
+console.log('the kept games: passed');

@@ -1,8 +1,7 @@
 // Keeping the game, in headless Chromium: a game resumed after a reload,
-// byte for byte and screen for screen; a new start after a reload; a journal
-// of another build refused; the manifest and installability; playing
-// offline from the service worker's cache, and a changed build taken up;
-// the saved dialogue.
+// byte for byte and screen for screen; a new start after a reload; the
+// manifest and installability; playing offline from the service worker's
+// cache, and a changed build taken up; the saved dialogue.
 // Usage: node keep.js BUILD_DIR TRANSCRIPTS_DIR
 'use strict';
 const assert = require('assert');
@@ -73,9 +72,9 @@ async function checkResume(browser, url, name) {
   }
 }
 
-// After a reload, Start anew gives the cities their starting state; a
-// journal of another build is not replayed, and the page says so.
-async function checkAnewAndForeign(browser, url) {
+// After a reload, Start anew gives the cities their starting state, and
+// the game before stays kept, listed after the new one.
+async function checkAnew(browser, url) {
   const context = await browser.newContext();
   try {
     const { page, errors } = await open(context, url);
@@ -84,14 +83,12 @@ async function checkAnewAndForeign(browser, url) {
     await page.click('#anew-button');
     await typeLines(page, ['1', '2', '1', '1', '4']);
     assert.ok((await outputText(page)).includes('You have: $1000001 in this city.'));
-
-    await page.evaluate(() => localStorage.setItem('three-cities-journal',
-      JSON.stringify({ build: 'another build', lines: ['1\n', '2\n'] })));
     await page.reload();
-    assert.strictEqual(await settled(page), 'waiting');
-    assert.match(await page.textContent('#notice'), /cannot be resumed/);
-    assert.strictEqual(await outputText(page),
-                       'Welcome!\n\n(1) Play the Game\n(2) Exit\nPlease choose an option: ');
+    await page.waitForSelector('#resume-button');
+    const kept = await page.$$eval('#kept-games li p', (items) => items.map((p) => p.textContent));
+    assert.strictEqual(kept.length, 2);
+    assert.match(kept[0], /5 answers.*The game of this tab/);
+    assert.match(kept[1], /8 answers/);
     assert.deepStrictEqual(errors, []);
   } finally {
     await context.close();
@@ -145,8 +142,8 @@ async function checkInstallable(url) {
 }
 
 // Once visited, the page loads from the service worker and plays offline;
-// a changed build replaces the cached one on the next visit, and the page
-// says so.
+// a changed build is offered on the next visit, and taken into use when the
+// player asks.
 async function checkOffline(browser, site) {
   const copy = fs.mkdtempSync(path.join(buildDir, 'site-copy-'));
   fs.cpSync(site, copy, { recursive: true });
@@ -173,11 +170,15 @@ async function checkOffline(browser, site) {
     fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
       .replace('<head>', '<head>\n<meta name="build-variant" content="changed">'));
     writeServiceWorker(copy);
+    // The new build waits until the page, between games, takes it into use.
+    const variant = () => page.evaluate(() =>
+      document.querySelector('meta[name="build-variant"]')?.content ?? null);
     await page.reload();
-    await page.waitForFunction(() => /newer version/.test(document.getElementById('notice').textContent),
-                               null, { timeout: PATIENCE });
-    await page.reload();
-    assert.strictEqual(await page.getAttribute('meta[name="build-variant"]', 'content'), 'changed');
+    await settled(page);
+    assert.strictEqual(await variant(), null);
+    await page.click('#update-button');
+    await page.waitForFunction(() => document.querySelector('meta[name="build-variant"]'));
+    assert.strictEqual(await variant(), 'changed');
     assert.deepStrictEqual(errors, []);
   } finally {
     await context.close();
@@ -196,8 +197,8 @@ withSiteInChromium(site, async (browser, url) => {
   await checkResume(browser, pathToFileURL(path.resolve(site, 'three-cities.html')).href,
                     'typical_event');
   console.log('the one-file page from disk: resumed after a reload');
-  await checkAnewAndForeign(browser, url);
-  console.log('start anew, and a journal of another build refused: passed');
+  await checkAnew(browser, url);
+  console.log('start anew, with the game before kept: passed');
   await checkSave(browser, url);
   console.log('the saved dialogue is the terminal\'s text: passed');
   await checkInstallable(url);

@@ -77,5 +77,16 @@ if (afterEnd.echo !== '1\r\n') {
   failed++;
   console.log(`FAILED echo after the end: ${JSON.stringify(afterEnd.echo)}`);
 }
-console.log(`${CASES.length + 1 - failed} of ${CASES.length + 1} line-discipline cases passed`);
+// Typed or pasted controls reach the program as they are, but the echo
+// holds no control that a terminal would obey: escape sequences are dropped,
+// C0 controls show as ^ and a letter, C1 controls (CSI, OSC, ST) as U+FFFD.
+const controls = run(['\u009b2J\u009d0;PWNED\u009c\x1b]11;?\x07\x1b[?1049h\r']);
+if (/[\x00-\x07\x0b-\x0c\x0e-\x1f\x7f-\x9f]/.test(controls.echo) ||
+    controls.handed !== '\u009b2J\u009d0;PWNED\u009c\n' ||
+    controls.column !== 0 || controls.lowest < 0) {
+  failed++;
+  console.log(`FAILED controls: echo ${JSON.stringify(controls.echo)}, ` +
+              `handed ${JSON.stringify(controls.handed)}`);
+}
+console.log(`${CASES.length + 2 - failed} of ${CASES.length + 2} line-discipline cases passed`);
 process.exit(failed === 0 ? 0 : 1);

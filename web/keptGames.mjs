@@ -1,0 +1,83 @@
+// The kept games that a page offers when it opens: each with what it was (its
+// last turn heading, its answers, when it was last played) and what can be
+// done with it. A game of this version may be resumed; one of another
+// version resumed on that version, where the site still has it; a damaged
+// one only have its answers saved as text. Any of them may be deleted.
+
+// The answers of a kept game as text, a line each, as they were typed.
+export function answersText(lines) {
+  return lines.filter((line) => line !== null)
+    .map((line) => (line.endsWith('\n') ? line : `${line}\n`)).join('');
+}
+
+function describe({ game, kind, mine }) {
+  const when = game.updated > 0 ? new Date(game.updated).toLocaleString() : 'an earlier visit';
+  const answers = `${game.answers} answer${game.answers === 1 ? '' : 's'}`;
+  const notes = {
+    resumable: '',
+    held: ' It is open in another tab.',
+    foreign: ' It was kept by another version of this page.',
+    damaged: ` It is damaged and cannot be resumed: ${game.damaged}.`,
+  };
+  return `${game.heading || 'Before the first turn'}, ${answers}, last played ${when}.` +
+    `${mine ? ' The game of this tab.' : ''}${notes[kind]}`;
+}
+
+function button(text, action, once = true) {
+  const element = document.createElement('button');
+  element.type = 'button';
+  element.textContent = text;
+  element.addEventListener('click', action, { once });
+  return element;
+}
+
+export class KeptGames {
+  // `container` is shown while the list waits for a choice; the games go
+  // into `list`; `anew` starts a new game. `actions` holds what the
+  // buttons do: resume(entry), resumeThere(entry), save(entry),
+  // remove(entry), anew().
+  constructor(container, list, anew, actions) {
+    this.container = container;
+    this.list = list;
+    this.actions = actions;
+    anew.addEventListener('click', () => actions.anew());
+  }
+
+  // Shows `entries` ({ game, kind, mine, there }: `kind` is 'resumable',
+  // 'held', 'foreign' or 'damaged'; `there` the address of the version
+  // that can resume a foreign game). The first game that can be resumed
+  // here gets the focus.
+  show(entries) {
+    const items = entries.map((entry) => {
+      const item = document.createElement('li');
+      const text = document.createElement('p');
+      text.textContent = describe(entry);
+      item.append(text);
+      if (entry.kind === 'resumable') {
+        item.append(button('Resume', () => this.actions.resume(entry)));
+      } else if (entry.kind === 'foreign' && entry.there) {
+        item.append(button('Resume on its version', () => this.actions.resumeThere(entry)));
+      }
+      if (entry.kind === 'foreign' || entry.kind === 'damaged') {
+        item.append(button('Save its answers', () => this.actions.save(entry), false));
+      }
+      if (entry.kind !== 'held') {
+        item.append(button('Delete', () => this.actions.remove(entry)));
+      }
+      return item;
+    });
+    this.list.replaceChildren(...items);
+    const first = entries.findIndex((entry) => entry.kind === 'resumable');
+    if (first >= 0) {
+      const resume = items[first].querySelector('button');
+      resume.id = 'resume-button';
+      resume.focus();
+    }
+    this.container.hidden = false;
+  }
+
+  hide() {
+    this.container.hidden = true;
+    this.list.replaceChildren();
+  }
+}

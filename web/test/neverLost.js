@@ -1,0 +1,231 @@
+// No kept game is lost or changed, in headless Chromium: a build published
+// in the middle of a game, two pages of one profile, damaged and foreign
+// games in the storage, the whole dialogue saved after a resume and a paste,
+// pasted control characters, and a program that cannot be loaded.
+// Usage: node neverLost.js BUILD_DIR TRANSCRIPTS_DIR
+'use strict';
+const assert = require('assert');
+const crypto = require('crypto');
+const fs = require('fs');
+const path = require('path');
+const { serve } = require('../serve.js');
+const { writeServiceWorker } = require('../build-site.js');
+const {
+  settled, result, outputText, paste, typeText, typeInput, terminalText, withSiteInChromium,
+} = require('./chromium.js');
+
+const [buildDir, transcripts] = process.argv.slice(2);
+const site = path.join(buildDir, 'site');
+
+async function open(context, url) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${url}?record`);
+  return { page, errors };
+}
+
+// Types whole lines, each when the program waits.
+async function typeLines(page, lines) {
+  for (const line of lines) {
+    assert.strictEqual(await settled(page), 'waiting');
+    await typeText(page, line);
+    await page.keyboard.press('Enter');
+  }
+  await settled(page);
+}
+
+// The texts of the kept games that the page lists, once it lists them.
+async function keptGames(page) {
+  await page.waitForSelector('#resume:not([hidden])');
+  return page.$$eval('#kept-games li p', (items) => items.map((item) => item.textContent));
+}
+
+// Publishes a new build of the program into the site `dir`: the same game
+// with a custom section added to its WebAssembly, so that its bytes, and so
+// its build, differ.
+function publishNewBuild(dir) {
+  const wasm = path.join(dir, 'three-cities.wasm');
+  const name = Buffer.from('published');
+  const section = Buffer.concat([Buffer.from([0, name.length + 1, name.length]), name]);
+  fs.writeFileSync(wasm, Buffer.concat([fs.readFileSync(wasm), section]));
+  const build = crypto.createHash('sha256').update(fs.readFileSync(wasm)).digest('hex').slice(0, 16);
+  const module = path.join(dir, 'build.mjs');
+  fs.writeFileSync(module, fs.readFileSync(module, 'utf8').replace(/'\w+'/, `'${build}'`));
+  writeServiceWorker(dir);
+  return build;
+}
+
+// Half a game, then a new build is published and taken into use: the game
+// ends on the build it started on, with the output of the whole transcript.
+async function checkNewBuildMidGame(browser) {
+  const copy = fs.mkdtempSync(path.join(buildDir, 'site-copy-'));
+  fs.cpSync(site, copy, { recursive: true });
+  const server = await serve(copy);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const context = await browser.newContext();
+  try {
+    const { page, errors } = await open(context, url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    const input = fs.readFileSync(path.join(transcripts, 'typical_event.in'), 'latin1');
+    const expected = fs.readFileSync(path.join(transcripts, 'typical_event.out'));
+    const lines = input.split('\n');
+    const half = Math.floor((lines.length - 1) / 2);
+    await typeLines(page, lines.slice(0, half));
+    const started = await page.evaluate(() => globalThis.threeCitiesBuild);
+    const published = publishNewBuild(copy);
+
+    await page.reload();
+    await keptGames(page);
+    await page.click('#update-button');
+    await page.waitForFunction((build) => globalThis.threeCitiesBuild === build, published);
+    const [listed] = await keptGames(page);
+    assert.match(listed, /kept by another version/);
+    await page.click('text=Resume on its version');
+    await page.waitForFunction((build) => globalThis.threeCitiesBuild === build &&
+      globalThis.threeCities?.state === 'waiting', started);
+    await typeInput(page, lines.slice(half).join('\n'));
+    const { output, exitStatus } = await result(page);
+    assert.strictEqual(exitStatus, 0);
+    assert.ok(Buffer.from(output).equals(expected), 'the output of the whole game');
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+}
+
+// Two pages of one profile: each plays a game of its own, the second sees
+// the first's as open in another tab, and reloading the first resumes the
+// first's game.
+async function checkTwoPages(browser, url) {
+  const context = await browser.newContext();
+  try {
+    const a = await open(context, url);
+    await typeLines(a.page, ['1', '2', '1', '1', '1', '2', '3', 'true']);
+    const before = await terminalText(a.page);
+    const b = await open(context, url);
+    assert.match((await keptGames(b.page))[0], /8 answers.*open in another tab/);
+    await b.page.click('#anew-button');
+    await typeLines(b.page, ['1', '3', '2']);
+    await a.page.reload();
+    assert.match((await keptGames(a.page))[0], /8 answers.*The game of this tab/);
+    await a.page.click('#resume-button');
+    assert.strictEqual(await settled(a.page), 'waiting');
+    assert.strictEqual(await terminalText(a.page), before);
+    assert.deepStrictEqual([...a.errors, ...b.errors], []);
+  } finally {
+    await context.close();
+  }
+}
+
+// Games in the storage that cannot be resumed here are listed with what is
+// wrong, at once, whatever they hold; their answers can be saved, and only
+// the player deletes them.
+async function checkDamagedAndForeign(browser, url) {
+  const context = await browser.newContext({ acceptDownloads: true });
+  try {
+    const { page, errors } = await open(context, url);
+    await settled(page);
+    await page.evaluate(() => {
+      localStorage.setItem('three-cities-game-0000000000000001',
+                           JSON.stringify({ build: 'damaged', chunks: 1e9, updated: 2 }));
+      localStorage.setItem('three-cities-game-0000000000000002',
+                           JSON.stringify({ build: 'another build', chunks: 1, updated: 1 }));
+      localStorage.setItem('three-cities-game-0000000000000002-0', '["1\\n","2\\n"]');
+    });
+    await page.reload();
+    const listed = await keptGames(page);
+    assert.match(listed[0], /damaged and cannot be resumed/);
+    assert.match(listed[1], /2 answers.*kept by another version/);
+    const [download] = await Promise.all([page.waitForEvent('download'),
+                                          page.click('text=Save its answers >> nth=1')]);
+    assert.strictEqual(fs.readFileSync(await download.path(), 'utf8'), '1\n2\n');
+    await page.click('text=Delete >> nth=0');
+    assert.strictEqual((await keptGames(page)).length, 1);
+    await page.click('text=Delete');
+    assert.strictEqual(await settled(page), 'waiting');
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
+// Two players who each visit city 1, check its money, leave and end the
+// turn, again and again: ANSWERS answers, over 1,030 lines of dialogue.
+function manyAnswers(answers) {
+  const lines = ['1', '2', '999'];
+  while (lines.length < answers) lines.push('1', '4', '7', '4');
+  return `${lines.slice(0, answers).join('\n')}\n`;
+}
+
+const dialogueText = (page) => page.evaluate(() => globalThis.threeCitiesDialogue());
+
+// The saved dialogue is the whole dialogue: after a resume, the same as
+// before the reload, and after a paste of 1,000 answers, every line of it.
+// A paste of control characters is shown, not obeyed.
+async function checkWholeDialogue(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1000, height: 760 } });
+  try {
+    const { page, errors } = await open(context, url);
+    assert.strictEqual(await settled(page), 'waiting');
+    await paste(page, manyAnswers(300));
+    assert.strictEqual(await settled(page), 'waiting');
+    const before = await dialogueText(page);
+    assert.ok(before.split('\n').length > 1030, 'a long dialogue');
+    await page.reload();
+    await page.click('#resume-button');
+    assert.strictEqual(await settled(page), 'waiting');
+    assert.strictEqual(await dialogueText(page), before);
+
+    const count = (text) => text.split('Please enter a whole number.').length - 1;
+    await paste(page, 'x\n'.repeat(1000));
+    assert.strictEqual(await settled(page), 'waiting');
+    assert.strictEqual(count(await dialogueText(page)) - count(before), 1000);
+
+    const screen = await terminalText(page);
+    await paste(page, '\u009b2J\u009b?1049h\u009d0;PWNED\u009c\n');
+    assert.strictEqual(await settled(page), 'waiting');
+    const after = await terminalText(page);
+    // The lines above the prompt stay where they were.
+    assert.ok(after.includes(screen.split('\n').slice(-25, -1).join('\n')), 'the screen kept');
+    assert.ok(after.includes('\ufffd2J\ufffd?1049h\ufffd0;PWNED\ufffd'), 'the paste shown');
+    assert.notStrictEqual(await page.title(), 'PWNED');
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
+// A program that cannot be loaded is reported, with what to do.
+async function checkProgramMissing(browser) {
+  const copy = fs.mkdtempSync(path.join(buildDir, 'site-copy-'));
+  fs.cpSync(site, copy, { recursive: true });
+  fs.rmSync(path.join(copy, 'three-cities.wasm'));
+  const server = await serve(copy);
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.waitForFunction(() => globalThis.threeCities?.state === 'failed');
+    assert.match(await page.textContent('#status'), /could not be loaded.*reload the page/);
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+}
+
+withSiteInChromium(site, async (browser, url) => {
+  await checkNewBuildMidGame(browser);
+  console.log('a new build published mid-game: the game ended on its own build');
+  await checkTwoPages(browser, url);
+  console.log('two pages of one profile: each kept its own game');
+  await checkDamagedAndForeign(browser, url);
+  console.log('damaged and foreign games: listed at once, saved, deleted only by the player');
+  await checkWholeDialogue(browser, url);
+  console.log('the whole dialogue saved after a resume and a paste; pasted controls shown');
+  await checkProgramMissing(browser);
+  console.log('a program that cannot be loaded: reported');
+});
