@@ -11,16 +11,20 @@ export function answersText(lines) {
 }
 
 function describe({ game, kind, mine }) {
-  const when = game.updated > 0 ? new Date(game.updated).toLocaleString() : 'an earlier visit';
+  const when = game.updated > 0
+    ? `last played ${new Date(game.updated).toLocaleString()}` : 'from an earlier visit';
   const answers = `${game.answers} answer${game.answers === 1 ? '' : 's'}`;
+  if (kind === 'damaged') {
+    const readable = game.answers > 0 ? ` (${answers} can be read)` : '';
+    return `A kept game, ${when}, is damaged and cannot be resumed: ${game.damaged}${readable}.`;
+  }
   const notes = {
     resumable: '',
     held: ' It is open in another tab.',
     foreign: ' It was kept by another version of this page.',
-    damaged: ` It is damaged and cannot be resumed: ${game.damaged}.`,
   };
-  return `${game.heading || 'Before the first turn'}, ${answers}, last played ${when}.` +
-    `${mine ? ' The game of this tab.' : ''}${notes[kind]}`;
+  const heading = (game.heading || 'Before the first turn').replace(/\.$/, '');
+  return `${heading}, ${answers}, ${when}.${mine ? ' The game of this tab.' : ''}${notes[kind]}`;
 }
 
 function button(text, action, once = true) {
@@ -58,7 +62,7 @@ export class KeptGames {
       } else if (entry.kind === 'foreign' && entry.there) {
         item.append(button('Resume on its version', () => this.actions.resumeThere(entry)));
       }
-      if (entry.kind === 'foreign' || entry.kind === 'damaged') {
+      if ((entry.kind === 'foreign' || entry.kind === 'damaged') && entry.game.answers > 0) {
         item.append(button('Save its answers', () => this.actions.save(entry), false));
       }
       if (entry.kind !== 'held') {

@@ -140,7 +140,7 @@ async function checkDamagedAndForeign(browser, url) {
     assert.match(listed[0], /damaged and cannot be resumed/);
     assert.match(listed[1], /2 answers.*kept by another version/);
     const [download] = await Promise.all([page.waitForEvent('download'),
-                                          page.click('text=Save its answers >> nth=1')]);
+                                          page.click('text=Save its answers')]);
     assert.strictEqual(fs.readFileSync(await download.path(), 'utf8'), '1\n2\n');
     await page.click('text=Delete >> nth=0');
     assert.strictEqual((await keptGames(page)).length, 1);
