@@ -216,8 +216,9 @@ test-dev-package: package
 	.ci/test-dev-package build-debian12 $(BUILD_DIR)/libthree-cities-config-dev_1.0_amd64.deb
 
 # The game in a web page (Debian's emscripten and node; npm fetches xterm.js
-# and, for the tests, playwright-core, as web/package-lock.json pins them).
-# The site goes to build-web/site/; the tests drive Debian's chromium.
+# and, for the tests, playwright-core and puppeteer-core, as
+# web/package-lock.json pins them). The site goes to build-web/site/; the
+# tests drive Debian's chromium and firefox-esr.
 WEB_DIR := build-web
 EMSCRIPTEN_TOOLCHAIN = $(shell em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
 # Debian's emscripten finds its node modules only through NODE_PATH.
@@ -244,7 +245,9 @@ package-web: web
 # The server and the page's modules under node, every transcript under
 # node, then typed into the page in headless Chromium, played by touch on an
 # emulated phone and tablet, resumed after a reload, installed, played
-# offline and saved; last, the ways a kept game could be lost.
+# offline and saved; the ways a kept game could be lost; last, the typed
+# transcripts, editing, pastes, resuming and offline play again in Firefox
+# (Debian's firefox-esr, driven by puppeteer-core).
 test-web: web
 	node web/test/serve.js $(WEB_DIR)
 	node web/test/lineDiscipline.mjs
@@ -256,6 +259,8 @@ test-web: web
 	node web/test/touch.js $(WEB_DIR) tests/transcripts
 	node web/test/keep.js $(WEB_DIR) tests/transcripts
 	node web/test/neverLost.js $(WEB_DIR) tests/transcripts
+	node web/test/browser.js $(WEB_DIR) tests/transcripts firefox
+	node web/test/keep.js $(WEB_DIR) tests/transcripts firefox
 
 # The page's size and the time to its first prompt.
 bench-web: web

@@ -16,7 +16,7 @@ const path = require('path');
 const zlib = require('zlib');
 const { pathToFileURL } = require('url');
 const { serve } = require('./serve.js');
-const { launch, paste } = require('./test/chromium.js');
+const { launch, paste } = require('./test/browsers.js');
 
 const site = path.join(process.argv[2], 'site');
 const PAGE_FILES = ['index.html', 'page.css', 'xterm.css', 'xterm.mjs',

@@ -1,21 +1,23 @@
-// The page in headless Chromium (Debian's chromium, driven by playwright-core;
+// The page in headless Chromium or Firefox (see browsers.js;
 // nothing downloads a browser). Every transcript is typed into the page with
 // real key events, one line at a time and only when the program waits for
 // input; the program's output must equal NAME.out byte for byte, with exit
 // status 0. Then the line editing, Ctrl-D, playing again, and the one-file
 // page opened from disk. A screenshot of a game in progress is saved to
-// BUILD_DIR/screenshot.png.
-// Usage: node browser.js BUILD_DIR TRANSCRIPTS_DIR
+// BUILD_DIR/screenshot.png (screenshot-firefox.png in Firefox).
+// Usage: node browser.js BUILD_DIR TRANSCRIPTS_DIR [chromium|firefox]
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const {
-  PATIENCE, settled, result, outputText, paste, typeInput, withSiteInChromium,
-} = require('./chromium.js');
+  ENGINE, PATIENCE, settled, result, outputText, paste, typeInput, withSiteInBrowser,
+} = require('./browsers.js');
 
 const [buildDir, transcripts] = process.argv.slice(2);
+// The screenshot of a game in progress, by engine.
+const SCREENSHOT = ENGINE === 'chromium' ? 'screenshot.png' : `screenshot-${ENGINE}.png`;
 const site = path.join(buildDir, 'site');
 
 // The page's bounds on its work: a slice of input handed over at once, the
@@ -133,6 +135,8 @@ async function checkEditing(browser, url) {
     await page.keyboard.type('a'.repeat(columns + 10));
     for (let i = 0; i < columns + 10; i++) await page.keyboard.press('Backspace');
     await screenEndsWith(page, ['(2) Exit', 'Please choose an option:']);
+    assert.strictEqual(await page.evaluate(() => document.getElementById('terminal').scrollLeft), 0,
+                       'the terminal stays in place');
     await page.keyboard.type('3');
     await page.keyboard.press('Backspace');
     await page.keyboard.type('x9');
@@ -150,7 +154,7 @@ async function checkEditing(browser, url) {
     await paste(page, '2\n1\n2\n1\n2\n3\n');
     await page.waitForFunction(() => globalThis.threeCities.state === 'waiting' &&
       String.fromCharCode(...globalThis.threeCities.output).endsWith('(true/false): '));
-    await page.screenshot({ path: path.join(buildDir, 'screenshot.png') });
+    await page.screenshot({ path: path.join(buildDir, SCREENSHOT) });
     // Ctrl-D on an empty line ends the input, and the program with it.
     await page.keyboard.press('Control+D');
     const { output, exitStatus } = await result(page);
@@ -168,7 +172,7 @@ async function checkEditing(browser, url) {
   }
 }
 
-withSiteInChromium(site, async (browser, url) => {
+withSiteInBrowser(site, async (browser, url) => {
   let failed = 0;
   const names = fs.readdirSync(transcripts).filter((f) => f.endsWith('.in'))
     .map((f) => f.slice(0, -3));
@@ -179,7 +183,7 @@ withSiteInChromium(site, async (browser, url) => {
       console.log(`FAILED ${name}: ${problem}`);
     }
   }
-  console.log(`${names.length - failed} of ${names.length} transcripts passed in Chromium`);
+  console.log(`${names.length - failed} of ${names.length} transcripts passed in ${ENGINE}`);
   await checkEditing(browser, url);
   console.log('line editing, Ctrl-D and playing again: passed');
   await checkLargePastes(browser, url);

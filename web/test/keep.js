@@ -1,8 +1,8 @@
-// Keeping the game, in headless Chromium: a game resumed after a reload,
+// Keeping the game, in headless Chromium or Firefox: a game resumed after a reload,
 // byte for byte and screen for screen; a new start after a reload; the
 // manifest and installability; playing offline from the service worker's
 // cache, and a changed build taken up; the saved dialogue.
-// Usage: node keep.js BUILD_DIR TRANSCRIPTS_DIR
+// Usage: node keep.js BUILD_DIR TRANSCRIPTS_DIR [chromium|firefox]
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -11,9 +11,9 @@ const { pathToFileURL } = require('url');
 const { serve } = require('../serve.js');
 const { writeServiceWorker } = require('../build-site.js');
 const {
-  CHROMIUM_ARGS, PATIENCE, settled, result, outputText, typeText, typeInput, terminalText,
-  withSiteInChromium,
-} = require('./chromium.js');
+  CHROMIUM_ARGS, ENGINE, PATIENCE, settled, result, outputText, typeText, typeInput, terminalText,
+  withSiteInBrowser,
+} = require('./browsers.js');
 
 const [buildDir, transcripts] = process.argv.slice(2);
 
@@ -147,24 +147,27 @@ async function checkInstallable(url) {
 async function checkOffline(browser, site) {
   const copy = fs.mkdtempSync(path.join(buildDir, 'site-copy-'));
   fs.cpSync(site, copy, { recursive: true });
-  const server = await serve(copy);
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  let server = await serve(copy);
+  const { port } = server.address();
+  const url = `http://127.0.0.1:${port}/`;
   const context = await browser.newContext();
   try {
     const { page, errors } = await open(context, url);
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-    const again = await page.reload();
-    assert.ok(again.fromServiceWorker(), 'the second visit comes from the service worker');
+    await page.reload();
+    assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null),
+              'the second visit comes from the service worker');
 
-    await context.setOffline(true);
+    // Offline: the server is gone.
+    await new Promise((resolve) => server.close(resolve));
     await page.reload();
     const { input, expected } = transcript('typical_event');
     await typeInput(page, input);
     const { output, exitStatus } = await result(page);
     assert.strictEqual(exitStatus, 0);
     assert.ok(Buffer.from(output).equals(expected), 'typical_event offline');
-    await context.setOffline(false);
+    server = await serve(copy, port);
 
     const index = path.join(copy, 'index.html');
     fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
@@ -188,21 +191,28 @@ async function checkOffline(browser, site) {
 }
 
 const site = path.join(buildDir, 'site');
-withSiteInChromium(site, async (browser, url) => {
+withSiteInBrowser(site, async (browser, url) => {
+  const chromium = ENGINE === 'chromium';
   for (const name of ['typical_event', 'crlf_line_ends']) {
     await checkResume(browser, url, name);
     console.log(`${name}: resumed after a reload, byte for byte and screen for screen`);
   }
-  // Chromium gives a page opened from disk storage of its own.
+  // Chromium and Firefox give a page opened from disk storage of its own.
   await checkResume(browser, pathToFileURL(path.resolve(site, 'three-cities.html')).href,
                     'typical_event');
   console.log('the one-file page from disk: resumed after a reload');
   await checkAnew(browser, url);
   console.log('start anew, with the game before kept: passed');
-  await checkSave(browser, url);
-  console.log('the saved dialogue is the terminal\'s text: passed');
-  await checkInstallable(url);
-  console.log('the manifest parses and the page installs: passed');
+  // Saving watches the browser's download, and installability asks
+  // Chromium's own protocol: neither is there in puppeteer's Firefox.
+  if (chromium) {
+    await checkSave(browser, url);
+    console.log('the saved dialogue is the terminal\'s text: passed');
+    await checkInstallable(url);
+    console.log('the manifest parses and the page installs: passed');
+  } else {
+    console.log(`the saved dialogue and installability: tested in Chromium alone, not in ${ENGINE}`);
+  }
   await checkOffline(browser, site);
   console.log('the second visit from the service worker, offline play, a new build taken up: passed');
 });

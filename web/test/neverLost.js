@@ -11,8 +11,8 @@ const path = require('path');
 const { serve } = require('../serve.js');
 const { writeServiceWorker } = require('../build-site.js');
 const {
-  settled, result, outputText, paste, typeText, typeInput, terminalText, withSiteInChromium,
-} = require('./chromium.js');
+  settled, result, outputText, paste, typeText, typeInput, terminalText, withSiteInBrowser,
+} = require('./browsers.js');
 
 const [buildDir, transcripts] = process.argv.slice(2);
 const site = path.join(buildDir, 'site');
@@ -217,7 +217,7 @@ async function checkProgramMissing(browser) {
   }
 }
 
-withSiteInChromium(site, async (browser, url) => {
+withSiteInBrowser(site, async (browser, url) => {
   await checkNewBuildMidGame(browser);
   console.log('a new build published mid-game: the game ended on its own build');
   await checkTwoPages(browser, url);

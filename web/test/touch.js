@@ -12,7 +12,7 @@
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
-const { settled, result, outputText, withSiteInChromium } = require('./chromium.js');
+const { settled, result, outputText, withSiteInBrowser } = require('./browsers.js');
 
 const [buildDir, transcripts] = process.argv.slice(2);
 const site = path.join(buildDir, 'site');
@@ -149,7 +149,7 @@ async function checkWidth(browser, url, width) {
   }
 }
 
-withSiteInChromium(site, async (browser, url) => {
+withSiteInBrowser(site, async (browser, url) => {
   for (const [device, settings] of Object.entries(DEVICES)) {
     for (const name of TRANSCRIPTS) {
       const compared = await playByTouch(browser, url, settings, name, {

@@ -1,6 +1,7 @@
-// What the page's tests and benchmark share: Debian's Chromium, started
-// headless by playwright-core (nothing downloads a browser), and the ways to
-// read the state of the game in a page.
+// What the page's tests and benchmark share: the browsers, Debian's Chromium
+// started headless by playwright-core and Debian's Firefox ESR by
+// puppeteer-core behind the same calls (firefox.js; nothing downloads a
+// browser), and the ways to read the state of the game in a page.
 'use strict';
 const { chromium } = require('playwright-core');
 const { serve } = require('../serve.js');
@@ -81,9 +82,13 @@ function paste(page, text) {
   return page.evaluate((pasted) => {
     const data = new DataTransfer();
     data.setData('text/plain', pasted);
+    const event = new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true });
+    // Firefox gives the event a data transfer of its own, empty.
+    if (event.clipboardData.getData('text/plain') !== pasted) {
+      event.clipboardData.setData('text/plain', pasted);
+    }
     const taken = performance.now();
-    document.querySelector('.xterm-helper-textarea').dispatchEvent(
-      new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    document.querySelector('.xterm-helper-textarea').dispatchEvent(event);
     return taken;
   }, text);
 }
@@ -104,13 +109,18 @@ function terminalText(page) {
   });
 }
 
-// Serves `site` on this machine and starts Chromium for `body(browser,
-// url)`, then stops both. The process ends with the status that `body`
-// returns (0 when none), or 1 on an error.
-function withSiteInChromium(site, body) {
+// The engine that a test program drives: its fourth argument, 'chromium'
+// (the default) or 'firefox'.
+const ENGINE = process.argv[4] ?? 'chromium';
+
+// Serves `site` on this machine and starts the browser of ENGINE for
+// `body(browser, url)`, then stops both. The process ends with the status
+// that `body` returns (0 when none), or 1 on an error.
+function withSiteInBrowser(site, body) {
   (async () => {
     const server = await serve(site);
-    const browser = await launch();
+    const browser = ENGINE === 'firefox' ? await require('./firefox.js').launchFirefox()
+      : await launch();
     // Every wait of the tests gets the same patience as their own waits.
     const newContext = browser.newContext.bind(browser);
     browser.newContext = async (options) => {
@@ -131,7 +141,7 @@ function withSiteInChromium(site, body) {
 }
 
 module.exports = {
-  CHROMIUM_ARGS, PATIENCE, launch, settled, result, outputText, paste, typeText, typeInput,
+  CHROMIUM_ARGS, ENGINE, PATIENCE, launch, settled, result, outputText, paste, typeText, typeInput,
   terminalText,
-  withSiteInChromium,
+  withSiteInBrowser,
 };
