@@ -6,6 +6,12 @@
 
 const PROMPT_LABEL = 'Your answer';
 
+// How long new buttons wait before they take a tap: the next question's
+// buttons appear where the last ones were, within a few milliseconds, so a
+// second tap of a double tap would otherwise answer a question that nobody
+// has seen.
+const ARM_DELAY_MS = 300;
+
 export class AnswerPanel {
   // `form` holds the text field `input`; the buttons go into `buttons`;
   // `send(text)` takes what the keys would send.
@@ -28,33 +34,42 @@ export class AnswerPanel {
   // the program runs (null).
   show(question) {
     this.buttons.replaceChildren();
+    this.disarm();
+    clearTimeout(this.arming);
+    this.arming = setTimeout(() => {
+      this.buttons.dataset.armed = 'true';
+    }, ARM_DELAY_MS);
     if (question === null) {
       this.label.textContent = PROMPT_LABEL;
       return;
     }
     if (question.kind === 'ended') {
       this.label.textContent = PROMPT_LABEL;
-      this.addButton('Play again', 'Play again', '\r');
+      this.addButton('Play again', '\r');
       return;
     }
     // A free number, or a menu's number, wants the numeric keypad.
     this.input.inputMode = question.kind === 'confirm' ? 'text' : 'numeric';
     this.label.textContent = question.prompt.trim() || PROMPT_LABEL;
     if (question.kind === 'pause') {
-      this.addButton('Continue', 'Continue: press Enter', '\r');
+      this.addButton('Continue', '\r');
       return;
     }
     for (const { answer, label } of question.answers) {
-      this.addButton(answer, `${answer}: ${label}`, `${answer}\r`, label);
+      this.addButton(answer, `${answer}\r`, label);
     }
   }
 
-  addButton(text, accessibleName, keys, detail = '') {
+  // Until the buttons are armed again, a tap does nothing.
+  disarm() {
+    delete this.buttons.dataset.armed;
+  }
+
+  addButton(text, keys, detail = '') {
     const button = document.createElement('button');
     button.type = 'button';
     button.className = 'answer';
     button.dataset.answer = keys.replace('\r', '');
-    button.setAttribute('aria-label', accessibleName);
     const main = document.createElement('span');
     main.textContent = text;
     button.append(main);
@@ -63,7 +78,12 @@ export class AnswerPanel {
       small.textContent = detail;
       button.append(small);
     }
-    button.addEventListener('click', () => this.send(keys));
+    // One tap answers once: the next question's buttons arm themselves.
+    button.addEventListener('click', () => {
+      if (this.buttons.dataset.armed !== 'true') return;
+      this.disarm();
+      this.send(keys);
+    });
     this.buttons.append(button);
   }
 }

@@ -21,7 +21,9 @@ export class Board {
     this.table = table;
     this.caption = table.createCaption();
     const head = table.createTHead().insertRow();
-    for (const text of ['', 'City 1', 'City 2', 'City 3']) {
+    // The corner heads nothing.
+    head.append(document.createElement('td'));
+    for (const text of ['City 1', 'City 2', 'City 3']) {
       const cell = document.createElement('th');
       cell.scope = 'col';
       cell.textContent = text;

@@ -24,6 +24,9 @@ function siteFiles(buildDir) {
     'page.css': path.join(web, 'page.css'),
     'manifest.webmanifest': path.join(web, 'manifest.webmanifest'),
     'icon.svg': path.join(web, 'icon.svg'),
+    'icon-192.png': path.join(web, 'icon-192.png'),
+    'icon-512.png': path.join(web, 'icon-512.png'),
+    'apple-touch-icon.png': path.join(web, 'apple-touch-icon.png'),
     'xterm.mjs': path.join(xterm, 'lib', 'xterm.mjs'),
     'xterm.css': path.join(xterm, 'css', 'xterm.css'),
     'xterm-LICENSE.txt': path.join(xterm, 'LICENSE'),
@@ -168,6 +171,8 @@ function pageScript(files) {
 function oneFilePage(page, files, buildDir) {
   page = replaceOnce(page, '<link rel="manifest" href="manifest.webmanifest">\n', '',
                      'the manifest');
+  page = replaceOnce(page, '<link rel="apple-touch-icon" href="apple-touch-icon.png">\n', '',
+                     'the home screen icon');
   page = replaceOnce(page, '<link rel="icon" href="icon.svg" type="image/svg+xml">',
                      `<link rel="icon" href="data:image/svg+xml;base64,${
                        fs.readFileSync(files['icon.svg']).toString('base64')}">`, 'the icon');

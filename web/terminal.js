@@ -35,10 +35,12 @@ const TEXTS = touch ? {
   running: 'Running.',
   waiting: 'Waiting for your answer: tap it below, or type it in the field and press Enter.',
   ended: 'The game has ended. Tap Play again to start anew.',
+  pause: 'The last turn is over. Tap Continue to end the game.',
 } : {
   running: 'Running.',
   waiting: 'Waiting for your input: type an answer and press Enter (Ctrl-D ends the input).',
   ended: 'The game has ended. Press Enter to play again.',
+  pause: 'The last turn is over. Press Enter to end the game.',
 };
 const OFFER_TEXT = 'Resume a kept game or start anew.';
 
@@ -120,6 +122,7 @@ function publishBuilds(store) {
 // an earlier build (?build=) leaves the worker alone.
 function installServiceWorker(betweenGames) {
   if (!('serviceWorker' in navigator) || !served || params.has('build')) return () => {};
+  document.getElementById('install').hidden = false;
   const offer = document.getElementById('update');
   const offerText = document.getElementById('update-text');
   const useIt = document.getElementById('update-button');
@@ -221,18 +224,36 @@ function start() {
     (journal !== null && journal.characters === 0);
   const updates = installServiceWorker(betweenGames);
 
+  // The status, said again only when it changes, so that a screen reader
+  // does not repeat it after every answer.
+  function setStatus(text, state) {
+    if (status.textContent !== text) status.textContent = text;
+    status.dataset.state = state;
+  }
+  // Whose turn it is, from the heading "Turn X of Y for player Z.".
+  const turn = document.getElementById('turn');
+  function showTurn(heading) {
+    const match = heading.match(/^Turn (\d+) of (\d+) for player (\d+)\.$/);
+    const text = match ? `Player ${match[3]}: turn ${match[1]} of ${match[2]}` : '';
+    if (turn.textContent !== text) turn.textContent = text;
+    turn.hidden = text === '';
+  }
+
   function report(changed) {
     // A session that was replaced may still report its end.
     if (changed !== session) return;
-    status.textContent = changed.error ?? TEXTS[changed.state];
-    status.dataset.state = changed.error ? 'error' : changed.state;
+    const question = changed.state === 'waiting' ? reader.question() : null;
+    const shown = question?.kind === 'pause' ? 'pause' : changed.state;
+    setStatus(changed.error ?? TEXTS[shown], changed.error ? 'error' : changed.state);
     if (changed.state === 'waiting') {
-      panel.show(reader.question());
+      panel.show(question);
       const player = reader.currentPlayer();
       board.show(player, player === null ? null : session.board(player - 1));
       journal.describe(reader.heading);
+      showTurn(reader.heading);
     } else {
       panel.show(changed.state === 'ended' ? { kind: 'ended' } : null);
+      if (changed.state === 'ended') showTurn('');
     }
     // A run that has ended leaves nothing to resume.
     if (changed.state === 'ended') endGame();
@@ -382,8 +403,7 @@ function start() {
       play();
       return;
     }
-    status.textContent = OFFER_TEXT;
-    status.dataset.state = 'offer';
+    setStatus(OFFER_TEXT, 'offer');
     list.show(entries);
   }
   offerGames();

@@ -5,7 +5,8 @@
 // commit, or a bare commit), then Enter; no other key events. The output
 // must equal NAME.out byte for byte. In the game where two players buy in
 // two cities each, the board must show what the city menu's checks print.
-// At 360 pixels the page must not scroll sideways. Screenshots of the
+// A double tap answers one question only. At 360 pixels the page must not
+// scroll sideways. Screenshots of the
 // phone and the tablet mid-game go to BUILD_DIR/phone.png and tablet.png.
 // Usage: node touch.js BUILD_DIR TRANSCRIPTS_DIR
 'use strict';
@@ -52,6 +53,8 @@ async function keyboardText(page, cdp, text, composed) {
 async function answer(page, cdp, line, composed) {
   const button = page.locator(`#answer-buttons button[data-answer="${line}"]`);
   if (await button.count() === 1) {
+    // New buttons take a tap only once they have been in sight a moment.
+    await page.waitForSelector('#answer-buttons[data-armed="true"]');
     await button.tap();
     return;
   }
@@ -149,6 +152,38 @@ async function checkWidth(browser, url, width) {
   }
 }
 
+// Two taps 150 ms apart on End Turn end one turn only: the next player is
+// left at their own turn heading, which the page names.
+async function checkDoubleTap(browser, url) {
+  const { context, page, errors } = await touchPage(browser, url, DEVICES.phone);
+  try {
+    for (const line of ['1', '2', '2']) {
+      await settled(page);
+      await page.fill('#answer', line);
+      await page.press('#answer', 'Enter');
+    }
+    await settled(page);
+    assert.strictEqual(await page.textContent('#turn'), 'Player 1: turn 1 of 2');
+    await page.waitForSelector('#answer-buttons[data-armed="true"]');
+    await page.evaluate(() => new Promise((resolve) => {
+      const tap = () => document.querySelector('#answer-buttons button[data-answer="4"]').click();
+      tap();
+      setTimeout(() => {
+        tap();
+        resolve();
+      }, 150);
+    }));
+    await settled(page);
+    const output = await outputText(page);
+    assert.ok(output.endsWith('Turn 1 of 2 for player 2.\n\n(1-3) Visit a city.\n(4) End Turn.\n' +
+                              'What do you want to do: '), output.slice(-120));
+    assert.strictEqual(await page.textContent('#turn'), 'Player 2: turn 1 of 2');
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
 withSiteInBrowser(site, async (browser, url) => {
   for (const [device, settings] of Object.entries(DEVICES)) {
     for (const name of TRANSCRIPTS) {
@@ -161,6 +196,8 @@ withSiteInBrowser(site, async (browser, url) => {
                   (compared > 0 ? `, the board agreeing with ${compared} checks` : ''));
     }
   }
+  await checkDoubleTap(browser, url);
+  console.log('a double tap on End Turn: one turn ended, the next player named');
   for (const width of [360, 390]) {
     const fits = await checkWidth(browser, url, width);
     console.log(`${width} px: no sideways scrolling, ${fits.columns} columns at ${fits.fontSize} px`);
