@@ -244,8 +244,9 @@ package-web: web
 
 # The server and the page's modules under node, every transcript under
 # node, then typed into the page in headless Chromium, played by touch on an
-# emulated phone and tablet, resumed after a reload, installed, played
-# offline and saved; the ways a kept game could be lost; last, the typed
+# emulated phone and tablet, checked by axe-core, resumed after a reload,
+# installed, played offline and saved; the ways a kept game could be lost;
+# last, the typed
 # transcripts, editing, pastes, resuming and offline play again in Firefox
 # (Debian's firefox-esr, driven by puppeteer-core).
 test-web: web
@@ -257,6 +258,7 @@ test-web: web
 	node web/test/node-transcripts.js $(WEB_DIR) tests/transcripts
 	node web/test/browser.js $(WEB_DIR) tests/transcripts
 	node web/test/touch.js $(WEB_DIR) tests/transcripts
+	node web/test/accessibility.js $(WEB_DIR)
 	node web/test/keep.js $(WEB_DIR) tests/transcripts
 	node web/test/neverLost.js $(WEB_DIR) tests/transcripts
 	node web/test/browser.js $(WEB_DIR) tests/transcripts firefox
