@@ -5,8 +5,8 @@
 // commit, or a bare commit), then Enter; no other key events. The output
 // must equal NAME.out byte for byte. In the game where two players buy in
 // two cities each, the board must show what the city menu's checks print.
-// A double tap answers one question only. At 360 pixels the page must not
-// scroll sideways. Screenshots of the
+// A double tap answers one question only. At 320, 360 and 390 pixels the
+// page with a filled board must not scroll sideways. Screenshots of the
 // phone and the tablet mid-game go to BUILD_DIR/phone.png and tablet.png.
 // Usage: node touch.js BUILD_DIR TRANSCRIPTS_DIR
 'use strict';
@@ -131,11 +131,18 @@ async function playByTouch(browser, url, device, name, { compareBoard = false, s
   }
 }
 
-// No sideways scrolling, and the terminal's lines within the screen.
+// No sideways scrolling once the board is filled, and the terminal's lines
+// within the screen.
 async function checkWidth(browser, url, width) {
   const { context, page } = await touchPage(browser, url, { viewport: { width, height: 740 } });
   try {
+    for (const line of ['1', '2', '1']) {
+      await settled(page);
+      await page.fill('#answer', line);
+      await page.press('#answer', 'Enter');
+    }
     await settled(page);
+    await page.waitForSelector('#board tbody tr');
     const fits = await page.evaluate(() => ({
       scrollWidth: document.documentElement.scrollWidth,
       innerWidth,
@@ -198,7 +205,7 @@ withSiteInBrowser(site, async (browser, url) => {
   }
   await checkDoubleTap(browser, url);
   console.log('a double tap on End Turn: one turn ended, the next player named');
-  for (const width of [360, 390]) {
+  for (const width of [320, 360, 390]) {
     const fits = await checkWidth(browser, url, width);
     console.log(`${width} px: no sideways scrolling, ${fits.columns} columns at ${fits.fontSize} px`);
   }
