@@ -22,7 +22,7 @@ const site = path.join(process.argv[2], 'site');
 const PAGE_FILES = ['index.html', 'page.css', 'xterm.css', 'xterm.mjs',
   'terminal.js', 'session.mjs', 'program.mjs', 'byteBuffer.mjs', 'lineDiscipline.mjs',
   'terminalWriter.mjs', 'terminalFit.mjs', 'question.mjs', 'answers.mjs', 'board.mjs',
-  'journal.mjs', 'keptGames.mjs', 'dialogue.mjs', 'build.mjs', 'three-cities.js', 'three-cities.wasm',
+  'journal.mjs', 'keptGames.mjs', 'dialogue.mjs', 'reading.mjs', 'build.mjs', 'three-cities.js', 'three-cities.wasm',
   'manifest.webmanifest', 'icon.svg', 'sw.js'];
 const LOADS = 9;
 

@@ -15,7 +15,8 @@ const xterm = path.join(web, 'node_modules', '@xterm', 'xterm');
 // The page's own modules, each after the ones it imports.
 const PAGE_MODULES = ['build.mjs', 'byteBuffer.mjs', 'lineDiscipline.mjs',
   'terminalWriter.mjs', 'program.mjs', 'session.mjs', 'terminalFit.mjs', 'question.mjs',
-  'answers.mjs', 'board.mjs', 'journal.mjs', 'keptGames.mjs', 'dialogue.mjs', 'terminal.js'];
+  'answers.mjs', 'board.mjs', 'journal.mjs', 'keptGames.mjs', 'dialogue.mjs', 'reading.mjs',
+  'terminal.js'];
 
 // Every file of the site and where it comes from.
 function siteFiles(buildDir) {

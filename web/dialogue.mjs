@@ -81,6 +81,24 @@ export class Dialogue {
     this.column += width;
   }
 
+  // How many lines the dialogue has had, the current one included: the
+  // number of the line after the last, for since().
+  lineCount() {
+    return this.dropped + this.lines.length + 1;
+  }
+
+  // The text of the lines numbered `from` up to `to` (not included), as
+  // lineCount() counts them, the current one last; lines dropped long ago
+  // are left out.
+  between(from, to = this.lineCount()) {
+    const kept = this.lines.length;
+    const start = Math.max(from - this.dropped, 0);
+    const end = Math.min(to - this.dropped, kept + 1);
+    const parts = this.lines.slice(start, Math.min(end, kept));
+    if (end > kept && start <= kept) parts.push(this.cells === null ? this.plain : lineText(this.cells));
+    return parts.join('\n');
+  }
+
   // The dialogue so far, each line ended by a line feed, the last one too.
   text() {
     const last = this.cells === null ? this.plain : lineText(this.cells);

@@ -65,9 +65,10 @@ export class Session {
   // and of an `error` in loading the program or showing its output;
   // `listen(bytes)` hears the program's output as it comes; `handed(text)`
   // each line handed to the program, and null for the end of its input;
-  // `written(bytes)` all that the terminal is given to show. `replay` holds lines
-  // (and null for an end) handed to an earlier run, which this one is given
-  // first, shown as they were, so that it comes to where that one stood.
+  // `written(bytes)` all that the terminal is given to show. `replay` holds
+  // lines (and null for an end) handed to an earlier run, which this one is
+  // given first, shown as they were, so that it comes to where that one
+  // stood.
   // With `record`, the output is also kept in `output`, up to a bound.
   constructor(term, report, {
     record = false, listen = () => {}, handed = () => {}, written = () => {}, replay = [],

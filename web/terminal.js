@@ -11,7 +11,8 @@
 //                       reload resumes it;
 //   keptGames.mjs       the list of kept games that the page offers;
 //   program.mjs         the program, loaded once for the page;
-//   dialogue.mjs        the dialogue as text, to save.
+//   dialogue.mjs        the dialogue as text, to save;
+//   reading.mjs         the dialogue as text that reflows, for phones.
 // This module makes the terminal and the status line, offers to resume,
 // saves the dialogue, installs the service worker (sw.js) and joins the rest.
 import { Terminal } from './xterm.mjs';
@@ -26,6 +27,7 @@ import {
 } from './journal.mjs';
 import { KeptGames, answersText } from './keptGames.mjs';
 import { Dialogue } from './dialogue.mjs';
+import { ReadingView } from './reading.mjs';
 import { fitToContainer } from './terminalFit.mjs';
 
 // A touch screen offers no Ctrl key; its players answer in the field or by
@@ -186,7 +188,6 @@ function start() {
   const term = new Terminal({
     convertEol: true,
     cursorBlink: true,
-    screenReaderMode: true,
     rows: 30,
     fontSize: 15,
     theme: { background: '#1d1f21', foreground: '#e0e0e0' },
@@ -208,6 +209,21 @@ function start() {
   let dialogue = null;
   let journal = null;
   let holder = null;
+  // The dialogue's first line since the last answer.
+  let latestFrom = 0;
+  // The text view on a phone or a narrow window; the terminal elsewhere.
+  const reading = new ReadingView(document.getElementById('reading'),
+                                  document.getElementById('view-button'),
+                                  document.querySelector('.console'));
+  reading.use(touch || matchMedia('(max-width: 40rem)').matches);
+  // New output is said once, by a polite live region: what came since the
+  // last answer, the question with it.
+  const spoken = document.getElementById('spoken');
+  function showLatest() {
+    if (dialogue === null) return;
+    reading.show(dialogue, latestFrom);
+    spoken.textContent = dialogue.between(latestFrom).trim().slice(-2000);
+  }
   // The games that other pages play.
   let held = new Set();
 
@@ -251,9 +267,14 @@ function start() {
       board.show(player, player === null ? null : session.board(player - 1));
       journal.describe(reader.heading);
       showTurn(reader.heading);
+      // After the terminal writer has handed the dialogue this task's output.
+      queueMicrotask(showLatest);
     } else {
       panel.show(changed.state === 'ended' ? { kind: 'ended' } : null);
-      if (changed.state === 'ended') showTurn('');
+      if (changed.state === 'ended') {
+        showTurn('');
+        queueMicrotask(showLatest);
+      }
     }
     // A run that has ended leaves nothing to resume.
     if (changed.state === 'ended') endGame();
@@ -286,6 +307,7 @@ function start() {
     term.write('\x1b[?45h');
     reader = new QuestionReader();
     dialogue = new Dialogue();
+    latestFrom = 0;
     journal = new Journal(store, BUILD_ID, id, journalEvents);
     journal.keep = new Set([id, ...held]);
     if (game === null) store.makeRoom(journal.keep, 0).forEach(journalEvents.letGo);
@@ -297,7 +319,10 @@ function start() {
       record,
       replay: game?.lines ?? [],
       listen: (bytes) => reader.add(bytes),
-      handed: (line) => journal.add(line),
+      handed: (line) => {
+        journal.add(line);
+        latestFrom = dialogue.lineCount();
+      },
       written: (bytes) => dialogue.add(bytes),
     });
     // For the tests: the program's output, exit status and state.

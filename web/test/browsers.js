@@ -76,6 +76,27 @@ async function typeInput(page, input) {
   await page.keyboard.press('Control+D');
 }
 
+// A new page of `context` at `url`, asked to record the program's output,
+// with the page's errors gathered in `errors`.
+async function open(context, url) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${url}?record`);
+  return { page, errors };
+}
+
+// Types whole lines, each when the program waits.
+async function typeLines(page, lines) {
+  for (const line of lines) {
+    const state = await settled(page);
+    if (state !== 'waiting') throw new Error(`the game is ${state}, not waiting for "${line}"`);
+    await typeText(page, line);
+    await page.keyboard.press('Enter');
+  }
+  await settled(page);
+}
+
 // Pastes `text` into the terminal as the browser does. Returns the page's
 // clock when the paste has been handed over.
 function paste(page, text) {
@@ -141,7 +162,7 @@ function withSiteInBrowser(site, body) {
 }
 
 module.exports = {
-  CHROMIUM_ARGS, ENGINE, PATIENCE, launch, settled, result, outputText, paste, typeText, typeInput,
-  terminalText,
+  CHROMIUM_ARGS, ENGINE, PATIENCE, launch, open, settled, result, outputText, paste, typeText,
+  typeLines, typeInput, terminalText,
   withSiteInBrowser,
 };

@@ -11,8 +11,8 @@ const { pathToFileURL } = require('url');
 const { serve } = require('../serve.js');
 const { writeServiceWorker } = require('../build-site.js');
 const {
-  CHROMIUM_ARGS, ENGINE, PATIENCE, settled, result, outputText, typeText, typeInput, terminalText,
-  withSiteInBrowser,
+  CHROMIUM_ARGS, ENGINE, PATIENCE, open, settled, result, outputText, typeLines, typeInput,
+  terminalText, withSiteInBrowser,
 } = require('./browsers.js');
 
 const [buildDir, transcripts] = process.argv.slice(2);
@@ -22,24 +22,6 @@ function transcript(name) {
     input: fs.readFileSync(path.join(transcripts, `${name}.in`), 'latin1'),
     expected: fs.readFileSync(path.join(transcripts, `${name}.out`)),
   };
-}
-
-async function open(context, url) {
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${url}?record`);
-  return { page, errors };
-}
-
-// Types whole lines, each when the program waits.
-async function typeLines(page, lines) {
-  for (const line of lines) {
-    assert.strictEqual(await settled(page), 'waiting');
-    await typeText(page, line);
-    await page.keyboard.press('Enter');
-  }
-  await settled(page);
 }
 
 // Half a game, a reload, Resume, the rest: the program's output over the

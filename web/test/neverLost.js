@@ -11,29 +11,11 @@ const path = require('path');
 const { serve } = require('../serve.js');
 const { writeServiceWorker } = require('../build-site.js');
 const {
-  settled, result, outputText, paste, typeText, typeInput, terminalText, withSiteInBrowser,
+  open, settled, result, paste, typeLines, typeInput, terminalText, withSiteInBrowser,
 } = require('./browsers.js');
 
 const [buildDir, transcripts] = process.argv.slice(2);
 const site = path.join(buildDir, 'site');
-
-async function open(context, url) {
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${url}?record`);
-  return { page, errors };
-}
-
-// Types whole lines, each when the program waits.
-async function typeLines(page, lines) {
-  for (const line of lines) {
-    assert.strictEqual(await settled(page), 'waiting');
-    await typeText(page, line);
-    await page.keyboard.press('Enter');
-  }
-  await settled(page);
-}
 
 // The texts of the kept games that the page lists, once it lists them.
 async function keptGames(page) {

@@ -131,17 +131,57 @@ async function playByTouch(browser, url, device, name, { compareBoard = false, s
   }
 }
 
+// At a purchase question on a 360-pixel phone whose on-screen keyboard
+// takes 45% of the height, the price is on screen in text of at least 16
+// pixels, and in the region that a screen reader speaks.
+async function checkReadable(browser, url) {
+  const viewport = { width: 360, height: Math.round(740 * 0.55) };
+  const { context, page, errors } = await touchPage(browser, url, { viewport });
+  try {
+    await answerInField(page, ['1', '2', '1', '1', '1', '2', '3']);
+    await page.focus('#answer');
+    const price = 'You will be charged $600000 .';
+    await page.waitForFunction((text) => document.querySelector('#reading .latest')
+      .textContent.includes(text), price);
+    const seen = await page.evaluate((text) => {
+      const latest = document.querySelector('#reading .latest');
+      const node = latest.firstChild;
+      const range = document.createRange();
+      const at = node.textContent.indexOf(text);
+      range.setStart(node, at);
+      range.setEnd(node, at + text.length);
+      const { top, bottom } = range.getBoundingClientRect();
+      return {
+        top, bottom, height: innerHeight,
+        fontSize: parseFloat(getComputedStyle(latest).fontSize),
+        spoken: document.getElementById('spoken').textContent,
+      };
+    }, price);
+    assert.ok(seen.top >= 0 && seen.bottom <= seen.height, `the price at ${seen.top} to ${seen.bottom}`);
+    assert.ok(seen.fontSize >= 16, `the text at ${seen.fontSize} px`);
+    assert.ok(seen.spoken.includes(price) && seen.spoken.endsWith('(true/false):'), seen.spoken);
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
+// Answers each line in the answer field, with Enter, when the program waits.
+async function answerInField(page, lines) {
+  for (const line of lines) {
+    await settled(page);
+    await page.fill('#answer', line);
+    await page.press('#answer', 'Enter');
+  }
+  await settled(page);
+}
+
 // No sideways scrolling once the board is filled, and the terminal's lines
 // within the screen.
 async function checkWidth(browser, url, width) {
   const { context, page } = await touchPage(browser, url, { viewport: { width, height: 740 } });
   try {
-    for (const line of ['1', '2', '1']) {
-      await settled(page);
-      await page.fill('#answer', line);
-      await page.press('#answer', 'Enter');
-    }
-    await settled(page);
+    await answerInField(page, ['1', '2', '1']);
     await page.waitForSelector('#board tbody tr');
     const fits = await page.evaluate(() => ({
       scrollWidth: document.documentElement.scrollWidth,
@@ -164,12 +204,7 @@ async function checkWidth(browser, url, width) {
 async function checkDoubleTap(browser, url) {
   const { context, page, errors } = await touchPage(browser, url, DEVICES.phone);
   try {
-    for (const line of ['1', '2', '2']) {
-      await settled(page);
-      await page.fill('#answer', line);
-      await page.press('#answer', 'Enter');
-    }
-    await settled(page);
+    await answerInField(page, ['1', '2', '2']);
     assert.strictEqual(await page.textContent('#turn'), 'Player 1: turn 1 of 2');
     await page.waitForSelector('#answer-buttons[data-armed="true"]');
     await page.evaluate(() => new Promise((resolve) => {
@@ -203,6 +238,8 @@ withSiteInBrowser(site, async (browser, url) => {
                   (compared > 0 ? `, the board agreeing with ${compared} checks` : ''));
     }
   }
+  await checkReadable(browser, url);
+  console.log('360 px with the keyboard up: the price readable on screen and spoken');
   await checkDoubleTap(browser, url);
   console.log('a double tap on End Turn: one turn ended, the next player named');
   for (const width of [320, 360, 390]) {

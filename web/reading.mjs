@@ -1,0 +1,45 @@
+// The dialogue as text that reflows, for phones: the terminal's 70 columns
+// shrink its font below what people read at arm's length, so on a narrow or
+// touch screen the page shows the same dialogue (what the save button
+// writes) at the page's own size, its lines wrapped, with what came since
+// the last answer set apart and kept in sight above the answer field. The
+// player can switch between it and the terminal.
+
+// The most lines shown; the saved dialogue keeps them all.
+const SHOWN_LINES = 400;
+
+export class ReadingView {
+  // `section` holds the text; `toggle` switches views; `console` is the
+  // element whose class says which view shows.
+  constructor(section, toggle, console) {
+    this.section = section;
+    this.toggle = toggle;
+    this.console = console;
+    this.older = document.createElement('span');
+    this.latest = document.createElement('span');
+    this.latest.className = 'latest';
+    const text = document.createElement('pre');
+    text.append(this.older, this.latest);
+    section.append(text);
+    toggle.addEventListener('click', () => this.use(!this.reading));
+  }
+
+  // Shows the text view (true) or the terminal (false).
+  use(reading) {
+    this.reading = reading;
+    this.console.classList.toggle('reading-mode', reading);
+    this.section.hidden = !reading;
+    this.toggle.textContent = reading ? 'Show the terminal' : 'Show the text';
+  }
+
+  // Shows `dialogue` (a Dialogue) with its lines from `latestFrom` on set
+  // apart, and scrolls to its end.
+  show(dialogue, latestFrom) {
+    const count = dialogue.lineCount();
+    const shownFrom = Math.max(0, count - SHOWN_LINES);
+    const from = Math.max(latestFrom, shownFrom);
+    this.older.textContent = from > shownFrom ? `${dialogue.between(shownFrom, from)}\n` : '';
+    this.latest.textContent = dialogue.between(from);
+    this.section.scrollTop = this.section.scrollHeight;
+  }
+}
