@@ -8,7 +8,9 @@
 //   program waiting for the next one, and the longest task while a game of
 //   60,000 answers resumes;
 // - large pastes: how long the page takes to play them through, and the
-//   longest task while it does.
+//   longest task while it does;
+// - on an emulated phone, also with the CPU slowed 4x, the first question
+//   on screen and a tap to the next question drawn.
 // Each figure is reported against its budget.
 'use strict';
 const fs = require('fs');
@@ -34,6 +36,10 @@ const BUDGETS = {
   resume: 1000,
   // The longest task while a game of any length resumes.
   resumeTask: 50,
+  // On a phone at full speed (times the slowing of the CPU when slowed): the
+  // first question on screen, and a tap to the next question drawn.
+  phoneFirst: 1500,
+  phoneTap: 100,
   // Large pastes: the longest task while the page plays one through, and the
   // seconds until it is back at a question (or has ended).
   longestTask: 100,
@@ -149,6 +155,40 @@ function row(name, times, budget) {
               `${budget} ms: ${verdict(middle, budget)} |`);
 }
 
+// On an emulated phone (touch), at full speed and with the CPU slowed 4x:
+// the first question on screen from navigation, and a tap on an answer
+// until the next question is drawn (median of LOADS each).
+const PHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true };
+async function phoneTimes(browser, url) {
+  console.log(`\n| phone, CPU | first question, median of ${LOADS} | budget | ` +
+              'a tap to the next question | budget |\n|---|---:|---|---:|---|');
+  for (const rate of [1, 4]) {
+    const firsts = [];
+    const taps = [];
+    for (let i = 0; i < LOADS; i++) {
+      const context = await browser.newContext(PHONE);
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+      await page.goto(url);
+      firsts.push(await promptDrawn(page));
+      await page.waitForSelector('#answer-buttons[data-armed="true"]');
+      const tapped = await page.evaluate(() => {
+        const now = performance.now();
+        document.querySelector('#answer-buttons button[data-answer="1"]').click();
+        return now;
+      });
+      taps.push((await promptDrawn(page)) - tapped);
+      await context.close();
+    }
+    const [first, tap] = [median(firsts), median(taps)];
+    const [firstBudget, tapBudget] = [rate * BUDGETS.phoneFirst, rate * BUDGETS.phoneTap];
+    console.log(`| ${rate === 1 ? 'full speed' : `slowed ${rate}x`} | ${first.toFixed(0)} ms | ` +
+                `${firstBudget} ms: ${verdict(first, firstBudget)} | ${tap.toFixed(0)} ms | ` +
+                `${tapBudget} ms: ${verdict(tap, tapBudget)} |`);
+  }
+}
+
 // Keeps the browser's reports of tasks over 50 ms, as [start, duration].
 function watchLongTasks() {
   globalThis.longTasks = [];
@@ -232,6 +272,7 @@ async function main() {
               `longest task ${many.longest === 0 ? 'none over 50 ms' : `${many.longest.toFixed(0)} ms`} ` +
               `(budget ${BUDGETS.resumeTask} ms: ${verdict(many.longest, BUDGETS.resumeTask)})`);
   await largePastes(browser, served);
+  await phoneTimes(browser, served);
   await browser.close();
   server.close();
 }

@@ -223,6 +223,9 @@ function start() {
     if (dialogue === null) return;
     reading.show(dialogue, latestFrom);
     spoken.textContent = dialogue.between(latestFrom).trim().slice(-2000);
+    // On a touch screen each question brings the answers into view, with
+    // the latest text above them, so that no tap needs a scroll first.
+    if (touch && session?.state !== 'ended') form.scrollIntoView({ block: 'end' });
   }
   // The games that other pages play.
   let held = new Set();

@@ -166,6 +166,35 @@ async function checkReadable(browser, url) {
   }
 }
 
+// On a tablet and a phone held sideways, at every question of a game, the
+// question, the field and every answer button are in view before any tap.
+async function checkInView(browser, url, viewport) {
+  const { context, page, errors } = await touchPage(browser, url, { viewport });
+  const lines = fs.readFileSync(path.join(transcripts, 'two_players_buy.in'), 'latin1')
+    .split('\n').slice(0, -1);
+  try {
+    for (const line of lines) {
+      if (await settled(page) === 'ended') break;
+      await page.waitForFunction(() => {
+        const controls = [document.querySelector('#answer-form label'),
+          document.getElementById('answer'), ...document.querySelectorAll('#answer-buttons button')];
+        return controls.every((element) => {
+          const { top, bottom } = element.getBoundingClientRect();
+          return top >= 0 && bottom <= innerHeight;
+        });
+      }, null, { polling: 100 });
+      // Answered without the scrolling that a tap by the test would do.
+      await page.evaluate((text) => {
+        document.getElementById('answer').value = text;
+        document.getElementById('answer-form').requestSubmit();
+      }, line);
+    }
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
 // Answers each line in the answer field, with Enter, when the program waits.
 async function answerInField(page, lines) {
   for (const line of lines) {
@@ -237,6 +266,11 @@ withSiteInBrowser(site, async (browser, url) => {
       console.log(`${device}: ${name} played by taps and the on-screen keyboard` +
                   (compared > 0 ? `, the board agreeing with ${compared} checks` : ''));
     }
+  }
+  for (const viewport of [{ width: 1180, height: 820 }, { width: 844, height: 390 }]) {
+    await checkInView(browser, url, viewport);
+    console.log(`${viewport.width}x${viewport.height}: the question, the field and every ` +
+                'answer in view at every question');
   }
   await checkReadable(browser, url);
   console.log('360 px with the keyboard up: the price readable on screen and spoken');
