@@ -62,7 +62,8 @@ self.addEventListener('activate', (event) => {
 async function cacheFor(event) {
   let address = event.request.url;
   if (event.request.mode !== 'navigate') {
-    const client = event.clientId ? await self.clients.get(event.clientId) : null;
+    // A page that is going away may no longer be found.
+    const client = event.clientId ? await self.clients.get(event.clientId).catch(() => null) : null;
     address = client?.url ?? address;
   }
   const named = new URL(address).searchParams.get('build');
@@ -71,7 +72,8 @@ async function cacheFor(event) {
 }
 
 // The cached file when there is one (whatever the query, which only tells
-// the page what to do), else the network's answer.
+// the page what to do), else the network's answer. Files of one build are
+// never served for another.
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
   event.respondWith(cacheFor(event)

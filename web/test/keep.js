@@ -140,6 +140,9 @@ async function checkOffline(browser, site) {
     await page.reload();
     assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null),
               'the second visit comes from the service worker');
+    // The page has loaded its program before the network goes: a request
+    // cut short by the next navigation is no fault of the page.
+    await settled(page);
 
     // Offline: the server is gone.
     await new Promise((resolve) => server.close(resolve));
