@@ -216,7 +216,7 @@ test-dev-package: package
 	.ci/test-dev-package build-debian12 $(BUILD_DIR)/libthree-cities-config-dev_1.0_amd64.deb
 
 # The game in a web page (Debian's emscripten and node; npm fetches xterm.js
-# and, for the tests, playwright-core and puppeteer-core, as
+# and a QR encoder, and for the tests playwright-core and puppeteer-core, as
 # web/package-lock.json pins them). The site goes to build-web/site/; the
 # tests drive Debian's chromium and firefox-esr.
 WEB_DIR := build-web
@@ -246,7 +246,7 @@ package-web: web
 # node, then typed into the page in headless Chromium, played by touch on an
 # emulated phone and tablet, checked by axe-core, resumed after a reload,
 # installed, played offline and saved; the ways a kept game could be lost;
-# last, the typed
+# a game passed on by link, and links refused; last, the typed
 # transcripts, editing, pastes, resuming and offline play again in Firefox
 # (Debian's firefox-esr, driven by puppeteer-core).
 test-web: web
@@ -255,12 +255,14 @@ test-web: web
 	node web/test/terminalWriter.mjs
 	node web/test/question.mjs
 	node web/test/journal.mjs
+	node web/test/gameLink.mjs
 	node web/test/node-transcripts.js $(WEB_DIR) tests/transcripts
 	node web/test/browser.js $(WEB_DIR) tests/transcripts
 	node web/test/touch.js $(WEB_DIR) tests/transcripts
 	node web/test/accessibility.js $(WEB_DIR)
 	node web/test/keep.js $(WEB_DIR) tests/transcripts
 	node web/test/neverLost.js $(WEB_DIR) tests/transcripts
+	node web/test/link.js $(WEB_DIR) tests/transcripts
 	node web/test/browser.js $(WEB_DIR) tests/transcripts firefox
 	node web/test/keep.js $(WEB_DIR) tests/transcripts firefox
 

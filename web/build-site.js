@@ -11,12 +11,13 @@ const path = require('path');
 
 const web = __dirname;
 const xterm = path.join(web, 'node_modules', '@xterm', 'xterm');
+const qrcode = path.join(web, 'node_modules', 'qrcode-generator', 'dist', 'qrcode.mjs');
 
 // The page's own modules, each after the ones it imports.
 const PAGE_MODULES = ['build.mjs', 'byteBuffer.mjs', 'lineDiscipline.mjs',
   'terminalWriter.mjs', 'program.mjs', 'session.mjs', 'terminalFit.mjs', 'question.mjs',
   'answers.mjs', 'board.mjs', 'journal.mjs', 'keptGames.mjs', 'dialogue.mjs', 'reading.mjs',
-  'terminal.js'];
+  'gameLink.mjs', 'qrcode.mjs', 'sendGame.mjs', 'terminal.js'];
 
 // Every file of the site and where it comes from.
 function siteFiles(buildDir) {
@@ -31,6 +32,7 @@ function siteFiles(buildDir) {
     'xterm.mjs': path.join(xterm, 'lib', 'xterm.mjs'),
     'xterm.css': path.join(xterm, 'css', 'xterm.css'),
     'xterm-LICENSE.txt': path.join(xterm, 'LICENSE'),
+    'qrcode.mjs': qrcode,
     'LICENSE.txt': path.join(web, '..', 'LICENSE'),
     'three-cities.js': path.join(buildDir, 'three-cities.js'),
     'three-cities.wasm': path.join(buildDir, 'three-cities.wasm'),
@@ -133,7 +135,12 @@ function inlined(code, what) {
 // imports go, since what they name stands earlier in the same script.
 function unwrapped(file, name) {
   const exports = [];
-  const code = read(file)
+  // The QR encoder also exports its one function as the default, which the
+  // page does not import.
+  const source = name === 'qrcode.mjs'
+    ? replaceOnce(read(file), '\nexport default qrcode;\n', '\n', 'the default export of qrcode.mjs')
+    : read(file);
+  const code = source
     .replace(/^import \{[^}]*\} from '\.\/[\w.]+';\n/gm, '')
     .replace(/^export ((?:class|(?:async )?function|const) ([\w$]+))/gm, (all, declaration, exported) => {
       exports.push(exported);

@@ -265,7 +265,13 @@ export class Journal {
       }
       return;
     }
-    for (const line of game.lines) this.append(line);
+    this.beginWith(game.lines);
+  }
+
+  // The run begins with `lines` from elsewhere (another game's, or a
+  // link's), written anew.
+  beginWith(lines) {
+    for (const line of lines) this.append(line);
     this.save();
   }
 

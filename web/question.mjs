@@ -89,6 +89,16 @@ export class QuestionReader {
     return this.player;
   }
 
+  // Whether the question on screen is the first of a turn: its menu stands
+  // right below the turn's heading and the empty line after it.
+  turnBegins() {
+    this.read();
+    let i = this.lines.length - 1;
+    while (i >= 0 && OPTION.test(this.lines[i])) i--;
+    return i >= 1 && i < this.lines.length - 1 && this.lines[i] === '' &&
+      HEADING.test(this.lines[i - 1]);
+  }
+
   // The question on screen, for a program that waits for input:
   //   { kind: 'menu', prompt, answers: [{ answer, label }] }
   //   { kind: 'confirm', prompt, answers: true and false }

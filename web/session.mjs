@@ -96,8 +96,10 @@ export class Session {
     this.discipline = new LineDiscipline((text) => this.writer.write(text),
                                          () => this.wake(), handed);
     this.program = null;
+    this.abandoned = false;
     startProgram({
       writeOutput: (bytes) => {
+        if (this.abandoned) return;
         this.recorded?.append(bytes);
         listen(bytes);
         this.writer.write(bytes);
@@ -164,6 +166,15 @@ export class Session {
     this.pump();
   }
 
+  // Lets the run go, wherever it stands: nothing more is fed to it, and
+  // nothing more of it is shown or reported.
+  abandon() {
+    this.abandoned = true;
+    this.replaying = [];
+    this.replayed = 0;
+    this.queue = [];
+  }
+
   // The recorded output as a plain array of bytes.
   get output() {
     return this.recorded === null ? [] : Array.from(this.recorded.bytes());
@@ -173,7 +184,7 @@ export class Session {
   // budget; the program then runs until it wants more. What is left waits
   // for the next task, or for the terminal to catch up.
   pump() {
-    if (this.resume === null) return;
+    if (this.resume === null || this.abandoned) return;
     this.deadline = performance.now() + TASK_BUDGET_MS;
     this.fedSinceClock = 0;
     this.budgetSpent = false;

@@ -12,9 +12,13 @@
 //   keptGames.mjs       the list of kept games that the page offers;
 //   program.mjs         the program, loaded once for the page;
 //   dialogue.mjs        the dialogue as text, to save;
-//   reading.mjs         the dialogue as text that reflows, for phones.
+//   reading.mjs         the dialogue as text that reflows, for phones;
+//   gameLink.mjs        a game passed on by link, made and read;
+//   sendGame.mjs        the offer to send the game on, with a QR code
+//                       (qrcode.mjs, an npm package).
 // This module makes the terminal and the status line, offers to resume,
-// saves the dialogue, installs the service worker (sw.js) and joins the rest.
+// opens game links, saves the dialogue, installs the service worker (sw.js)
+// and joins the rest.
 import { Terminal } from './xterm.mjs';
 import { BUILD_ID } from './build.mjs';
 import { Session } from './session.mjs';
@@ -29,6 +33,10 @@ import { KeptGames, answersText } from './keptGames.mjs';
 import { Dialogue } from './dialogue.mjs';
 import { ReadingView } from './reading.mjs';
 import { fitToContainer } from './terminalFit.mjs';
+import {
+  MAX_LINK, linksWork, makeLink, parseLink, turnOf, unpackLink,
+} from './gameLink.mjs';
+import { GameSender } from './sendGame.mjs';
 
 // A touch screen offers no Ctrl key; its players answer in the field or by
 // tapping.
@@ -45,6 +53,18 @@ const TEXTS = touch ? {
   pause: 'The last turn is over. Press Enter to end the game.',
 };
 const OFFER_TEXT = 'Resume a kept game or start anew.';
+const LINK_TEXTS = {
+  foreign: 'This game link was made by another version of three cities, which this site no ' +
+    'longer has, so it cannot be opened here.',
+  unable: 'This browser cannot open game links.',
+  slow: 'This game link took too long to open, so it was not opened.',
+  refused: (player) => `The answers in this game link do not bring the game to Player ${
+    player}'s turn, so it was not opened.`,
+};
+
+// How long the replay of a game link may take before the page gives up on
+// it: many times what the longest link takes on a slow phone.
+const LINK_PATIENCE_MS = 60000;
 
 const params = new URLSearchParams(location.search);
 const served = location.protocol.startsWith('http');
@@ -58,6 +78,16 @@ function note(text) {
   const notice = document.getElementById('notice');
   notice.textContent = text;
   notice.hidden = false;
+}
+
+// The page's address without its query and fragment: where a game link
+// leads.
+const pageAddress = () => location.href.replace(/[?#].*$/, '');
+
+// Takes a game link out of the address, so that a reload does not open it
+// again.
+function dropLink() {
+  history.replaceState(history.state, '', location.href.replace(/#.*$/, ''));
 }
 
 // A file name with the local date and time: PREFIX-DATE-TIME.txt.
@@ -223,12 +253,47 @@ function start() {
     if (dialogue === null) return;
     reading.show(dialogue, latestFrom);
     spoken.textContent = dialogue.between(latestFrom).trim().slice(-2000);
+    sender.offer(sendTo());
     // On a touch screen each question brings the answers into view, with
     // the latest text above them, so that no tap needs a scroll first.
     if (touch && session?.state !== 'ended') form.scrollIntoView({ block: 'end' });
   }
   // The games that other pages play.
   let held = new Set();
+  // The lines handed to the program in this run, a resumed game's first:
+  // what a link to the game carries.
+  let played = [];
+  // The game link being opened, { link, lines, id, timer }, until its replay
+  // has come to the turn it names, or has not.
+  let opening = null;
+  // A game that came by link opens at its player's turn: nothing to send on
+  // until they answer.
+  let cameByLink = false;
+  const byId = (id) => document.getElementById(id);
+  const sender = new GameSender({
+    container: byId('send'),
+    button: byId('send-button'),
+    details: byId('send-details'),
+    status: byId('send-status'),
+    field: byId('send-link'),
+    code: byId('send-code'),
+    caption: byId('send-caption'),
+  }, async () => {
+    const turn = turnOf(reader.heading);
+    if (turn === null) return null;
+    const link = await makeLink(pageAddress(), { id: journal.id, build: BUILD_ID, turn, lines: played });
+    return link.length - link.indexOf('#') - 1 > MAX_LINK ? null : link;
+  });
+  // Whom to offer the game to: the player whose turn has just begun after
+  // another's, at the first question of that turn.
+  function sendTo() {
+    const turn = turnOf(reader.heading);
+    if (!linksWork() || cameByLink || session?.state !== 'waiting' || turn === null ||
+        (turn[0] === 1 && turn[2] === 1) || !reader.turnBegins()) {
+      return null;
+    }
+    return turn[2];
+  }
 
   const kept = (game) => `${game.heading || 'before the first turn'}, ${game.answers} answers`;
   const journalEvents = {
@@ -261,6 +326,7 @@ function start() {
   function report(changed) {
     // A session that was replaced may still report its end.
     if (changed !== session) return;
+    if (opening !== null && (changed.state === 'running' || !settleLink(changed))) return;
     const question = changed.state === 'waiting' ? reader.question() : null;
     const shown = question?.kind === 'pause' ? 'pause' : changed.state;
     setStatus(changed.error ?? TEXTS[shown], changed.error ? 'error' : changed.state);
@@ -282,6 +348,109 @@ function start() {
     // A run that has ended leaves nothing to resume.
     if (changed.state === 'ended') endGame();
     updates();
+  }
+
+  // A game opened from a link becomes a game of this device once its replay
+  // has come to the first question of the turn the link names; otherwise it
+  // is let go, with a word. Returns whether the page goes on with it.
+  function settleLink(changed) {
+    const { link: { turn: [x, y, z] }, lines, id } = opening;
+    if (changed.state === 'failed') {
+      // The link stays in the address, for a reload to try again.
+      clearTimeout(opening.timer);
+      opening = null;
+      return true;
+    }
+    // The heading is read from the output only when asked.
+    const atTurn = reader.turnBegins();
+    if (changed.state !== 'waiting' || !atTurn || reader.heading !== `Turn ${x} of ${y} for player ${z}.`) {
+      refuseLink(LINK_TEXTS.refused(z));
+      return false;
+    }
+    clearTimeout(opening.timer);
+    opening = null;
+    dropLink();
+    // A game kept here under the link's id is the same game, which the
+    // link takes further.
+    store.remove(id);
+    const characters = lines.reduce((sum, line) => sum + line.length + 1, 0);
+    store.makeRoom(journal.keep, characters).forEach(journalEvents.letGo);
+    journal.beginWith(lines);
+    publishBuilds(store);
+    cameByLink = true;
+    note(`This game came by link. Player ${z}, it is your turn (turn ${x} of ${y}).`);
+    return true;
+  }
+
+  // Lets go of the link being opened, says why, and offers the kept games
+  // or a new one.
+  function refuseLink(message) {
+    if (opening === null) return;
+    clearTimeout(opening.timer);
+    opening = null;
+    dropLink();
+    note(message);
+    session?.abandon();
+    session = null;
+    globalThis.threeCities = null;
+    holder?.release();
+    holder = null;
+    tabGame(null);
+    term.reset();
+    panel.show(null);
+    showTurn('');
+    offerGames();
+  }
+
+  // Opens the game link in the address, if there is one; resolves to
+  // whether the page goes on with it (replaying it, or moving to the page
+  // of its build). A link that cannot be opened is said so.
+  async function openLink() {
+    let link;
+    try {
+      link = parseLink(location.hash);
+      if (link === null) return false;
+      if (!linksWork()) throw new Error(LINK_TEXTS.unable);
+    } catch (error) {
+      dropLink();
+      note(error.message);
+      return false;
+    }
+    if (link.build !== BUILD_ID) {
+      const there = await cacheOfBuild(link.build);
+      if (there === null || params.get('build') === there) {
+        dropLink();
+        note(LINK_TEXTS.foreign);
+        return false;
+      }
+      const query = new URLSearchParams({ build: there });
+      if (record) query.set('record', '');
+      location.replace(`./?${query}${location.hash}`);
+      return true;
+    }
+    let lines;
+    try {
+      lines = await unpackLink(link);
+    } catch (error) {
+      dropLink();
+      note(error.message);
+      return false;
+    }
+    held = await heldGames().catch(() => new Set());
+    // The game kept here under the link's id, when the link takes it
+    // further; any other game keeps its id, and the link's game gets one of
+    // its own.
+    const kept = store.read(link.id);
+    const further = kept !== null && !kept.damaged && kept.build === BUILD_ID &&
+      !held.has(link.id) && kept.lines.length <= lines.length &&
+      kept.lines.every((line, i) => line === lines[i]);
+    const id = kept === null || further ? link.id : newGameId();
+    list.hide();
+    opening = { link, lines, id, timer: null };
+    play({ id, lines, link: true });
+    opening.timer = setTimeout(() => refuseLink(LINK_TEXTS.slow), LINK_PATIENCE_MS);
+    setStatus(`Opening the game from its link: ${lines.length} answers to replay.`, 'running');
+    return true;
   }
 
   function endGame() {
@@ -314,7 +483,11 @@ function start() {
     journal = new Journal(store, BUILD_ID, id, journalEvents);
     journal.keep = new Set([id, ...held]);
     if (game === null) store.makeRoom(journal.keep, 0).forEach(journalEvents.letGo);
-    journal.begin(game);
+    // A link's game is kept once it has come to the turn the link names.
+    if (!game?.link) journal.begin(game);
+    played = (game?.lines ?? []).filter((line) => line !== null);
+    cameByLink = false;
+    sender.offer(null);
     if (game?.id === 'legacy') store.remove('legacy');
     tabGame(id);
     publishBuilds(store);
@@ -324,6 +497,9 @@ function start() {
       listen: (bytes) => reader.add(bytes),
       handed: (line) => {
         journal.add(line);
+        if (line !== null) played.push(line);
+        cameByLink = false;
+        sender.offer(null);
         latestFrom = dialogue.lineCount();
       },
       written: (bytes) => dialogue.add(bytes),
@@ -334,7 +510,8 @@ function start() {
     if (!touch) term.focus();
   }
   function send(data) {
-    if (session === null) return;
+    // While a link's game is replayed, no key is taken.
+    if (session === null || opening !== null) return;
     if (session.state === 'ended') {
       if (/[\r\n]/.test(data)) play();
       return;
@@ -349,6 +526,7 @@ function start() {
     const text = event.clipboardData?.getData('text/plain');
     if (!text || session === null) return;
     event.preventDefault();
+    if (opening !== null) return;
     event.stopImmediatePropagation();
     if (session.state === 'ended') send(text);
     else session.paste(text);
@@ -434,7 +612,14 @@ function start() {
     setStatus(OFFER_TEXT, 'offer');
     list.show(entries);
   }
-  offerGames();
+  // A game link opens instead of the list; another that arrives later (in
+  // the address of this page) opens too, the game played here staying kept.
+  openLink().then((opened) => {
+    if (!opened) offerGames();
+  });
+  addEventListener('hashchange', () => {
+    if (opening === null) openLink();
+  });
 }
 
 start();

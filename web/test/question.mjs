@@ -46,5 +46,21 @@ reader.add(encoder.encode('Turn 1 of 2 for player 3.\n\n(1-3) Visit a city.\n'))
 assert.strictEqual(reader.currentPlayer(), 3);
 reader.add(encoder.encode('\nThe game finished. Restarting!\n'));
 assert.strictEqual(reader.currentPlayer(), null);
+// The first question of a turn, and the same menu later in the turn.
+const TURN_MENU = '(1-3) Visit a city.\n(4) End Turn.\nWhat do you want to do: ';
+const TURNS = [
+  ['a turn begins', `How many turns do you want to play: \nTurn 1 of 3 for player 2.\n\n${TURN_MENU}`, true],
+  ['the turn menu after a city', `(7) Exit City\nWhat operation do you want to do: \n${TURN_MENU}`, false],
+  ['the turn menu after a wrong answer',
+   `Turn 1 of 3 for player 2.\n\n${TURN_MENU}\nYou entered a number that was not available, please try again.\n${TURN_MENU}`,
+   false],
+  ['the main menu', `Welcome!\n${MAIN_MENU}`, false],
+];
+for (const [what, output, begins] of TURNS) {
+  const turnReader = new QuestionReader();
+  turnReader.add(encoder.encode(output));
+  assert.strictEqual(turnReader.turnBegins(), begins, what);
+}
+
 console.log(`${CASES.length - failed} of ${CASES.length} questions read as expected`);
 process.exit(failed === 0 ? 0 : 1);

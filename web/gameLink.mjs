@@ -1,0 +1,190 @@
+// A game passed on by link, so that players apart can play one game, each on
+// their own device: the program reads only its input and nothing in it is
+// random, so the answers given so far are the whole game. The link carries
+// them in its fragment (after "#"), which the browser never sends to a
+// server:
+//
+//   PAGE#game=ID&build=BUILD&turn=X.Y.Z&sum=CRC&answers=PACKED
+//
+// ID is the game's id; BUILD the program the answers were played into;
+// X.Y.Z the turn they lead to (turn X of Y for player Z); PACKED the answers,
+// a JSON array of the lines handed to the program, compressed with raw
+// deflate and written in base64url; CRC the CRC-32 of all the rest, in hex,
+// so that a link cut short or changed on its way is told from a sound one.
+//
+// A link is untrusted input: its length, every field, the size of the
+// answers once unpacked and each line are bounded and checked before
+// anything is played. Nothing here needs a browser.
+
+import { MAX_JOURNAL_CHARACTERS } from './journal.mjs';
+import { MAX_LINE_BYTES } from './lineDiscipline.mjs';
+
+// The most characters a link's fragment may have.
+export const MAX_LINK = 65536;
+
+// The most bytes the answers may take once unpacked: a few bytes of JSON
+// for each character an answer can have.
+const MAX_UNPACKED = 4 * MAX_JOURNAL_CHARACTERS;
+
+const FIELDS = {
+  game: /^[0-9a-f]{16}$/,
+  build: /^\w{1,64}$/,
+  turn: /^\d{1,6}\.\d{1,6}\.\d{1,2}$/,
+  sum: /^[0-9a-f]{8}$/,
+  answers: /^[\w-]*$/,
+};
+
+export const LINK_TEXTS = {
+  long: 'This game link is longer than a game link can be, so it was not opened.',
+  damaged: 'This game link is damaged: it was cut short or changed on its way, so it was ' +
+    'not opened. Ask for the link again.',
+};
+
+// Why a link cannot be opened: `kind` is 'long' or 'damaged', the message
+// says so to the player.
+export class LinkError extends Error {
+  constructor(kind) {
+    super(LINK_TEXTS[kind]);
+    this.kind = kind;
+  }
+}
+
+const CRC_TABLE = (() => {
+  const table = new Uint32Array(256);
+  for (let n = 0; n < 256; n++) {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    table[n] = c >>> 0;
+  }
+  return table;
+})();
+
+function crc32(bytes) {
+  let crc = 0xffffffff;
+  for (const byte of bytes) crc = CRC_TABLE[(crc ^ byte) & 0xff] ^ (crc >>> 8);
+  return ((crc ^ 0xffffffff) >>> 0).toString(16).padStart(8, '0');
+}
+
+// What the checksum covers: every field but the sum, and the answers as
+// they were before packing.
+const summed = (link, answersJson) => new TextEncoder()
+  .encode(`${link.id}\n${link.build}\n${link.turn.join('.')}\n${answersJson}`);
+
+function toBase64Url(bytes) {
+  let binary = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) {
+    binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  }
+  return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}
+
+function fromBase64Url(text) {
+  const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+  return Uint8Array.from(binary, (ch) => ch.charCodeAt(0));
+}
+
+async function deflate(bytes) {
+  const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+  return new Uint8Array(await new Response(stream).arrayBuffer());
+}
+
+// The bytes that `packed` unpacks to, read a piece at a time so that a small
+// link that unpacks to a great deal stops at MAX_UNPACKED.
+async function inflate(packed) {
+  const reader = new Blob([packed]).stream()
+    .pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+  const pieces = [];
+  let size = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    size += value.length;
+    if (size > MAX_UNPACKED) {
+      reader.cancel().catch(() => {});
+      throw new LinkError('long');
+    }
+    pieces.push(value);
+  }
+  const bytes = new Uint8Array(size);
+  let at = 0;
+  for (const piece of pieces) {
+    bytes.set(piece, at);
+    at += piece.length;
+  }
+  return bytes;
+}
+
+// Whether links can be made and opened here: the compression they use is
+// not in every browser.
+export const linksWork = () => typeof CompressionStream === 'function' &&
+  typeof DecompressionStream === 'function';
+
+// The turn that `heading` ("Turn X of Y for player Z.") names, as
+// [X, Y, Z], or null.
+export function turnOf(heading) {
+  const match = /^Turn (\d+) of (\d+) for player (\d+)\.$/.exec(heading ?? '');
+  return match ? match.slice(1).map(Number) : null;
+}
+
+// The link to the page at `page` that brings the game `id` of `build` to
+// `turn` ([X, Y, Z]) with `lines`, the lines handed to the program.
+export async function makeLink(page, { id, build, turn, lines }) {
+  const answersJson = JSON.stringify(lines.filter((line) => line !== null));
+  const fields = new URLSearchParams({
+    game: id,
+    build,
+    turn: turn.join('.'),
+    sum: crc32(summed({ id, build, turn }, answersJson)),
+    answers: toBase64Url(await deflate(new TextEncoder().encode(answersJson))),
+  });
+  return `${page}#${fields}`;
+}
+
+// The game link in `fragment` (an address's "#..."), unchecked as yet in
+// its answers: { id, build, turn: [X, Y, Z], sum, packed }. Null when the
+// fragment is no game link; throws a LinkError when it is one that cannot
+// be opened.
+export function parseLink(fragment) {
+  const text = fragment.startsWith('#') ? fragment.slice(1) : fragment;
+  if (!text.startsWith('game=')) return null;
+  if (text.length > MAX_LINK) throw new LinkError('long');
+  const fields = new URLSearchParams(text);
+  for (const [name, pattern] of Object.entries(FIELDS)) {
+    const values = fields.getAll(name);
+    if (values.length !== 1 || !pattern.test(values[0])) throw new LinkError('damaged');
+  }
+  const turn = fields.get('turn').split('.').map(Number);
+  if (turn[0] < 1 || turn[0] > turn[1] || turn[2] < 1 || turn[2] > 10) {
+    throw new LinkError('damaged');
+  }
+  return {
+    id: fields.get('game'),
+    build: fields.get('build'),
+    turn,
+    sum: fields.get('sum'),
+    packed: fields.get('answers'),
+  };
+}
+
+// The lines that the link `link` (from parseLink) carries, checked against
+// its sum and the journal's bounds; throws a LinkError when they cannot be
+// played.
+export async function unpackLink(link) {
+  let answersJson;
+  let lines;
+  try {
+    answersJson = new TextDecoder('utf-8', { fatal: true }).decode(
+      await inflate(fromBase64Url(link.packed)));
+    lines = JSON.parse(answersJson);
+  } catch (error) {
+    throw error instanceof LinkError ? error : new LinkError('damaged');
+  }
+  if (crc32(summed(link, answersJson)) !== link.sum) throw new LinkError('damaged');
+  const encoder = new TextEncoder();
+  const sound = Array.isArray(lines) && lines.every((line) => typeof line === 'string' &&
+    line.length <= MAX_LINE_BYTES + 1 && encoder.encode(line).length <= MAX_LINE_BYTES + 1);
+  if (!sound) throw new LinkError('damaged');
+  const characters = lines.reduce((sum, line) => sum + line.length + 1, 0);
+  if (characters > MAX_JOURNAL_CHARACTERS) throw new LinkError('long');
+  return lines;
+}

@@ -1,0 +1,114 @@
+// Game links under node: a link brings back the very lines it was made of,
+// and every link that was cut, changed, forged or blown up is refused with
+// the right reason, never played.
+// Usage: node test/gameLink.mjs
+import assert from 'assert';
+import { deflateRawSync } from 'zlib';
+import {
+  LinkError, MAX_LINK, makeLink, parseLink, turnOf, unpackLink,
+} from '../gameLink.mjs';
+import { MAX_JOURNAL_CHARACTERS } from '../journal.mjs';
+
+const PAGE = 'https://example.org/three-cities/';
+const GAME = {
+  id: '0123456789abcdef',
+  build: 'b1d2e3f4a5b6c7d8',
+  turn: [1, 3, 2],
+  lines: ['1\n', '3\n', '3\n', '2\n', 'x y\n', 'ü€😀\n', '1', '\n', '4\n'],
+};
+
+const fragmentOf = (link) => link.slice(link.indexOf('#'));
+const open = async (fragment) => unpackLink(parseLink(fragment));
+
+// The reason a fragment is refused, or 'opened'.
+async function outcome(fragment) {
+  try {
+    await open(fragment);
+    return 'opened';
+  } catch (error) {
+    assert.ok(error instanceof LinkError, error);
+    return error.kind;
+  }
+}
+
+// A fragment of GAME's link with one field set to `value`.
+function withField(fragment, name, value) {
+  const fields = new URLSearchParams(fragment.slice(1));
+  fields.set(name, value);
+  return `#${fields}`;
+}
+
+// A link made of any `answers` JSON, with a sum that fits it: what a forger
+// could write.
+function forged(answersJson, packed = deflateRawSync(Buffer.from(answersJson))) {
+  const crcInput = `${GAME.id}\n${GAME.build}\n1.3.2\n${answersJson}`;
+  const fields = new URLSearchParams({
+    game: GAME.id, build: GAME.build, turn: '1.3.2', sum: crc32(Buffer.from(crcInput)),
+    answers: packed.toString('base64url'),
+  });
+  return `#${fields}`;
+}
+
+function crc32(bytes) {
+  let crc = 0xffffffff;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let k = 0; k < 8; k++) crc = crc & 1 ? 0xedb88320 ^ (crc >>> 1) : crc >>> 1;
+  }
+  return ((crc ^ 0xffffffff) >>> 0).toString(16).padStart(8, '0');
+}
+
+// A link brings back its lines, and says which game, build and turn.
+{
+  const link = await makeLink(PAGE, GAME);
+  assert.ok(link.startsWith(`${PAGE}#game=`));
+  const parsed = parseLink(fragmentOf(link));
+  assert.deepStrictEqual([parsed.id, parsed.build, parsed.turn], [GAME.id, GAME.build, [1, 3, 2]]);
+  assert.deepStrictEqual(await unpackLink(parsed), GAME.lines);
+  // An end of input is never part of a link.
+  assert.deepStrictEqual(await open(fragmentOf(await makeLink(PAGE, {
+    ...GAME, lines: ['1\n', null] }))), ['1\n']);
+  assert.deepStrictEqual(turnOf('Turn 2 of 20 for player 10.'), [2, 20, 10]);
+  assert.strictEqual(turnOf('Turn 2 of 20 for player 10'), null);
+  // Other fragments are no game links.
+  for (const other of ['', '#', '#top', '#answers=1&game=x']) assert.strictEqual(parseLink(other), null);
+}
+
+// Links that were cut short or changed on their way, or made up.
+{
+  const fragment = fragmentOf(await makeLink(PAGE, GAME));
+  const packed = new URLSearchParams(fragment.slice(1)).get('answers');
+  const flip = (text, at) => text.slice(0, at) + (text[at] === 'A' ? 'B' : 'A') + text.slice(at + 1);
+  const cases = [
+    ['cut within the answers', fragment.slice(0, -5), 'damaged'],
+    ['cut to the first field', fragment.slice(0, 30), 'damaged'],
+    ['one answer character changed', withField(fragment, 'answers', flip(packed, 10)), 'damaged'],
+    ['the last answer character changed', withField(fragment, 'answers', flip(packed, packed.length - 1)), 'damaged'],
+    ['the turn changed', withField(fragment, 'turn', '1.3.3'), 'damaged'],
+    ['the game changed', withField(fragment, 'game', 'fedcba9876543210'), 'damaged'],
+    ['the sum changed', withField(fragment, 'sum', '00000000'), 'damaged'],
+    ['a turn past the last', withField(fragment, 'turn', '4.3.2'), 'damaged'],
+    ['player 11', withField(fragment, 'turn', '1.3.11'), 'damaged'],
+    ['not base64url', withField(fragment, 'answers', 'ab+/'), 'damaged'],
+    ['a field twice', `${fragment}&turn=1.3.2`, 'damaged'],
+    ['a field missing', fragment.replace(/&sum=\w+/, ''), 'damaged'],
+    ['no deflate stream', forged('["1\\n"]', Buffer.from('not deflate at all')), 'damaged'],
+    ['an object, not lines', forged('{"lines":[]}'), 'damaged'],
+    ['a number for a line', forged('["1\\n",42]'), 'damaged'],
+    ['an end of input', forged('["1\\n",null]'), 'damaged'],
+    ['a line past the longest', forged(JSON.stringify(['9'.repeat(5000)])), 'damaged'],
+    ['not UTF-8', forged('', deflateRawSync(Buffer.from([0x5b, 0x22, 0xff, 0x22, 0x5d]))), 'damaged'],
+    ['more answers than a game keeps',
+      forged(JSON.stringify(Array(MAX_JOURNAL_CHARACTERS / 2 + 1).fill('1'))), 'long'],
+    ['a small link that unpacks to megabytes',
+      forged(`["${' '.repeat(8 * 1024 * 1024)}"]`), 'long'],
+    ['longer than a link can be', `${fragment}&x=${'A'.repeat(MAX_LINK)}`, 'long'],
+    ['10 MB', `#game=${'A'.repeat(10 * 1024 * 1024)}`, 'long'],
+  ];
+  for (const [what, text, expected] of cases) {
+    assert.strictEqual(await outcome(text), expected, what);
+  }
+  assert.strictEqual(await outcome(forged('["1\\n","2\\n"]')), 'opened');
+}
+
+console.log('game links: all passed');

@@ -1,0 +1,173 @@
+// Games passed on by link, in headless Chromium: a three-player game whose
+// first turn is played in one page, the second in a fresh profile on a phone
+// that opened the first player's link, the third in the one-file page of a
+// third profile that opened the second player's link; the whole output is
+// the output of the same answers typed into one page. Links that were cut,
+// blown up, made for another version or whose answers the game refuses each
+// leave a word and a page to play on.
+// Usage: node link.js BUILD_DIR TRANSCRIPTS_DIR
+'use strict';
+const assert = require('assert');
+const path = require('path');
+const { pathToFileURL } = require('url');
+const {
+  open, settled, result, outputText, typeLines, withSiteInBrowser,
+} = require('./browsers.js');
+
+const [buildDir] = process.argv.slice(2);
+const site = path.join(buildDir, 'site');
+const oneFilePage = pathToFileURL(path.join(site, 'three-cities.html')).href;
+
+// Three players, one turn: each visits a city, the first and last buy a
+// level of Farms, the second looks at the money; then the game ends.
+const SET_UP = ['1', '3', '1'];
+const PLAYER_1 = ['1', '1', '2', '1', 'true', '7', '4'];
+const PLAYER_2 = ['2', '4', '7', '4'];
+const PLAYER_3 = ['3', '1', '2', '1', 'true', '7', '4'];
+const END = ['', '2'];
+
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+// The link that the page offers for `player`, once asked for.
+async function sendLink(page, player, tap = false) {
+  await page.waitForSelector('#send:not([hidden])');
+  assert.strictEqual(await page.textContent('#send-button'), `Send the game to Player ${player}`);
+  if (tap) await page.tap('#send-button');
+  else await page.click('#send-button');
+  await page.waitForFunction(() => document.querySelector('#send-status').textContent !== '');
+  const link = await page.inputValue('#send-link');
+  assert.ok(await page.$('#send-code svg path'), 'the link has a QR code');
+  // Typing goes on in the terminal.
+  if (!tap) await page.evaluate(() => globalThis.threeCitiesTerminal.focus());
+  return link;
+}
+
+// The page's address with ?record, and the link's fragment.
+const recorded = (page, link) => `${page}?record${link.slice(link.indexOf('#'))}`;
+
+// Answers each line in the answer field, as on a phone.
+async function answerInField(page, lines) {
+  for (const line of lines) {
+    assert.strictEqual(await settled(page), 'waiting');
+    await page.fill('#answer', line);
+    await page.press('#answer', 'Enter');
+  }
+  await settled(page);
+}
+
+// The page has opened a link at `player`'s turn, as a game it keeps.
+async function checkOpenedAt(page, player) {
+  assert.strictEqual(await settled(page), 'waiting');
+  assert.strictEqual(await page.textContent('#turn'), `Player ${player}: turn 1 of 1`);
+  assert.match(await page.textContent('#notice'), new RegExp(`came by link\\. Player ${player}, it is your turn`));
+  assert.strictEqual(await page.evaluate(() => location.hash), '', 'the link leaves the address');
+  assert.ok(await page.isHidden('#send'), 'no offer to send the game to its own player');
+  assert.ok(await page.evaluate(() => Object.keys(localStorage)
+    .some((key) => /^three-cities-game-[0-9a-f]{16}$/.test(key))), 'the game is kept');
+}
+
+async function checkPassedOn(browser, url) {
+  const everyAnswer = [...SET_UP, ...PLAYER_1, ...PLAYER_2, ...PLAYER_3, ...END];
+  const first = await open(await browser.newContext(), url);
+  await typeLines(first.page, [...SET_UP, ...PLAYER_1]);
+  const toSecond = await sendLink(first.page, 2);
+  assert.ok(toSecond.startsWith(`${url}#game=`), toSecond);
+  assert.match(await first.page.textContent('#send-status'), /copied: send it to Player 2/);
+  // The first page plays the whole game, answer after answer.
+  await typeLines(first.page, everyAnswer.slice(SET_UP.length + PLAYER_1.length));
+  const whole = await result(first.page);
+
+  const phone = await (await browser.newContext(PHONE)).newPage();
+  const phoneErrors = [];
+  phone.on('pageerror', (error) => phoneErrors.push(error.message));
+  await phone.goto(recorded(url, toSecond));
+  await checkOpenedAt(phone, 2);
+  assert.ok(await phone.isVisible('#board tbody tr'), 'the board shows');
+  assert.ok(await phone.isVisible('#reading'), 'the text view shows');
+  // A reload offers the game it keeps.
+  await phone.reload();
+  await phone.waitForSelector('#resume-button');
+  await phone.tap('#resume-button');
+  assert.strictEqual(await settled(phone), 'waiting');
+  assert.strictEqual(await phone.textContent('#turn'), 'Player 2: turn 1 of 1');
+  await answerInField(phone, PLAYER_2);
+  const toThird = await sendLink(phone, 3, true);
+  const phoneOutput = await outputText(phone);
+
+  const third = await open(await browser.newContext(), oneFilePage);
+  await third.page.goto(recorded(oneFilePage, toThird));
+  await checkOpenedAt(third.page, 3);
+  await typeLines(third.page, [...PLAYER_3, ...END]);
+  const passedOn = await result(third.page);
+
+  const wholeText = String.fromCharCode(...whole.output);
+  assert.ok(wholeText.includes('The game finished. Restarting!'));
+  assert.strictEqual(String.fromCharCode(...passedOn.output), wholeText,
+                     'the game passed on by link has the output of the game in one page');
+  assert.strictEqual(passedOn.exitStatus, whole.exitStatus);
+  assert.ok(wholeText.startsWith(phoneOutput), 'the phone played the start of the same game');
+  assert.deepStrictEqual([...first.errors, ...phoneErrors, ...third.errors], []);
+  console.log(`a game passed on by link twice, the second time to the one-file page: the ` +
+              `output of one page (${whole.output.length} bytes)`);
+}
+
+// The one-file page makes links too.
+async function checkOneFilePageSends(browser) {
+  const { page, errors } = await open(await browser.newContext(), oneFilePage);
+  await typeLines(page, ['1', '2', '1', '4']);
+  const link = await sendLink(page, 2);
+  assert.ok(link.startsWith(`${oneFilePage}#game=`), link);
+  assert.deepStrictEqual(errors, []);
+}
+
+// A link the page refuses: the word it says, and a new game to play.
+async function checkRefused(browser, url) {
+  const context = await browser.newContext();
+  const { page, errors } = await open(context, url);
+  await settled(page);
+  // Links made in the page itself, with sound sums.
+  const madeLink = (game) => page.evaluate(async ({ base, made }) => {
+    const { makeLink } = await import('./gameLink.mjs');
+    return makeLink(base, { id: '00112233445566ff', build: globalThis.threeCitiesBuild, ...made });
+  }, { base: url, made: game });
+  const sound = await madeLink({ turn: [1, 3, 2], lines: [...SET_UP, ...PLAYER_1].map((l) => `${l}\n`) });
+  const fragment = sound.slice(sound.indexOf('#'));
+  const cases = [
+    ['cut short', fragment.slice(0, -12), /is damaged: it was cut short or changed/],
+    ['changed', fragment.replace(/turn=1\.3\.2/, 'turn=1.3.3'), /is damaged/],
+    ['answers the game refuses', (await madeLink({ turn: [1, 3, 2], lines: ['1\n', '3\n', 'x\n', '9\n'] }))
+      .replace(/^[^#]*/, ''), /do not bring the game to Player 2's turn/],
+    ['answers that end the game', (await madeLink({ turn: [1, 1, 2], lines: ['2\n'] }))
+      .replace(/^[^#]*/, ''), /do not bring the game to Player 2's turn/],
+    ['another version', fragment.replace(/build=\w+/, 'build=ffffffffffffffff'),
+      /made by another version of three cities/],
+  ];
+  for (const [what, link, message] of cases) {
+    await page.goto(`${url}?record${link}`);
+    await page.waitForSelector('#notice:not([hidden])');
+    assert.match(await page.textContent('#notice'), message, what);
+    // A new game to play, and nothing of the link kept.
+    await typeLines(page, ['1']);
+    assert.match(await outputText(page), /^Welcome!\n[^]*how many players/, what);
+    assert.strictEqual(await page.evaluate(() => location.hash), '', what);
+    assert.strictEqual(await page.evaluate(() => localStorage.getItem('three-cities-game-00112233445566ff')),
+                       null, what);
+    // The next page starts with nothing kept.
+    await page.evaluate(() => localStorage.clear());
+  }
+  // A link of 10 MB that arrives at an open page, which plays on.
+  await page.evaluate(() => {
+    location.hash = `game=${'A'.repeat(10 * 1024 * 1024)}`;
+  });
+  await page.waitForFunction(() => document.querySelector('#notice').textContent.includes('longer than a game link can be'));
+  await typeLines(page, ['3']);
+  assert.match(await outputText(page), /How many turns do you want to play: $/);
+  assert.deepStrictEqual(errors, []);
+  console.log(`${cases.length + 1} links refused with a word, each leaving a game to play`);
+}
+
+withSiteInBrowser(site, async (browser, url) => {
+  await checkPassedOn(browser, url);
+  await checkOneFilePageSends(browser);
+  await checkRefused(browser, url);
+});
