@@ -10,7 +10,9 @@
 // - large pastes: how long the page takes to play them through, and the
 //   longest task while it does;
 // - on an emulated phone, also with the CPU slowed 4x, the first question
-//   on screen and a tap to the next question drawn.
+//   on screen and a tap to the next question drawn;
+// - a game link's length after 100 and 1,000 answers, and the time from
+//   opening a link of 1,000 answers to its player's question drawn.
 // Each figure is reported against its budget.
 'use strict';
 const fs = require('fs');
@@ -24,7 +26,8 @@ const site = path.join(process.argv[2], 'site');
 const PAGE_FILES = ['index.html', 'page.css', 'xterm.css', 'xterm.mjs',
   'terminal.js', 'session.mjs', 'program.mjs', 'byteBuffer.mjs', 'lineDiscipline.mjs',
   'terminalWriter.mjs', 'terminalFit.mjs', 'question.mjs', 'answers.mjs', 'board.mjs',
-  'journal.mjs', 'keptGames.mjs', 'dialogue.mjs', 'reading.mjs', 'build.mjs', 'three-cities.js', 'three-cities.wasm',
+  'journal.mjs', 'keptGames.mjs', 'dialogue.mjs', 'reading.mjs', 'gameLink.mjs', 'qrcode.mjs',
+  'sendGame.mjs', 'build.mjs', 'three-cities.js', 'three-cities.wasm',
   'manifest.webmanifest', 'icon.svg', 'sw.js'];
 const LOADS = 9;
 
@@ -46,6 +49,10 @@ const BUDGETS = {
   millionAnswers: 15,
   longLine: 5,
   endBeforePaste: 1,
+  // A game link: its fragment's most characters, and the milliseconds from
+  // opening one of 1,000 answers to its player's question drawn.
+  linkLength: 65536,
+  linkOpen: 1000,
 };
 
 // 'meets' or 'OVER', as `figure` stands against `budget`.
@@ -239,6 +246,51 @@ async function largePastes(browser, url) {
   }
 }
 
+// The answers of a two-player game that stand at the start of a turn after
+// `answers` answers (4 more than a multiple of 4): one refused answer in the
+// set-up, then turns in which each player visits city 1, checks its money,
+// leaves it and ends the turn. Returns the lines and the turn [X, Y, Z].
+function answersToTurn(answers) {
+  const lines = ['1\n', 'x\n', '2\n', '999\n'];
+  const turns = (answers - lines.length) / 4;
+  for (let i = 0; i < turns; i++) lines.push('1\n', '4\n', '7\n', '4\n');
+  return { lines, turn: [Math.floor(turns / 2) + 1, 999, (turns % 2) + 1] };
+}
+
+// The link of each game, and the time to open the one of 1,000 answers in a
+// fresh context (an empty cache), the median of LOADS.
+async function linkFigures(browser, url) {
+  const maker = await (await browser.newContext()).newPage();
+  await maker.goto(url);
+  const links = {};
+  for (const answers of [100, 1000]) {
+    links[answers] = await maker.evaluate(async ({ base, game }) => {
+      const { makeLink } = await import('./gameLink.mjs');
+      return makeLink(base, { id: '00000000000000b1', build: globalThis.threeCitiesBuild, ...game });
+    }, { base: url, game: answersToTurn(answers) });
+  }
+  await maker.context().close();
+  console.log('\n| game link | characters after "#" | budget |\n|---|---:|---|');
+  for (const [answers, link] of Object.entries(links)) {
+    const length = link.length - link.indexOf('#') - 1;
+    console.log(`| ${answers} answers | ${length.toLocaleString('en')} | ` +
+                `${BUDGETS.linkLength.toLocaleString('en')}: ${verdict(length, BUDGETS.linkLength)} |`);
+  }
+  const times = [];
+  for (let i = 0; i < LOADS; i++) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(links[1000]);
+    times.push(await promptDrawn(page));
+    const opened = await page.textContent('#notice');
+    if (!opened.includes('came by link')) throw new Error(`the link did not open: ${opened}`);
+    await context.close();
+  }
+  console.log(`\n| game link | to its player's question, median of ${LOADS} | fastest | slowest | budget |\n` +
+              '|---|---:|---:|---:|---|');
+  row('opening a link of 1,000 answers', times, BUDGETS.linkOpen);
+}
+
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
@@ -273,6 +325,7 @@ async function main() {
               `(budget ${BUDGETS.resumeTask} ms: ${verdict(many.longest, BUDGETS.resumeTask)})`);
   await largePastes(browser, served);
   await phoneTimes(browser, served);
+  await linkFigures(browser, served);
   await browser.close();
   server.close();
 }

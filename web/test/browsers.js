@@ -3,8 +3,12 @@
 // puppeteer-core behind the same calls (firefox.js; nothing downloads a
 // browser), and the ways to read the state of the game in a page.
 'use strict';
+const crypto = require('crypto');
+const fs = require('fs');
+const path = require('path');
 const { chromium } = require('playwright-core');
 const { serve } = require('../serve.js');
+const { writeServiceWorker } = require('../build-site.js');
 
 // Flags that keep Chromium off the network and fit a machine without a
 // display or a sandbox for root.
@@ -130,6 +134,21 @@ function terminalText(page) {
   });
 }
 
+// Publishes a new build of the program into the site `dir`: the same game
+// with a custom section added to its WebAssembly, so that its bytes, and so
+// its build, differ.
+function publishNewBuild(dir) {
+  const wasm = path.join(dir, 'three-cities.wasm');
+  const name = Buffer.from('published');
+  const section = Buffer.concat([Buffer.from([0, name.length + 1, name.length]), name]);
+  fs.writeFileSync(wasm, Buffer.concat([fs.readFileSync(wasm), section]));
+  const build = crypto.createHash('sha256').update(fs.readFileSync(wasm)).digest('hex').slice(0, 16);
+  const module = path.join(dir, 'build.mjs');
+  fs.writeFileSync(module, fs.readFileSync(module, 'utf8').replace(/'\w+'/, `'${build}'`));
+  writeServiceWorker(dir);
+  return build;
+}
+
 // The engine that a test program drives: its fourth argument, 'chromium'
 // (the default) or 'firefox'.
 const ENGINE = process.argv[4] ?? 'chromium';
@@ -163,6 +182,6 @@ function withSiteInBrowser(site, body) {
 
 module.exports = {
   CHROMIUM_ARGS, ENGINE, PATIENCE, launch, open, settled, result, outputText, paste, typeText,
-  typeLines, typeInput, terminalText,
+  typeLines, typeInput, terminalText, publishNewBuild,
   withSiteInBrowser,
 };

@@ -8,10 +8,12 @@
 // Usage: node link.js BUILD_DIR TRANSCRIPTS_DIR
 'use strict';
 const assert = require('assert');
+const fs = require('fs');
 const path = require('path');
 const { pathToFileURL } = require('url');
+const { serve } = require('../serve.js');
 const {
-  open, settled, result, outputText, typeLines, withSiteInBrowser,
+  open, settled, result, outputText, publishNewBuild, typeLines, withSiteInBrowser,
 } = require('./browsers.js');
 
 const [buildDir] = process.argv.slice(2);
@@ -120,6 +122,43 @@ async function checkOneFilePageSends(browser) {
   assert.deepStrictEqual(errors, []);
 }
 
+// A link made before a new build was published opens on its own build
+// where the browser keeps it, and is refused with a word where it does not.
+async function checkOtherVersion(browser) {
+  const copy = fs.mkdtempSync(path.join(buildDir, 'site-copy-'));
+  fs.cpSync(site, copy, { recursive: true });
+  const server = await serve(copy);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  try {
+    const { page, errors } = await open(await browser.newContext(), url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    const made = await page.evaluate(() => globalThis.threeCitiesBuild);
+    await typeLines(page, ['1', '2', '1', '4']);
+    const link = await sendLink(page, 2);
+    const published = publishNewBuild(copy);
+    await page.reload();
+    await page.waitForSelector('#update-button:not([hidden])');
+    await page.click('#update-button');
+    await page.waitForFunction((build) => globalThis.threeCitiesBuild === build, published);
+    await page.goto(recorded(url, link));
+    await page.waitForFunction((build) => globalThis.threeCitiesBuild === build &&
+      globalThis.threeCities?.state === 'waiting', made);
+    await checkOpenedAt(page, 2);
+    assert.match(page.url(), /\?build=three-cities-\w+&record=?$/);
+    assert.deepStrictEqual(errors, []);
+
+    const fresh = await open(await browser.newContext(), url);
+    await fresh.page.goto(recorded(url, link));
+    await fresh.page.waitForSelector('#notice:not([hidden])');
+    assert.match(await fresh.page.textContent('#notice'), /made by another version of three cities/);
+    assert.strictEqual(await settled(fresh.page), 'waiting');
+  } finally {
+    server.close();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+  console.log('a link of an earlier build: played on it where kept, refused with a word elsewhere');
+}
+
 // A link the page refuses: the word it says, and a new game to play.
 async function checkRefused(browser, url) {
   const context = await browser.newContext();
@@ -169,5 +208,6 @@ async function checkRefused(browser, url) {
 withSiteInBrowser(site, async (browser, url) => {
   await checkPassedOn(browser, url);
   await checkOneFilePageSends(browser);
+  await checkOtherVersion(browser);
   await checkRefused(browser, url);
 });

@@ -5,13 +5,12 @@
 // Usage: node neverLost.js BUILD_DIR TRANSCRIPTS_DIR
 'use strict';
 const assert = require('assert');
-const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const { serve } = require('../serve.js');
-const { writeServiceWorker } = require('../build-site.js');
 const {
-  open, settled, result, paste, typeLines, typeInput, terminalText, withSiteInBrowser,
+  open, settled, result, paste, publishNewBuild, typeLines, typeInput, terminalText,
+  withSiteInBrowser,
 } = require('./browsers.js');
 
 const [buildDir, transcripts] = process.argv.slice(2);
@@ -21,21 +20,6 @@ const site = path.join(buildDir, 'site');
 async function keptGames(page) {
   await page.waitForSelector('#resume:not([hidden])');
   return page.$$eval('#kept-games li p', (items) => items.map((item) => item.textContent));
-}
-
-// Publishes a new build of the program into the site `dir`: the same game
-// with a custom section added to its WebAssembly, so that its bytes, and so
-// its build, differ.
-function publishNewBuild(dir) {
-  const wasm = path.join(dir, 'three-cities.wasm');
-  const name = Buffer.from('published');
-  const section = Buffer.concat([Buffer.from([0, name.length + 1, name.length]), name]);
-  fs.writeFileSync(wasm, Buffer.concat([fs.readFileSync(wasm), section]));
-  const build = crypto.createHash('sha256').update(fs.readFileSync(wasm)).digest('hex').slice(0, 16);
-  const module = path.join(dir, 'build.mjs');
-  fs.writeFileSync(module, fs.readFileSync(module, 'utf8').replace(/'\w+'/, `'${build}'`));
-  writeServiceWorker(dir);
-  return build;
 }
 
 // Half a game, then a new build is published and taken into use: the game
