@@ -247,8 +247,8 @@ package-web: web
 # emulated phone and tablet, checked by axe-core, resumed after a reload,
 # installed, played offline and saved; the ways a kept game could be lost;
 # a game passed on by link, and links refused; last, the typed
-# transcripts, editing, pastes, resuming and offline play again in Firefox
-# (Debian's firefox-esr, driven by puppeteer-core).
+# transcripts, editing, pastes, resuming, offline play and game links again
+# in Firefox (Debian's firefox-esr, driven by puppeteer-core).
 test-web: web
 	node web/test/serve.js $(WEB_DIR)
 	node web/test/lineDiscipline.mjs
@@ -265,6 +265,7 @@ test-web: web
 	node web/test/link.js $(WEB_DIR) tests/transcripts
 	node web/test/browser.js $(WEB_DIR) tests/transcripts firefox
 	node web/test/keep.js $(WEB_DIR) tests/transcripts firefox
+	node web/test/link.js $(WEB_DIR) tests/transcripts firefox
 
 # The page's size and the time to its first prompt.
 bench-web: web

@@ -89,6 +89,7 @@ export class GameSender {
     caption.textContent = svg === null
       ? 'The link is too long for a QR code: send it instead.'
       : `Or let Player ${player} scan this code.`;
+    details.scrollIntoView({ block: 'nearest' });
     status.textContent = await this.share(link, player);
   }
 

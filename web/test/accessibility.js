@@ -1,8 +1,8 @@
 // The page checked by axe-core (pinned by the lock file) in each state a
 // player meets, on a phone (touch, the answer field) and on a desktop (the
 // keyboard): the main menu, the resume offer, the turn menu, the city menu,
-// a purchase question, the pause after the last turn, and the end. Any
-// violation fails.
+// a purchase question, the offer to send the game on and its link with the
+// QR code, the pause after the last turn, and the end. Any violation fails.
 // Usage: node accessibility.js BUILD_DIR
 'use strict';
 const assert = require('assert');
@@ -25,7 +25,9 @@ const STATES = [
   ['turn menu', ['1', '2', '1']],
   ['city menu', ['1']],
   ['purchase question', ['1', '2', '1']],
-  ['pause after the last turn', ['true', '7', '4', '4']],
+  ['offer to send the game on', ['true', '7', '4']],
+  ['link to send, with its QR code', 'send'],
+  ['pause after the last turn', ['4']],
   ['main menu again', ['']],
   ['end', ['2']],
 ];
@@ -62,7 +64,13 @@ async function checkDevice(browser, url, device) {
     await page.click('#resume-button');
     await settled(page);
     for (const [state, lines] of STATES) {
-      for (const line of lines) await answer(page, line, device === 'phone');
+      if (lines === 'send') {
+        await page.click('#send-button');
+        await page.waitForSelector('#send-code svg');
+        if (device !== 'phone') await page.evaluate(() => globalThis.threeCitiesTerminal.focus());
+      } else {
+        for (const line of lines) await answer(page, line, device === 'phone');
+      }
       found.push([state, await violations(page)]);
     }
   } finally {

@@ -4,8 +4,11 @@
 // third profile that opened the second player's link; the whole output is
 // the output of the same answers typed into one page. Links that were cut,
 // blown up, made for another version or whose answers the game refuses each
-// leave a word and a page to play on.
-// Usage: node link.js BUILD_DIR TRANSCRIPTS_DIR
+// leave a word and a page to play on. A link of an earlier build plays on
+// that build where the browser keeps it.
+// In Firefox the same, but the phone is a desktop profile, and the earlier
+// build is left to Chromium.
+// Usage: node link.js BUILD_DIR TRANSCRIPTS_DIR [chromium|firefox]
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -13,7 +16,7 @@ const path = require('path');
 const { pathToFileURL } = require('url');
 const { serve } = require('../serve.js');
 const {
-  open, settled, result, outputText, publishNewBuild, typeLines, withSiteInBrowser,
+  ENGINE, open, settled, result, outputText, publishNewBuild, typeLines, withSiteInBrowser,
 } = require('./browsers.js');
 
 const [buildDir] = process.argv.slice(2);
@@ -37,8 +40,11 @@ async function sendLink(page, player, tap = false) {
   if (tap) await page.tap('#send-button');
   else await page.click('#send-button');
   await page.waitForFunction(() => document.querySelector('#send-status').textContent !== '');
-  const link = await page.inputValue('#send-link');
-  assert.ok(await page.$('#send-code svg path'), 'the link has a QR code');
+  const { link, code } = await page.evaluate(() => ({
+    link: document.querySelector('#send-link').value,
+    code: document.querySelector('#send-code svg path') !== null,
+  }));
+  assert.ok(code, 'the link has a QR code');
   // Typing goes on in the terminal.
   if (!tap) await page.evaluate(() => globalThis.threeCitiesTerminal.focus());
   return link;
@@ -46,6 +52,9 @@ async function sendLink(page, player, tap = false) {
 
 // The page's address with ?record, and the link's fragment.
 const recorded = (page, link) => `${page}?record${link.slice(link.indexOf('#'))}`;
+
+const visible = (page, selector) => page.evaluate((chosen) =>
+  document.querySelector(chosen)?.checkVisibility() ?? false, selector);
 
 // Answers each line in the answer field, as on a phone.
 async function answerInField(page, lines) {
@@ -74,26 +83,31 @@ async function checkPassedOn(browser, url) {
   await typeLines(first.page, [...SET_UP, ...PLAYER_1]);
   const toSecond = await sendLink(first.page, 2);
   assert.ok(toSecond.startsWith(`${url}#game=`), toSecond);
-  assert.match(await first.page.textContent('#send-status'), /copied: send it to Player 2/);
+  // Firefox lets a page write to the clipboard only as the player clicks,
+  // which the test's click may not count as.
+  assert.match(await first.page.textContent('#send-status'),
+               ENGINE === 'chromium' ? /copied: send it to Player 2/ : /send it to Player 2/);
   // The first page plays the whole game, answer after answer.
   await typeLines(first.page, everyAnswer.slice(SET_UP.length + PLAYER_1.length));
   const whole = await result(first.page);
 
-  const phone = await (await browser.newContext(PHONE)).newPage();
+  const onPhone = ENGINE === 'chromium';
+  const phone = await (await browser.newContext(onPhone ? PHONE : undefined)).newPage();
   const phoneErrors = [];
   phone.on('pageerror', (error) => phoneErrors.push(error.message));
   await phone.goto(recorded(url, toSecond));
   await checkOpenedAt(phone, 2);
-  assert.ok(await phone.isVisible('#board tbody tr'), 'the board shows');
-  assert.ok(await phone.isVisible('#reading'), 'the text view shows');
+  assert.ok(await visible(phone, '#board tbody tr'), 'the board shows');
+  if (onPhone) assert.ok(await visible(phone, '#reading'), 'the text view shows');
   // A reload offers the game it keeps.
   await phone.reload();
   await phone.waitForSelector('#resume-button');
-  await phone.tap('#resume-button');
+  await phone.click('#resume-button');
   assert.strictEqual(await settled(phone), 'waiting');
   assert.strictEqual(await phone.textContent('#turn'), 'Player 2: turn 1 of 1');
-  await answerInField(phone, PLAYER_2);
-  const toThird = await sendLink(phone, 3, true);
+  if (onPhone) await answerInField(phone, PLAYER_2);
+  else await typeLines(phone, PLAYER_2);
+  const toThird = await sendLink(phone, 3, onPhone);
   const phoneOutput = await outputText(phone);
 
   const third = await open(await browser.newContext(), oneFilePage);
@@ -144,7 +158,7 @@ async function checkOtherVersion(browser) {
     await page.waitForFunction((build) => globalThis.threeCitiesBuild === build &&
       globalThis.threeCities?.state === 'waiting', made);
     await checkOpenedAt(page, 2);
-    assert.match(page.url(), /\?build=three-cities-\w+&record=?$/);
+    assert.match(await page.evaluate(() => location.href), /\?build=three-cities-\w+&record=?$/);
     assert.deepStrictEqual(errors, []);
 
     const fresh = await open(await browser.newContext(), url);
@@ -194,11 +208,22 @@ async function checkRefused(browser, url) {
     // The next page starts with nothing kept.
     await page.evaluate(() => localStorage.clear());
   }
-  // A link of 10 MB that arrives at an open page, which plays on.
-  await page.evaluate(() => {
-    location.hash = `game=${'A'.repeat(10 * 1024 * 1024)}`;
+  // A link of 10 MB that arrives at an open page, which plays on. Chromium
+  // takes such an address within a page (though not to open a page), and
+  // Firefox refuses it outright.
+  const arrived = await page.evaluate(() => {
+    try {
+      location.hash = `game=${'A'.repeat(10 * 1024 * 1024)}`;
+      return true;
+    } catch {
+      return false;
+    }
   });
-  await page.waitForFunction(() => document.querySelector('#notice').textContent.includes('longer than a game link can be'));
+  assert.strictEqual(arrived, ENGINE === 'chromium');
+  if (arrived) {
+    await page.waitForFunction(() => document.querySelector('#notice').textContent
+      .includes('longer than a game link can be'));
+  }
   await typeLines(page, ['3']);
   assert.match(await outputText(page), /How many turns do you want to play: $/);
   assert.deepStrictEqual(errors, []);
@@ -208,6 +233,6 @@ async function checkRefused(browser, url) {
 withSiteInBrowser(site, async (browser, url) => {
   await checkPassedOn(browser, url);
   await checkOneFilePageSends(browser);
-  await checkOtherVersion(browser);
+  if (ENGINE === 'chromium') await checkOtherVersion(browser);
   await checkRefused(browser, url);
 });
