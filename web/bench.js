@@ -11,8 +11,9 @@
 //   longest task while it does;
 // - on an emulated phone, also with the CPU slowed 4x, the first question
 //   on screen and a tap to the next question drawn;
-// - a game link's length after 100 and 1,000 answers, and the time from
-//   opening a link of 1,000 answers to its player's question drawn.
+// - a game link's length after about 100 and 1,000 answers, and the time
+//   from opening a link of 1,000 answers to its player's question drawn, in
+//   a browser that has visited the page and in a fresh one.
 // Each figure is reported against its budget.
 'use strict';
 const fs = require('fs');
@@ -26,7 +27,7 @@ const site = path.join(process.argv[2], 'site');
 const PAGE_FILES = ['index.html', 'page.css', 'xterm.css', 'xterm.mjs',
   'terminal.js', 'session.mjs', 'program.mjs', 'byteBuffer.mjs', 'lineDiscipline.mjs',
   'terminalWriter.mjs', 'terminalFit.mjs', 'question.mjs', 'answers.mjs', 'board.mjs',
-  'journal.mjs', 'keptGames.mjs', 'dialogue.mjs', 'reading.mjs', 'gameLink.mjs', 'qrcode.mjs',
+  'journal.mjs', 'keptGames.mjs', 'dialogue.mjs', 'reading.mjs', 'gameLink.mjs', 'lean-qr.mjs',
   'sendGame.mjs', 'build.mjs', 'three-cities.js', 'three-cities.wasm',
   'manifest.webmanifest', 'icon.svg', 'sw.js'];
 const LOADS = 9;
@@ -50,7 +51,9 @@ const BUDGETS = {
   longLine: 5,
   endBeforePaste: 1,
   // A game link: its fragment's most characters, and the milliseconds from
-  // opening one of 1,000 answers to its player's question drawn.
+  // opening one of 1,000 answers to its player's question drawn, in a
+  // browser that has visited the page (a fresh one gets the first prompt's
+  // budget besides).
   linkLength: 65536,
   linkOpen: 1000,
 };
@@ -246,15 +249,33 @@ async function largePastes(browser, url) {
   }
 }
 
-// The answers of a two-player game that stand at the start of a turn after
-// `answers` answers (4 more than a multiple of 4): one refused answer in the
-// set-up, then turns in which each player visits city 1, checks its money,
-// leaves it and ends the turn. Returns the lines and the turn [X, Y, Z].
+// The answers of a two-player game that stands at the start of a turn after
+// at least `answers` answers: in each turn the player visits a city, looks
+// at its money, a building or a kind of soldier once or twice, leaves it and
+// ends the turn, each choice drawn from a fixed sequence of pseudo-random
+// numbers. Returns the lines and the turn [X, Y, Z].
 function answersToTurn(answers) {
-  const lines = ['1\n', 'x\n', '2\n', '999\n'];
-  const turns = (answers - lines.length) / 4;
-  for (let i = 0; i < turns; i++) lines.push('1\n', '4\n', '7\n', '4\n');
-  return { lines, turn: [Math.floor(turns / 2) + 1, 999, (turns % 2) + 1] };
+  let seed = 12345;
+  const draw = (n) => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return Math.floor((seed / 2147483648) * n);
+  };
+  const lines = ['1', '2', '999'];
+  let turns = 0;
+  while (lines.length < answers) {
+    lines.push(String(1 + draw(3)));
+    for (let looks = 1 + draw(2); looks > 0; looks--) {
+      const look = 4 + draw(3);
+      lines.push(String(look));
+      if (look !== 4) lines.push(String(draw(6)));
+    }
+    lines.push('7', '4');
+    turns++;
+  }
+  return {
+    lines: lines.map((line) => `${line}\n`),
+    turn: [Math.floor(turns / 2) + 1, 999, (turns % 2) + 1],
+  };
 }
 
 // The link of each game, and the time to open the one of 1,000 answers in a
@@ -263,32 +284,50 @@ async function linkFigures(browser, url) {
   const maker = await (await browser.newContext()).newPage();
   await maker.goto(url);
   const links = {};
+  const counts = {};
   for (const answers of [100, 1000]) {
+    const game = answersToTurn(answers);
     links[answers] = await maker.evaluate(async ({ base, game }) => {
       const { makeLink } = await import('./gameLink.mjs');
       return makeLink(base, { id: '00000000000000b1', build: globalThis.threeCitiesBuild, ...game });
-    }, { base: url, game: answersToTurn(answers) });
+    }, { base: url, game });
+    counts[answers] = game.lines.length;
   }
   await maker.context().close();
   console.log('\n| game link | characters after "#" | budget |\n|---|---:|---|');
   for (const [answers, link] of Object.entries(links)) {
     const length = link.length - link.indexOf('#') - 1;
-    console.log(`| ${answers} answers | ${length.toLocaleString('en')} | ` +
+    console.log(`| ${counts[answers]} answers | ${length.toLocaleString('en')} | ` +
                 `${BUDGETS.linkLength.toLocaleString('en')}: ${verdict(length, BUDGETS.linkLength)} |`);
   }
-  const times = [];
-  for (let i = 0; i < LOADS; i++) {
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    await page.goto(links[1000]);
-    times.push(await promptDrawn(page));
-    const opened = await page.textContent('#notice');
-    if (!opened.includes('came by link')) throw new Error(`the link did not open: ${opened}`);
-    await context.close();
+  console.log(`\n| opening a link of ${counts[1000]} answers | to its player's question, median of ${LOADS} | ` +
+              'fastest | slowest | budget |\n|---|---:|---:|---:|---|');
+  for (const visited of [true, false]) {
+    const times = [];
+    for (let i = 0; i < LOADS; i++) times.push(await openLink(browser, url, links[1000], visited));
+    row(visited ? 'in a browser that has visited the page' : 'in a fresh browser (an empty cache)',
+        times, visited ? BUDGETS.linkOpen : BUDGETS.firstPrompt + BUDGETS.linkOpen);
   }
-  console.log(`\n| game link | to its player's question, median of ${LOADS} | fastest | slowest | budget |\n` +
-              '|---|---:|---:|---:|---|');
-  row('opening a link of 1,000 answers', times, BUDGETS.linkOpen);
+}
+
+// Milliseconds from navigation to `link` until its player's question is
+// drawn, in a fresh context; one that has `visited` the page first, so
+// that the service worker serves it, as it does for a returning player.
+async function openLink(browser, url, link, visited) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  if (visited) {
+    await page.goto(url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    // Away first: from the page itself the link would open without a load.
+    await page.goto('about:blank');
+  }
+  await page.goto(link);
+  const ms = await promptDrawn(page);
+  const opened = await page.textContent('#notice');
+  if (!opened.includes('came by link')) throw new Error(`the link did not open: ${opened}`);
+  await context.close();
+  return ms;
 }
 
 function median(values) {

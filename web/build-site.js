@@ -11,13 +11,13 @@ const path = require('path');
 
 const web = __dirname;
 const xterm = path.join(web, 'node_modules', '@xterm', 'xterm');
-const qrcode = path.join(web, 'node_modules', 'qrcode-generator', 'dist', 'qrcode.mjs');
+const leanQr = path.join(web, 'node_modules', 'lean-qr');
 
 // The page's own modules, each after the ones it imports.
 const PAGE_MODULES = ['build.mjs', 'byteBuffer.mjs', 'lineDiscipline.mjs',
   'terminalWriter.mjs', 'program.mjs', 'session.mjs', 'terminalFit.mjs', 'question.mjs',
   'answers.mjs', 'board.mjs', 'journal.mjs', 'keptGames.mjs', 'dialogue.mjs', 'reading.mjs',
-  'gameLink.mjs', 'qrcode.mjs', 'sendGame.mjs', 'terminal.js'];
+  'gameLink.mjs', 'lean-qr.mjs', 'sendGame.mjs', 'terminal.js'];
 
 // Every file of the site and where it comes from.
 function siteFiles(buildDir) {
@@ -32,7 +32,8 @@ function siteFiles(buildDir) {
     'xterm.mjs': path.join(xterm, 'lib', 'xterm.mjs'),
     'xterm.css': path.join(xterm, 'css', 'xterm.css'),
     'xterm-LICENSE.txt': path.join(xterm, 'LICENSE'),
-    'qrcode.mjs': qrcode,
+    'lean-qr.mjs': path.join(leanQr, 'index.mjs'),
+    'lean-qr-LICENSE.txt': path.join(leanQr, 'LICENSE'),
     'LICENSE.txt': path.join(web, '..', 'LICENSE'),
     'three-cities.js': path.join(buildDir, 'three-cities.js'),
     'three-cities.wasm': path.join(buildDir, 'three-cities.wasm'),
@@ -135,13 +136,8 @@ function inlined(code, what) {
 // imports go, since what they name stands earlier in the same script.
 function unwrapped(file, name) {
   const exports = [];
-  // The QR encoder also exports its one function as the default, which the
-  // page does not import.
-  const source = name === 'qrcode.mjs'
-    ? replaceOnce(read(file), '\nexport default qrcode;\n', '\n', 'the default export of qrcode.mjs')
-    : read(file);
-  const code = source
-    .replace(/^import \{[^}]*\} from '\.\/[\w.]+';\n/gm, '')
+  const code = read(file)
+    .replace(/^import \{[^}]*\} from '\.\/[\w.-]+';\n/gm, '')
     .replace(/^export ((?:class|(?:async )?function|const) ([\w$]+))/gm, (all, declaration, exported) => {
       exports.push(exported);
       return declaration;
@@ -155,9 +151,24 @@ function unwrapped(file, name) {
     : `const { ${names} } = (() => {\n${code}return { ${names} };\n})();`;
 }
 
+// A minified package module as part of one script, inside a function of its
+// own, giving back what its one closing `export{a as b,...}` names.
+function unwrappedPackage(file, name) {
+  const code = read(file);
+  const exported = code.match(/export\s*\{([^}]*)\}\s*;?\s*$/);
+  if (exported === null || /\b(import|export)\b/.test(code.slice(0, exported.index))) {
+    throw new Error(`${name} no longer exports its names in one closing statement`);
+  }
+  const pairs = exported[1].split(',').map((pair) => pair.trim().split(/\s+as\s+/));
+  const names = pairs.map(([local, as = local]) => `${as}: ${local}`).join(', ');
+  return `const { ${pairs.map(([local, as = local]) => as).join(', ')} } = (() => {\n` +
+    `${code.slice(0, exported.index)}\nreturn { ${names} };\n})();`;
+}
+
 // The modules that make the page, as one script: xterm.js inside a function
 // of its own, so that its names stay apart from the page's, giving back
-// what it exports as Terminal; then the page's modules.
+// what it exports as Terminal; then the page's modules, the QR encoder
+// among them.
 function pageScript(files) {
   const xtermModule = read(files['xterm.mjs']);
   const exported = xtermModule.match(/export\s*\{\s*([\w$]+)\s+as\s+Terminal\s*\}\s*;?/g);
@@ -170,7 +181,8 @@ function pageScript(files) {
     replaceOnce(xtermModule, exported[0], `return ${terminalName};`,
                 'the export of xterm.mjs'),
     '})();',
-    ...PAGE_MODULES.map((name) => unwrapped(files[name], name)),
+    ...PAGE_MODULES.map((name) => (name === 'lean-qr.mjs'
+      ? unwrappedPackage(files[name], name) : unwrapped(files[name], name))),
   ].join('\n');
 }
 

@@ -1,9 +1,10 @@
 // The offer to send the game on when a turn has passed to another player:
 // "Send the game to Player N" makes the game's link, shares it where the
 // browser can share, and copies it otherwise; the link also stands in a
-// field to copy by hand, and as a QR code for a player in the same room.
+// field to copy by hand, and as a QR code for a player in the same room
+// (drawn by lean-qr, an npm package).
 
-import { qrcode } from './qrcode.mjs';
+import { generate } from './lean-qr.mjs';
 
 const SVG = 'http://www.w3.org/2000/svg';
 
@@ -15,17 +16,15 @@ const QUIET_ZONE = 4;
 function qrCode(text) {
   let code;
   try {
-    code = qrcode(0, 'L');
-    code.addData(text, 'Byte');
-    code.make();
+    code = generate(text);
   } catch {
     return null;
   }
-  const count = code.getModuleCount();
+  const count = code.size;
   let path = '';
-  for (let row = 0; row < count; row++) {
-    for (let col = 0; col < count; col++) {
-      if (code.isDark(row, col)) path += `M${col + QUIET_ZONE} ${row + QUIET_ZONE}h1v1h-1z`;
+  for (let y = 0; y < count; y++) {
+    for (let x = 0; x < count; x++) {
+      if (code.get(x, y)) path += `M${x + QUIET_ZONE} ${y + QUIET_ZONE}h1v1h-1z`;
     }
   }
   const size = count + 2 * QUIET_ZONE;

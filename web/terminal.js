@@ -15,7 +15,7 @@
 //   reading.mjs         the dialogue as text that reflows, for phones;
 //   gameLink.mjs        a game passed on by link, made and read;
 //   sendGame.mjs        the offer to send the game on, with a QR code
-//                       (qrcode.mjs, an npm package).
+//                       (lean-qr.mjs, an npm package).
 // This module makes the terminal and the status line, offers to resume,
 // opens game links, saves the dialogue, installs the service worker (sw.js)
 // and joins the rest.
