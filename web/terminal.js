@@ -430,13 +430,12 @@ function start() {
     }
     let lines;
     try {
-      lines = await unpackLink(link);
+      [lines, held] = await Promise.all([unpackLink(link), heldGames().catch(() => new Set())]);
     } catch (error) {
       dropLink();
       note(error.message);
       return false;
     }
-    held = await heldGames().catch(() => new Set());
     // The game kept here under the link's id, when the link takes it
     // further; any other game keeps its id, and the link's game gets one of
     // its own.
