@@ -83,7 +83,7 @@ export class GameSender {
     }
     field.value = link;
     const svg = qrCode(link);
-    if (svg !== null) svg.setAttribute('aria-label', `The link as a QR code, for Player ${player} to scan`);
+    svg?.setAttribute('aria-label', `The link as a QR code, for Player ${player} to scan`);
     code.replaceChildren(...(svg === null ? [] : [svg]));
     caption.textContent = svg === null
       ? 'The link is too long for a QR code: send it instead.'
@@ -97,7 +97,11 @@ export class GameSender {
   async share(link, player) {
     if (typeof navigator.share === 'function') {
       try {
-        await navigator.share({ title: 'three cities', text: `Your turn in three cities, Player ${player}.`, url: link });
+        await navigator.share({
+          title: 'three cities',
+          text: `Your turn in three cities, Player ${player}.`,
+          url: link,
+        });
         return `The link was shared: Player ${player} opens it to play the turn.`;
       } catch {
         // Not shared: the field and the code remain.

@@ -281,7 +281,8 @@ function start() {
   }, async () => {
     const turn = turnOf(reader.heading);
     if (turn === null) return null;
-    const link = await makeLink(pageAddress(), { id: journal.id, build: BUILD_ID, turn, lines: played });
+    const link = await makeLink(pageAddress(),
+                                { id: journal.id, build: BUILD_ID, turn, lines: played });
     return link.length - link.indexOf('#') - 1 > MAX_LINK ? null : link;
   });
   // Whom to offer the game to: the player whose turn has just begun after
@@ -363,7 +364,8 @@ function start() {
     }
     // The heading is read from the output only when asked.
     const atTurn = reader.turnBegins();
-    if (changed.state !== 'waiting' || !atTurn || reader.heading !== `Turn ${x} of ${y} for player ${z}.`) {
+    const named = `Turn ${x} of ${y} for player ${z}.`;
+    if (changed.state !== 'waiting' || !atTurn || reader.heading !== named) {
       refuseLink(LINK_TEXTS.refused(z));
       return false;
     }
@@ -525,8 +527,9 @@ function start() {
     const text = event.clipboardData?.getData('text/plain');
     if (!text || session === null) return;
     event.preventDefault();
-    if (opening !== null) return;
     event.stopImmediatePropagation();
+    // While a link's game is replayed, nothing pasted is taken.
+    if (opening !== null) return;
     if (session.state === 'ended') send(text);
     else session.paste(text);
   }, true);

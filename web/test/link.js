@@ -127,12 +127,22 @@ async function checkPassedOn(browser, url) {
               `output of one page (${whole.output.length} bytes)`);
 }
 
-// The one-file page makes links too.
+// The one-file page makes links too, and shares them where the browser can
+// share (as a phone's browser does; here a stand-in that keeps what it is
+// given).
 async function checkOneFilePageSends(browser) {
   const { page, errors } = await open(await browser.newContext(), oneFilePage);
   await typeLines(page, ['1', '2', '1', '4']);
+  await page.evaluate(() => Object.defineProperty(navigator, 'share', {
+    configurable: true,
+    value: async (data) => {
+      globalThis.shared = data;
+    },
+  }));
   const link = await sendLink(page, 2);
   assert.ok(link.startsWith(`${oneFilePage}#game=`), link);
+  assert.strictEqual(await page.evaluate(() => globalThis.shared.url), link);
+  assert.match(await page.textContent('#send-status'), /shared: Player 2 opens it/);
   assert.deepStrictEqual(errors, []);
 }
 
