@@ -377,6 +377,7 @@ function start() {
     store.remove(id);
     const characters = lines.reduce((sum, line) => sum + line.length + 1, 0);
     store.makeRoom(journal.keep, characters).forEach(journalEvents.letGo);
+    journal.describe(named);
     journal.beginWith(lines);
     publishBuilds(store);
     cameByLink = true;
@@ -439,11 +440,12 @@ function start() {
       return false;
     }
     // The game kept here under the link's id, when the link takes it
-    // further; any other game keeps its id, and the link's game gets one of
-    // its own.
+    // further (and no other tab plays it); any other game keeps its id, and
+    // the link's game gets one of its own.
     const kept = store.read(link.id);
+    const elsewhere = held.has(link.id) && journal?.id !== link.id;
     const further = kept !== null && !kept.damaged && kept.build === BUILD_ID &&
-      !held.has(link.id) && kept.lines.length <= lines.length &&
+      !elsewhere && kept.lines.length <= lines.length &&
       kept.lines.every((line, i) => line === lines[i]);
     const id = kept === null || further ? link.id : newGameId();
     list.hide();

@@ -50,6 +50,10 @@ class Page {
     return this.page.reload();
   }
 
+  close() {
+    return this.page.close();
+  }
+
   evaluate(fn, arg) {
     return this.page.evaluate(fn, arg);
   }

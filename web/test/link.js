@@ -92,7 +92,8 @@ async function checkPassedOn(browser, url) {
   const whole = await result(first.page);
 
   const onPhone = ENGINE === 'chromium';
-  const phone = await (await browser.newContext(onPhone ? PHONE : undefined)).newPage();
+  const phoneContext = await browser.newContext(onPhone ? PHONE : undefined);
+  const phone = await phoneContext.newPage();
   const phoneErrors = [];
   phone.on('pageerror', (error) => phoneErrors.push(error.message));
   await phone.goto(recorded(url, toSecond));
@@ -109,6 +110,22 @@ async function checkPassedOn(browser, url) {
   else await typeLines(phone, PLAYER_2);
   const toThird = await sendLink(phone, 3, onPhone);
   const phoneOutput = await outputText(phone);
+  // The next link of the game, opened where the game is kept, takes that
+  // game further: still one game kept, now at the third player's turn.
+  await phone.close();
+  const later = await phoneContext.newPage();
+  await later.goto(recorded(url, toThird));
+  await checkOpenedAt(later, 3);
+  assert.deepStrictEqual(await later.evaluate(() => Object.keys(localStorage)
+    .filter((key) => /^three-cities-game-[0-9a-f]{16}$/.test(key))
+    .map((key) => JSON.parse(localStorage.getItem(key)).heading)), ['Turn 1 of 1 for player 3.']);
+  // The same link again, in the page that plays the game: still one game.
+  await later.evaluate((fragment) => {
+    location.hash = fragment;
+  }, toThird.slice(toThird.indexOf('#')));
+  await later.waitForFunction(() => location.hash === '' && globalThis.threeCities?.state === 'waiting');
+  assert.strictEqual(await later.evaluate(() => Object.keys(localStorage)
+    .filter((key) => /^three-cities-game-[0-9a-f]{16}$/.test(key)).length), 1);
 
   const third = await open(await browser.newContext(), oneFilePage);
   await third.page.goto(recorded(oneFilePage, toThird));
