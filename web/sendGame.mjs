@@ -88,8 +88,8 @@ export class GameSender {
     caption.textContent = svg === null
       ? 'The link is too long for a QR code: send it instead.'
       : `Or let Player ${player} scan this code.`;
-    details.scrollIntoView({ block: 'nearest' });
     status.textContent = await this.share(link, player);
+    if (offers === this.offers) details.scrollIntoView({ block: 'nearest' });
   }
 
   // Shares the link where the browser can, else copies it; says what

@@ -6,11 +6,13 @@
 // blown up, made for another version or whose answers the game refuses each
 // leave a word and a page to play on. A link of an earlier build plays on
 // that build where the browser keeps it.
-// In Firefox the same, but the phone is a desktop profile, and the earlier
-// build is left to Chromium.
+// The QR code reads back as the link. In Firefox the same, but the phone is
+// a desktop profile, and the QR code and the earlier build are left to
+// Chromium.
 // Usage: node link.js BUILD_DIR TRANSCRIPTS_DIR [chromium|firefox]
 'use strict';
 const assert = require('assert');
+const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { pathToFileURL } = require('url');
@@ -50,6 +52,14 @@ async function sendLink(page, player, tap = false) {
   return link;
 }
 
+// What the QR code on the page reads as, to zbarimg (package zbar-tools).
+async function qrText(page) {
+  const image = path.join(buildDir, 'link-qr.png');
+  await page.locator('#send-code svg').screenshot({ path: image });
+  return execFileSync('zbarimg', ['-q', '--raw', image], { stdio: ['ignore', 'pipe', 'ignore'] })
+    .toString().replace(/\n$/, '');
+}
+
 // The page's address with ?record, and the link's fragment.
 const recorded = (page, link) => `${page}?record${link.slice(link.indexOf('#'))}`;
 
@@ -83,6 +93,7 @@ async function checkPassedOn(browser, url) {
   await typeLines(first.page, [...SET_UP, ...PLAYER_1]);
   const toSecond = await sendLink(first.page, 2);
   assert.ok(toSecond.startsWith(`${url}#game=`), toSecond);
+  if (ENGINE === 'chromium') assert.strictEqual(await qrText(first.page), toSecond, 'the QR code');
   // Firefox lets a page write to the clipboard only as the player clicks,
   // which the test's click may not count as.
   assert.match(await first.page.textContent('#send-status'),
@@ -109,6 +120,7 @@ async function checkPassedOn(browser, url) {
   if (onPhone) await answerInField(phone, PLAYER_2);
   else await typeLines(phone, PLAYER_2);
   const toThird = await sendLink(phone, 3, onPhone);
+  if (onPhone) await phone.screenshot({ path: path.join(buildDir, 'phone-link.png') });
   const phoneOutput = await outputText(phone);
   // The next link of the game, opened where the game is kept, takes that
   // game further: still one game kept, now at the third player's turn.
