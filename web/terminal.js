@@ -305,8 +305,10 @@ function start() {
     letGo: (game) => note(`To make room, the kept game played least recently (${kept(game)}) ` +
                           'was let go.'),
   };
-  const betweenGames = () => session === null || session.state === 'ended' ||
-    (journal !== null && journal.characters === 0);
+  // A game that a link brings is not kept until its replay is done, but is
+  // no time to change versions either.
+  const betweenGames = () => opening === null && (session === null ||
+    session.state === 'ended' || (journal !== null && journal.characters === 0));
   const updates = installServiceWorker(betweenGames);
 
   // The status, said again only when it changes, so that a screen reader
