@@ -257,8 +257,10 @@ async function largePastes(browser, url) {
 function answersToTurn(answers) {
   let seed = 12345;
   const draw = (n) => {
-    seed = (seed * 1103515245 + 12345) % 2147483648;
-    return Math.floor((seed / 2147483648) * n);
+    seed ^= seed << 13;
+    seed ^= seed >>> 17;
+    seed ^= seed << 5;
+    return (seed >>> 0) % n;
   };
   const lines = ['1', '2', '999'];
   let turns = 0;

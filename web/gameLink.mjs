@@ -127,7 +127,8 @@ export function turnOf(heading) {
 }
 
 // The link to the page at `page` that brings the game `id` of `build` to
-// `turn` ([X, Y, Z]) with `lines`, the lines handed to the program.
+// `turn` ([X, Y, Z]) with `lines`, the lines handed to the program; null
+// when it would be longer than a link may be.
 export async function makeLink(page, { id, build, turn, lines }) {
   const answersJson = JSON.stringify(lines.filter((line) => line !== null));
   const fields = new URLSearchParams({
@@ -137,7 +138,8 @@ export async function makeLink(page, { id, build, turn, lines }) {
     sum: crc32(summed({ id, build, turn }, answersJson)),
     answers: toBase64Url(await deflate(new TextEncoder().encode(answersJson))),
   });
-  return `${page}#${fields}`;
+  const fragment = fields.toString();
+  return fragment.length > MAX_LINK ? null : `${page}#${fragment}`;
 }
 
 // The game link in `fragment` (an address's "#..."), unchecked as yet in

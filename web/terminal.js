@@ -34,7 +34,7 @@ import { Dialogue } from './dialogue.mjs';
 import { ReadingView } from './reading.mjs';
 import { fitToContainer } from './terminalFit.mjs';
 import {
-  MAX_LINK, linksWork, makeLink, parseLink, turnOf, unpackLink,
+  linksWork, makeLink, parseLink, turnOf, unpackLink,
 } from './gameLink.mjs';
 import { GameSender } from './sendGame.mjs';
 
@@ -281,9 +281,7 @@ function start() {
   }, async () => {
     const turn = turnOf(reader.heading);
     if (turn === null) return null;
-    const link = await makeLink(pageAddress(),
-                                { id: journal.id, build: BUILD_ID, turn, lines: played });
-    return link.length - link.indexOf('#') - 1 > MAX_LINK ? null : link;
+    return makeLink(pageAddress(), { id: journal.id, build: BUILD_ID, turn, lines: played });
   });
   // Whom to offer the game to: the player whose turn has just begun after
   // another's, at the first question of that turn.

@@ -70,6 +70,16 @@ function crc32(bytes) {
     ...GAME, lines: ['1\n', null] }))), ['1\n']);
   assert.deepStrictEqual(turnOf('Turn 2 of 20 for player 10.'), [2, 20, 10]);
   assert.strictEqual(turnOf('Turn 2 of 20 for player 10'), null);
+  // A game whose answers pack to more than a link may hold makes none.
+  let seed = 1;
+  const noise = () => Array.from({ length: 4000 }, () => {
+    seed ^= seed << 13;
+    seed ^= seed >>> 17;
+    seed ^= seed << 5;
+    return String.fromCharCode(33 + ((seed >>> 0) % 90));
+  }).join('');
+  const lines = Array.from({ length: 45 }, () => `${noise()}\n`);
+  assert.ok(await makeLink(PAGE, { ...GAME, lines }) === null, 'a link past the bound is made');
   // Other fragments are no game links.
   for (const other of ['', '#', '#top', '#answers=1&game=x']) assert.strictEqual(parseLink(other), null);
 }
