@@ -1,7 +1,8 @@
 // What the page's tests and benchmark share: the browsers, Debian's Chromium
 // started headless by playwright-core and Debian's Firefox ESR by
 // puppeteer-core behind the same calls (firefox.js; nothing downloads a
-// browser), and the ways to read the state of the game in a page.
+// browser), the ways to read the state of the game in a page, and a new
+// build published into a copy of the site.
 'use strict';
 const crypto = require('crypto');
 const fs = require('fs');
