@@ -82,7 +82,7 @@ export class Dialogue {
   }
 
   // How many lines the dialogue has had, the current one included: the
-  // number of the line after the last, for since().
+  // number of the line after the last, for between().
   lineCount() {
     return this.dropped + this.lines.length + 1;
   }

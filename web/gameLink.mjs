@@ -16,7 +16,7 @@
 // answers once unpacked and each line are bounded and checked before
 // anything is played. Nothing here needs a browser.
 
-import { MAX_JOURNAL_CHARACTERS } from './journal.mjs';
+import { MAX_JOURNAL_CHARACTERS, charactersIn } from './journal.mjs';
 import { MAX_LINE_BYTES } from './lineDiscipline.mjs';
 
 // The most characters a link's fragment may have.
@@ -34,10 +34,17 @@ const FIELDS = {
   answers: /^[\w-]*$/,
 };
 
+// What the page says of a link that it does not open.
 export const LINK_TEXTS = {
   long: 'This game link is longer than a game link can be, so it was not opened.',
   damaged: 'This game link is damaged: it was cut short or changed on its way, so it was ' +
     'not opened. Ask for the link again.',
+  foreign: 'This game link was made by another version of three cities, which this site no ' +
+    'longer has, so it cannot be opened here.',
+  unable: 'This browser cannot open game links.',
+  slow: 'This game link took too long to open, so it was not opened.',
+  refused: (player) => `The answers in this game link do not bring the game to Player ${
+    player}'s turn, so it was not opened.`,
 };
 
 // Why a link cannot be opened: `kind` is 'long' or 'damaged', the message
@@ -186,7 +193,6 @@ export async function unpackLink(link) {
   const sound = Array.isArray(lines) && lines.every((line) => typeof line === 'string' &&
     line.length <= MAX_LINE_BYTES + 1 && encoder.encode(line).length <= MAX_LINE_BYTES + 1);
   if (!sound) throw new LinkError('damaged');
-  const characters = lines.reduce((sum, line) => sum + line.length + 1, 0);
-  if (characters > MAX_JOURNAL_CHARACTERS) throw new LinkError('long');
+  if (charactersIn(lines) > MAX_JOURNAL_CHARACTERS) throw new LinkError('long');
   return lines;
 }

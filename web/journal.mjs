@@ -61,6 +61,9 @@ export function newGameId() {
 const indexKey = (id) => (id === LEGACY_ID ? LEGACY : PREFIX + id);
 const chunkKey = (id, n) => `${indexKey(id)}-${n}`;
 const charactersOf = (line) => (line?.length ?? 0) + 1;
+
+// The characters that `lines` take in a journal, each with its line end.
+export const charactersIn = (lines) => lines.reduce((n, line) => n + charactersOf(line), 0);
 // Whether a write failed because the storage is full (as each browser says
 // it).
 const isStorageFull = (error) => error?.name === 'QuotaExceededError' ||
@@ -215,8 +218,7 @@ export class GameStore {
     const gone = [];
     for (;;) {
       const games = this.list();
-      const characters = games.reduce((sum, game) => sum + game.lines
-        .reduce((n, line) => n + charactersOf(line), 0), 0);
+      const characters = games.reduce((sum, game) => sum + charactersIn(game.lines), 0);
       if (games.length < MAX_GAMES && characters + room <= MAX_KEPT_CHARACTERS) return gone;
       const oldest = this.letGoOldest(keep);
       if (oldest === null) return gone;
@@ -260,7 +262,7 @@ export class Journal {
       this.chunks = game.chunks.length > 0 ? game.chunks.map((chunk) => [...chunk]) : [[]];
       this.unsaved = this.chunks.length - 1;
       for (const chunk of this.chunks) {
-        this.chunkCharacters = chunk.reduce((n, line) => n + charactersOf(line), 0);
+        this.chunkCharacters = charactersIn(chunk);
         this.characters += this.chunkCharacters;
       }
       return;

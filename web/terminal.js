@@ -27,14 +27,14 @@ import { QuestionReader } from './question.mjs';
 import { AnswerPanel } from './answers.mjs';
 import { Board } from './board.mjs';
 import {
-  GameStore, Journal, heldGames, holdGame, newGameId, pageStorage,
+  GameStore, Journal, charactersIn, heldGames, holdGame, newGameId, pageStorage,
 } from './journal.mjs';
 import { KeptGames, answersText } from './keptGames.mjs';
 import { Dialogue } from './dialogue.mjs';
 import { ReadingView } from './reading.mjs';
 import { fitToContainer } from './terminalFit.mjs';
 import {
-  linksWork, makeLink, parseLink, turnOf, unpackLink,
+  LINK_TEXTS, linksWork, makeLink, parseLink, turnOf, unpackLink,
 } from './gameLink.mjs';
 import { GameSender } from './sendGame.mjs';
 
@@ -53,15 +53,6 @@ const TEXTS = touch ? {
   pause: 'The last turn is over. Press Enter to end the game.',
 };
 const OFFER_TEXT = 'Resume a kept game or start anew.';
-const LINK_TEXTS = {
-  foreign: 'This game link was made by another version of three cities, which this site no ' +
-    'longer has, so it cannot be opened here.',
-  unable: 'This browser cannot open game links.',
-  slow: 'This game link took too long to open, so it was not opened.',
-  refused: (player) => `The answers in this game link do not bring the game to Player ${
-    player}'s turn, so it was not opened.`,
-};
-
 // How long the replay of a game link may take before the page gives up on
 // it: many times what the longest link takes on a slow phone.
 const LINK_PATIENCE_MS = 60000;
@@ -318,8 +309,8 @@ function start() {
   // Whose turn it is, from the heading "Turn X of Y for player Z.".
   const turn = document.getElementById('turn');
   function showTurn(heading) {
-    const match = heading.match(/^Turn (\d+) of (\d+) for player (\d+)\.$/);
-    const text = match ? `Player ${match[3]}: turn ${match[1]} of ${match[2]}` : '';
+    const [x, y, z] = turnOf(heading) ?? [];
+    const text = z === undefined ? '' : `Player ${z}: turn ${x} of ${y}`;
     if (turn.textContent !== text) turn.textContent = text;
     turn.hidden = text === '';
   }
@@ -355,7 +346,8 @@ function start() {
   // has come to the first question of the turn the link names; otherwise it
   // is let go, with a word. Returns whether the page goes on with it.
   function settleLink(changed) {
-    const { link: { turn: [x, y, z] }, lines, id } = opening;
+    const { link: { turn }, lines, id } = opening;
+    const [x, y, z] = turn;
     if (changed.state === 'failed') {
       // The link stays in the address, for a reload to try again.
       clearTimeout(opening.timer);
@@ -364,8 +356,7 @@ function start() {
     }
     // The heading is read from the output only when asked.
     const atTurn = reader.turnBegins();
-    const named = `Turn ${x} of ${y} for player ${z}.`;
-    if (changed.state !== 'waiting' || !atTurn || reader.heading !== named) {
+    if (changed.state !== 'waiting' || !atTurn || turnOf(reader.heading)?.join() !== turn.join()) {
       refuseLink(LINK_TEXTS.refused(z));
       return false;
     }
@@ -375,9 +366,8 @@ function start() {
     // A game kept here under the link's id is the same game, which the
     // link takes further.
     store.remove(id);
-    const characters = lines.reduce((sum, line) => sum + line.length + 1, 0);
-    store.makeRoom(journal.keep, characters).forEach(journalEvents.letGo);
-    journal.describe(named);
+    store.makeRoom(journal.keep, charactersIn(lines)).forEach(journalEvents.letGo);
+    journal.describe(reader.heading);
     journal.beginWith(lines);
     publishBuilds(store);
     cameByLink = true;
