@@ -3,12 +3,27 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "platformArena.h"
+
 namespace {
+
+using three_cities::platform::Arena;
+
+// The entries by key. std::less<> lets a lookup compare the stored keys with
+// the section and entry names directly, without building the key text.
+using Entries =
+    std::map<three_cities::platform::ArenaText, Chameleon, std::less<>,
+             three_cities::platform::ArenaAllocator<std::pair<
+                 const three_cities::platform::ArenaText, Chameleon>>>;
 
 // What trimming removes from both ends of a name or a value.
 constexpr std::string_view kLineSpace = " \t\r\n";
@@ -53,15 +68,12 @@ bool operator<(const KeyParts& parts, std::string_view key) {
   return compareKey(key, parts) > 0;
 }
 
-}  // namespace
-
 // Turns the lines of a file into entries of the map. line() holds every rule
 // of the format; the rest of the class only reads the file and stores the
 // entries fast, and says what each of its tricks must keep.
-class ConfigFile::Reader {
+class Reader {
  public:
-  Reader(Content& content, three_cities::platform::Arena& arena)
-      : content_(content), arena_(arena) {}
+  Reader(Entries& content, Arena& arena) : content_(content), arena_(arena) {}
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
 
@@ -176,8 +188,8 @@ class ConfigFile::Reader {
   // Bounds the memory held back for a very long section.
   static constexpr std::size_t kMaxPending = 512;
 
-  Content& content_;
-  three_cities::platform::Arena& arena_;
+  Entries& content_;
+  Arena& arena_;
   std::string section_;
   std::vector<Entry> pending_;
   std::string names_;
@@ -191,7 +203,7 @@ class ConfigFile::Reader {
 // in memory whole. Each block is one large read on every C library, since the
 // file has no buffer of its own. Lines are cut out of the blocks as views;
 // only a line that runs on into the next block is copied.
-bool ConfigFile::Reader::readFile(std::FILE* file) {
+bool Reader::readFile(std::FILE* file) {
   std::setvbuf(file, nullptr, _IONBF, 0);
   constexpr std::size_t kFirstBlockSize = std::size_t{1} << 14;
   constexpr std::size_t kBlockSize = std::size_t{1} << 18;
@@ -228,43 +240,49 @@ bool ConfigFile::Reader::readFile(std::FILE* file) {
   return std::ferror(file) == 0;
 }
 
-namespace {
-
 // The arena's first block: room for the entries of a typical settings file
 // at once, so that a small file takes one block.
 constexpr std::size_t kFirstArenaBlockSize = std::size_t{1} << 14;
 
 }  // namespace
 
+// The arena comes first, so that the map, which takes its nodes and key texts
+// from it, is destroyed before it.
+struct ConfigFile::Content {
+  Content()
+      : arena(kFirstArenaBlockSize),
+        entries(three_cities::platform::allocatorOf(arena)) {}
+
+  Arena arena;
+  Entries entries;
+  bool loaded = false;
+};
+
 ConfigFile::ConfigFile(const std::string& configFile)
-    : arena_(std::make_shared<three_cities::platform::Arena>(
-          kFirstArenaBlockSize)),
-      content_(three_cities::platform::allocatorOf(*arena_)) {
+    : content_(std::make_unique<Content>()) {
   // Binary mode, so that every platform sees the same bytes; the reader
   // itself takes a carriage return before a line feed as part of the line end.
   const std::unique_ptr<std::FILE, CloseFile> file(
       std::fopen(configFile.c_str(), "rb"));
   if (!file) return;
-  loaded_ = Reader(content_, *arena_).readFile(file.get());
+  content_->loaded =
+      Reader(content_->entries, content_->arena).readFile(file.get());
 }
 
-// The entries move; the arena they live in stays shared with `other`, whose
-// emptied map keeps allocating from it.
-ConfigFile::ConfigFile(ConfigFile&& other) noexcept
-    // The arena is shared, not taken over.
-    // NOLINTNEXTLINE(performance-move-constructor-init)
-    : arena_(other.arena_),
-      content_(std::move(other.content_)),
-      loaded_(other.loaded_) {
-  other.content_.clear();
-  other.loaded_ = false;
-}
+ConfigFile::ConfigFile(ConfigFile&& other) noexcept = default;
+
+ConfigFile::~ConfigFile() = default;
+
+bool ConfigFile::loaded() const { return content_ && content_->loaded; }
 
 const Chameleon& ConfigFile::Value(const std::string& section,
                                    const std::string& entry) const {
-  const auto it = content_.find(KeyParts{section, entry});
-  if (it == content_.end()) throw "does not exist";
-  return it->second;
+  if (content_) {
+    const Entries& entries = content_->entries;
+    const auto it = entries.find(KeyParts{section, entry});
+    if (it != entries.end()) return it->second;
+  }
+  throw "does not exist";
 }
 
 const Chameleon& ConfigFile::Value(const std::string& section,
@@ -283,14 +301,17 @@ const Chameleon& ConfigFile::Value(const std::string& section,
 const Chameleon& ConfigFile::valueOrInsert(const std::string& section,
                                            const std::string& entry,
                                            Chameleon&& fallback) {
+  if (!content_) content_ = std::make_unique<Content>();
+  Entries& entries = content_->entries;
   const KeyParts parts{section, entry};
-  const auto it = content_.lower_bound(parts);
-  if (it != content_.end() && compareKey(it->first, parts) == 0) {
+  const auto it = entries.lower_bound(parts);
+  if (it != entries.end() && compareKey(it->first, parts) == 0) {
     return it->second;
   }
-  return content_
+  return entries
       .emplace_hint(it,
-                    three_cities::platform::keepKey(*arena_, section, entry),
+                    three_cities::platform::keepKey(content_->arena, section,
+                                                    entry),
                     std::move(fallback))
       ->second;
 }

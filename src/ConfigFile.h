@@ -1,15 +1,11 @@
 #ifndef THREE_CITIES_SRC_CONFIGFILE_H_
 #define THREE_CITIES_SRC_CONFIGFILE_H_
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "Chameleon.h"
 #include "configExport.h"
-#include "platformArena.h"
 
 // The entries of a sectioned key-value text file, read once when the object
 // is built and kept as Chameleons under the key "section/entry".
@@ -32,18 +28,20 @@
 // container does: strict lookups throw, lookups with a default store it. It
 // cannot be copied or assigned. Strict lookups only read; the lookups with a
 // default may insert, so an object that receives them must be used by one
-// thread at a time, and so must an object and the one it was moved into, since
-// they share the memory their entries come from.
+// thread at a time.
+//
+// The object holds nothing but a pointer to its entries, so its layout is the
+// same whatever the program that includes this header defines: a debug mode
+// of the standard library, or another language standard, cannot make the
+// program and the library disagree about it.
 class THREE_CITIES_CONFIG_API ConfigFile {
  public:
   explicit ConfigFile(const std::string& configFile);
   ConfigFile(const ConfigFile&) = delete;
   ConfigFile(ConfigFile&& other) noexcept;
   ConfigFile& operator=(const ConfigFile&) = delete;
-  // The entries live in the arena of the object that read them, so an
-  // object cannot take over another's entries by assignment.
   ConfigFile& operator=(ConfigFile&&) = delete;
-  ~ConfigFile() = default;
+  ~ConfigFile();
 
   // The entry stored under section + "/" + entry. Throws the const char*
   // "does not exist" when there is none.
@@ -60,29 +58,19 @@ class THREE_CITIES_CONFIG_API ConfigFile {
   // unreadable file, a directory, or a read error part way (whose entries
   // up to the error are kept), and for an object whose entries were moved
   // away. An empty file is loaded.
-  bool loaded() const { return loaded_; }
+  bool loaded() const;
 
  private:
-  // std::less<> lets a lookup compare the stored keys with the section and
-  // entry names directly, without building the key text.
-  using Content =
-      std::map<three_cities::platform::ArenaText, Chameleon, std::less<>,
-               three_cities::platform::ArenaAllocator<std::pair<
-                   const three_cities::platform::ArenaText, Chameleon>>>;
-  // Turns the file's lines into entries; defined with the format's rules.
-  class Reader;
+  // The entries, the memory they live in, and whether the file was read;
+  // defined with the reader. Null in an object whose entries were moved away
+  // until a lookup with a default stores one there.
+  struct Content;
 
   const Chameleon& valueOrInsert(const std::string& section,
                                  const std::string& entry,
                                  Chameleon&& fallback);
 
-  // Entries are never removed, so the map's nodes and the text of its keys
-  // are carved out of large blocks that are all given back together. Held by
-  // pointer so that its address survives a move of the object, and shared
-  // with the object left behind, whose map still allocates from it.
-  std::shared_ptr<three_cities::platform::Arena> arena_;
-  Content content_;
-  bool loaded_ = false;
+  std::unique_ptr<Content> content_;
 };
 
 // A copy of `source` without the characters of `delims` at either end.
