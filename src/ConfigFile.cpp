@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -77,11 +78,19 @@ class Reader {
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
 
-  // Reads `file` to its end, or to its first read error; what was read
-  // before an error stays. Returns whether the end was reached.
-  bool readFile(std::FILE* file);
+  // Reads `file`, opened from `path`, to its end, or to its first read
+  // error, or past kMostFromOtherFiles bytes when it is no regular file;
+  // what was read before stays. Returns whether the end was reached.
+  bool readFile(std::FILE* file, const std::string& path);
+
+  // The most that is read from a pipe, a device or any other file that is
+  // not a regular file, since such a file may never end.
+  static constexpr std::uintmax_t kMostFromOtherFiles = std::uintmax_t{1}
+                                                        << 26;
 
  private:
+  void lines(std::string_view block, std::string& pending);
+
   // One line of the file: its text up to the line feed, without the line
   // feed; `endsWithLineFeed` is false only for a last line that has none.
   void line(std::string_view text, bool endsWithLineFeed) {
@@ -196,6 +205,24 @@ class Reader {
   std::vector<std::size_t> order_;
 };
 
+// Hands the reader each line that ends in `block`; `pending` holds the start
+// of a line that began in an earlier block, and keeps what is left of this
+// one when it returns.
+void Reader::lines(std::string_view block, std::string& pending) {
+  for (std::size_t end = block.find('\n'); end != std::string_view::npos;
+       end = block.find('\n')) {
+    std::string_view text = block.substr(0, end);
+    if (!pending.empty()) {
+      pending.append(text);
+      text = pending;
+    }
+    line(text, true);
+    pending.clear();
+    block.remove_prefix(end + 1);
+  }
+  pending.append(block);
+}
+
 // The file is read in blocks straight into the reader's own memory: the
 // first one small and on the stack, so that a small file costs no more than
 // it holds; then, for a file that proves larger, blocks on the heap, large
@@ -203,32 +230,38 @@ class Reader {
 // in memory whole. Each block is one large read on every C library, since the
 // file has no buffer of its own. Lines are cut out of the blocks as views;
 // only a line that runs on into the next block is copied.
-bool Reader::readFile(std::FILE* file) {
+//
+// A regular file ends; a pipe or a device may not (/dev/zero is one endless
+// line), so once more than kMostFromOtherFiles bytes have come, the reader
+// asks what `path` is and stops unless it is a regular file, dropping the
+// unfinished line. A small file is never asked about.
+bool Reader::readFile(std::FILE* file, const std::string& path) {
   std::setvbuf(file, nullptr, _IONBF, 0);
   constexpr std::size_t kFirstBlockSize = std::size_t{1} << 14;
   constexpr std::size_t kBlockSize = std::size_t{1} << 18;
+  constexpr std::uintmax_t kUnbounded = UINTMAX_MAX;
   std::array<char, kFirstBlockSize> first;
   std::vector<char> later;
   char* block = first.data();
   std::size_t blockSize = first.size();
   std::string pending;
+  std::uintmax_t left = kMostFromOtherFiles + 1;
   for (;;) {
-    const std::size_t got = std::fread(block, 1, blockSize, file);
-    std::string_view rest(block, got);
-    for (std::size_t end = rest.find('\n'); end != std::string_view::npos;
-         end = rest.find('\n')) {
-      std::string_view text = rest.substr(0, end);
-      if (!pending.empty()) {
-        pending.append(text);
-        text = pending;
-      }
-      line(text, true);
-      pending.clear();
-      rest.remove_prefix(end + 1);
-    }
-    pending.append(rest);
+    const std::size_t want =
+        left < blockSize ? static_cast<std::size_t>(left) : blockSize;
+    const std::size_t got = std::fread(block, 1, want, file);
+    lines(std::string_view(block, got), pending);
     // A read stops short only at the end of the file or at an error.
-    if (got < blockSize) break;
+    if (got < want) break;
+    if (left != kUnbounded) left -= got;
+    if (left == 0) {
+      std::error_code error;
+      if (!std::filesystem::is_regular_file(path, error)) {
+        flush();
+        return false;
+      }
+      left = kUnbounded;
+    }
     if (later.empty()) {
       later.resize(kBlockSize);
       block = later.data();
@@ -266,7 +299,7 @@ ConfigFile::ConfigFile(const std::string& configFile)
       std::fopen(configFile.c_str(), "rb"));
   if (!file) return;
   content_->loaded =
-      Reader(content_->entries, content_->arena).readFile(file.get());
+      Reader(content_->entries, content_->arena).readFile(file.get(), configFile);
 }
 
 ConfigFile::ConfigFile(ConfigFile&& other) noexcept = default;

@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
+#include <thread>
 #include <vector>
 
 #include "scratchFile.h"
+
+#if defined(__unix__)
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -124,6 +131,41 @@ TEST(ConfigFileTest, LoadedTellsWhetherTheFileWasRead) {
   EXPECT_TRUE(moved.loaded());
   EXPECT_FALSE(original.loaded());  // NOLINT(bugprone-use-after-move)
 }
+
+#if defined(__unix__)
+// A device that never ends stops the reader at its bound instead of filling
+// memory; what was read before stays, and the file counts as not read.
+TEST(ConfigFileTest, ADeviceThatNeverEndsIsReadUpToTheBound) {
+  const ConfigFile config("/dev/zero");
+  EXPECT_FALSE(config.loaded());
+  EXPECT_EQ(thrownBy(config, "", ""), "does not exist");
+  EXPECT_TRUE(ConfigFile("/dev/null").loaded());
+}
+
+// A pipe that ends is read whole, however it is cut into writes.
+TEST(ConfigFileTest, APipeIsReadToItsEnd) {
+  const std::string path = TEST_SCRATCH_DIR "pipe";
+  std::remove(path.c_str());
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  std::string text;
+  int sections = 0;
+  for (; text.size() < (std::size_t{4} << 20); ++sections) {
+    text += "[section " + std::to_string(sections) + "]\nkey = " +
+            std::to_string(sections) + "\n";
+  }
+  std::thread writer([&path, &text] {
+    std::ofstream(path, std::ios::binary) << text << "last = line";
+  });
+  const ConfigFile config(path);
+  writer.join();
+  std::remove(path.c_str());
+  EXPECT_TRUE(config.loaded());
+  EXPECT_EQ(std::string(config.Value("section 0", "key")), "0");
+  const std::string last = std::to_string(sections - 1);
+  EXPECT_EQ(std::string(config.Value("section " + last, "key")), last);
+  EXPECT_EQ(std::string(config.Value("section " + last, "last")), "line");
+}
+#endif
 
 TEST(ConfigFileTest, StrictLookupThrowsAConstCharPointer) {
   const ConfigFile config(dataFile("basic.ini"));
