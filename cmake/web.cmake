@@ -17,7 +17,7 @@ set(web_link_options
 target_sources(three-cities PRIVATE src/webBoard.cpp)
 add_executable(three-cities-single src/main.cpp src/webBoard.cpp)
 target_link_libraries(three-cities-single PRIVATE three_cities_game
-  three_cities_config three_cities_warnings)
+  ${three_cities_platform} three_cities_warnings)
 target_link_options(three-cities-single PRIVATE -sSINGLE_FILE=1)
 foreach(program three-cities three-cities-single)
   set_target_properties(${program} PROPERTIES SUFFIX .js
