@@ -85,8 +85,7 @@ class Reader {
 
   // The most that is read from a pipe, a device or any other file that is
   // not a regular file, since such a file may never end.
-  static constexpr std::uintmax_t kMostFromOtherFiles = std::uintmax_t{1}
-                                                        << 26;
+  static constexpr std::uintmax_t kMostFromOtherFiles = std::uintmax_t{1} << 26;
 
  private:
   void lines(std::string_view block, std::string& pending);
@@ -298,8 +297,8 @@ ConfigFile::ConfigFile(const std::string& configFile)
   const std::unique_ptr<std::FILE, CloseFile> file(
       std::fopen(configFile.c_str(), "rb"));
   if (!file) return;
-  content_->loaded =
-      Reader(content_->entries, content_->arena).readFile(file.get(), configFile);
+  content_->loaded = Reader(content_->entries, content_->arena)
+                         .readFile(file.get(), configFile);
 }
 
 ConfigFile::ConfigFile(ConfigFile&& other) noexcept = default;
@@ -342,10 +341,9 @@ const Chameleon& ConfigFile::valueOrInsert(const std::string& section,
     return it->second;
   }
   return entries
-      .emplace_hint(it,
-                    three_cities::platform::keepKey(content_->arena, section,
-                                                    entry),
-                    std::move(fallback))
+      .emplace_hint(
+          it, three_cities::platform::keepKey(content_->arena, section, entry),
+          std::move(fallback))
       ->second;
 }
 

@@ -21,6 +21,8 @@
 // Entries before the first header belong to the empty section. The last of
 // two entries with the same key wins. A file that cannot be read gives an
 // object with no entries, and says nothing; loaded() tells whether it was.
+// A file that is not a regular file (a pipe, a device) is read up to 64 MiB
+// at most, since it may never end; a FIFO with no writer waits for one.
 //
 // The references that Value returns stay valid as long as the ConfigFile
 // lives, and move with it when it is moved into a new object. The object left
@@ -48,16 +50,18 @@ class THREE_CITIES_CONFIG_API ConfigFile {
   const Chameleon& Value(const std::string& section,
                          const std::string& entry) const;
   // The stored entry; when there is none, `value` is stored under the key
-  // and returned, and every later lookup finds it.
+  // and returned, and every later lookup finds it. A number is stored as a
+  // Chameleon stores it, as text with six significant digits: 10485760.0
+  // becomes "1.04858e+07"; give a default that needs more as a string.
   const Chameleon& Value(const std::string& section, const std::string& entry,
                          double value);
   const Chameleon& Value(const std::string& section, const std::string& entry,
                          const std::string& value);
 
   // Whether the file was opened and read to its end: false for a missing or
-  // unreadable file, a directory, or a read error part way (whose entries
-  // up to the error are kept), and for an object whose entries were moved
-  // away. An empty file is loaded.
+  // unreadable file, a directory, a read error part way or a pipe or device
+  // that goes on past 64 MiB (whose entries up to there are kept), and for
+  // an object whose entries were moved away. An empty file is loaded.
   bool loaded() const;
 
  private:

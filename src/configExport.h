@@ -4,7 +4,8 @@
 // The library is C++17, and so are the programs that include its headers.
 #if (defined(_MSVC_LANG) && _MSVC_LANG < 201703L) || \
     (!defined(_MSVC_LANG) && __cplusplus < 201703L)
-#error "the three-cities configuration library needs C++17 or later (-std=c++17)"
+#error \
+    "the three-cities configuration library needs C++17 or later (-std=c++17)"
 #endif
 
 // Marks the names that the configuration library shows to the programs that

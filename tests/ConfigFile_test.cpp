@@ -7,8 +7,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <utility>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "scratchFile.h"
@@ -150,8 +150,8 @@ TEST(ConfigFileTest, APipeIsReadToItsEnd) {
   std::string text;
   int sections = 0;
   for (; text.size() < (std::size_t{4} << 20); ++sections) {
-    text += "[section " + std::to_string(sections) + "]\nkey = " +
-            std::to_string(sections) + "\n";
+    text += "[section " + std::to_string(sections) +
+            "]\nkey = " + std::to_string(sections) + "\n";
   }
   std::thread writer([&path, &text] {
     std::ofstream(path, std::ios::binary) << text << "last = line";

@@ -8,8 +8,13 @@
 #   - add_subdirectory of the source tree, which must build no game and no
 #     test, and need no GoogleTest;
 # each also with names of the program's own that the library once used
-# inside (consumer_own_names). Then a project that adds the facility as a
-# subproject and installs and exports a library that links it.
+# inside (consumer_own_names), and in libstdc++'s debug mode, which the
+# library was not built in (consumer_debug_mode). The shared library, which
+# must export its three public names alone under its SONAME, and serve the
+# same program. A libc++ program must be refused, with a word, by the
+# libstdc++ library's CMake package. Then a project that adds the facility as
+# a subproject and installs and exports a library that links it, and one
+# whose C++23 and empty build type the facility must leave alone.
 # The libc++ library must take the library's own number to text (to_chars),
 # as the project's configure check finds it there.
 set -euo pipefail
@@ -50,12 +55,53 @@ for toolchain in gcc libcxx; do
   cmake --build "$dir/find" >> "$dir/log"
   check_output "find_package, $cxx" "$dir/find/consumer"
   check_output "find_package with names of its own, $cxx" "$dir/find/consumer_own_names"
+  check_output "find_package, in libstdc++'s debug mode, $cxx" \
+    "$dir/find/consumer_debug_mode"
 
   pc_dir=$(dirname "$(find "$dir/prefix" -name three-cities-config.pc)")
   # shellcheck disable=SC2046
   $cxx $flags -std=c++17 "$here/main.cpp" -o "$dir/pkg-config-consumer" \
     $(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs three-cities-config)
   check_output "pkg-config, $cxx" "$dir/pkg-config-consumer"
+  # shellcheck disable=SC2046
+  $cxx $flags -std=c++17 -D_GLIBCXX_DEBUG "$here/main.cpp" \
+    -o "$dir/pkg-config-debug-mode" \
+    $(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs three-cities-config)
+  check_output "pkg-config, in libstdc++'s debug mode, $cxx" "$dir/pkg-config-debug-mode"
+
+  # The shared library.
+  cmake -S "$top" -B "$dir/shared" "${cmake_args[@]}" -DTHREE_CITIES_GAME=OFF \
+    -DBUILD_SHARED_LIBS=ON -DCMAKE_INSTALL_PREFIX="$dir/shared-prefix" >> "$dir/log"
+  cmake --build "$dir/shared" >> "$dir/log"
+  cmake --install "$dir/shared" >> "$dir/log"
+  shared=$(find "$dir/shared-prefix" -name libthree-cities-config.so.1)
+  others=$(nm -D -C --defined-only "$shared" | cut -d' ' -f3- \
+    | grep -v -E '^(Chameleon::|ConfigFile::|trim\(|THREE_CITIES_CONFIG_1$)' || true)
+  if [ -n "$shared" ] && [ -z "$others" ] \
+     && nm -D -C --defined-only "$shared" | grep -q ' ConfigFile::ConfigFile(' \
+     && readelf -d "$shared" | grep -q 'SONAME.*\[libthree-cities-config\.so\.1\]'; then
+    echo "passed: the shared library exports its three names alone, as libthree-cities-config.so.1, $cxx"
+  else
+    echo "FAILED: the shared library, $cxx: ${shared:-not installed}; also exported:"
+    echo "$others" | head -n 20; failed=1
+  fi
+  cmake -S "$here" -B "$dir/find-shared" "${cmake_args[@]}" \
+    -DCMAKE_PREFIX_PATH="$dir/shared-prefix" >> "$dir/log"
+  cmake --build "$dir/find-shared" >> "$dir/log"
+  check_output "find_package of the shared library, $cxx" "$dir/find-shared/consumer"
+
+  if [ $toolchain = libcxx ]; then
+    # The libstdc++ library, installed in the first round.
+    if cmake -S "$here" -B "$dir/find-other-library" "${cmake_args[@]}" \
+         -DCMAKE_PREFIX_PATH="$work/gcc/prefix" > "$dir/other-library.log" 2>&1; then
+      echo "FAILED: a libc++ program took the libstdc++ library"; failed=1
+    elif grep -q "was built with libstdc++" "$dir/other-library.log"; then
+      echo "passed: a libc++ program is refused the libstdc++ library, with a word"
+    else
+      echo "FAILED: a libc++ program refused the libstdc++ library without a word"
+      failed=1
+    fi
+  fi
 
   cmake -S "$here" -B "$dir/subdirectory" "${cmake_args[@]}" \
     -DTHREE_CITIES_SOURCE="$top" >> "$dir/log"
@@ -88,6 +134,19 @@ if cmake -S "$here/exporter" -B "$dir/build" -DTHREE_CITIES_SOURCE="$top" \
   echo "passed: a subproject's own library that links the facility, exported"
 else
   echo "FAILED: a subproject's own library that links the facility, exported (see $dir.log)"
+  failed=1
+fi
+dir=$work/parent
+rm -rf "$dir"
+if cmake -S "$here/parent" -B "$dir" -DTHREE_CITIES_SOURCE="$top" > "$dir.log" 2>&1 \
+   && cmake --build "$dir" -- VERBOSE=1 >> "$dir.log" 2>&1 \
+   && grep -E 'ConfigFile\.cpp' "$dir.log" | grep -q -E -- '-std=(c|gnu)\+\+23' \
+   && ! grep -E 'ConfigFile\.cpp' "$dir.log" | grep -q -E -- '-O[1-3s]|-DNDEBUG' \
+   && [ ! -e "$dir/compile_commands.json" ] \
+   && "$dir/parent" "$data" | cmp -s - "$here/expected.txt"; then
+  echo "passed: a parent's C++23, empty build type and compile database stay its own"
+else
+  echo "FAILED: a parent's C++23, empty build type and compile database (see $dir.log)"
   failed=1
 fi
 exit $failed
