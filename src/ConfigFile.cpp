@@ -26,13 +26,25 @@ using Entries =
              three_cities::platform::ArenaAllocator<std::pair<
                  const three_cities::platform::ArenaText, Chameleon>>>;
 
-// What trimming removes from both ends of a name or a value.
-constexpr std::string_view kLineSpace = " \t\r\n";
-
 std::string_view trimmed(std::string_view text, std::string_view delims) {
   const std::size_t first = text.find_first_not_of(delims);
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(delims) + 1 - first);
+}
+
+// What trimming removes from both ends of a name or a value: " \t\r\n",
+// tested inline, since the reader trims two pieces of every line and a
+// search of the set per character costs more than the rest of the line.
+bool isLineSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view trimmedLineSpace(std::string_view text) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && isLineSpace(text[first])) ++first;
+  while (last > first && isLineSpace(text[last - 1])) --last;
+  return text.substr(first, last - first);
 }
 
 // Closes the file when the reading is done, however it ends.
@@ -106,7 +118,7 @@ class Reader {
       const std::size_t close = text.find(']');
       const std::size_t length =
           close == std::string_view::npos ? std::string_view::npos : close - 1;
-      changeSection(trimmed(text.substr(1, length), kLineSpace));
+      changeSection(trimmedLineSpace(text.substr(1, length)));
       return;
     }
     // An entry splits at its first "="; without one, the whole line is both
@@ -120,7 +132,7 @@ class Reader {
     }
     // Stored under section + "/" + name; of two lines with the same key, the
     // later one's value is kept.
-    store(trimmed(name, kLineSpace), trimmed(value, kLineSpace));
+    store(trimmedLineSpace(name), trimmedLineSpace(value));
   }
 
   void changeSection(std::string_view name) {
@@ -144,37 +156,52 @@ class Reader {
                                            pending_[i].nameSize);
   }
 
+  // The first eight bytes of `name` as a number that orders like the bytes
+  // themselves, zeros standing in for bytes past its end.
+  static std::uint64_t prefixOf(std::string_view name) {
+    std::uint64_t prefix = 0;
+    for (std::size_t b = 0; b < 8; ++b) {
+      const unsigned char byte =
+          b < name.size() ? static_cast<unsigned char>(name[b]) : 0;
+      prefix = (prefix << 8) | byte;
+    }
+    return prefix;
+  }
+
   void flush() {
     order_.resize(pending_.size());
-    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+      order_[i] = Order{prefixOf(nameOf(i)), i};
+    }
+    // Most names differ in their first eight bytes, which compare as one
+    // number; equal names keep the file's order, so the last of them is the
+    // later line, whose value wins.
     std::sort(order_.begin(), order_.end(),
-              [this](std::size_t a, std::size_t b) {
-                const std::string_view nameA = nameOf(a);
-                const std::string_view nameB = nameOf(b);
-                // Most names differ in their first byte: compare it inline.
-                if (!nameA.empty() && !nameB.empty() && nameA[0] != nameB[0]) {
-                  return static_cast<unsigned char>(nameA[0]) <
-                         static_cast<unsigned char>(nameB[0]);
-                }
-                // Equal names keep the file's order, so the last of them is the
-                // later line, whose value wins.
-                const int byName = nameA.compare(nameB);
-                return byName < 0 || (byName == 0 && a < b);
+              [this](const Order& a, const Order& b) {
+                if (a.prefix != b.prefix) return a.prefix < b.prefix;
+                const int byName = nameOf(a.index).compare(nameOf(b.index));
+                return byName < 0 || (byName == 0 && a.index < b.index);
               });
     // The map's first key after the one stored last; the next name, being
     // greater, belongs there unless that key is smaller still.
     auto next = content_.end();
     bool placed = false;
     for (std::size_t k = 0; k < order_.size(); ++k) {
-      const std::size_t i = order_[k];
-      if (k + 1 < order_.size() && nameOf(order_[k + 1]) == nameOf(i)) continue;
+      const std::size_t i = order_[k].index;
+      if (k + 1 < order_.size() && nameOf(order_[k + 1].index) == nameOf(i)) {
+        continue;
+      }
       const KeyParts key{section_, nameOf(i)};
-      if (!placed || (next != content_.end() && next->first < key)) {
+      // The order of the map's key at `next` and this one: a key that is
+      // smaller still sends the search through the map.
+      int order = next == content_.end() ? 1 : compareKey(next->first, key);
+      if (!placed || order < 0) {
         next = content_.lower_bound(key);
         placed = true;
+        order = next == content_.end() ? 1 : compareKey(next->first, key);
       }
       Chameleon value(std::move(pending_[i].value));
-      if (next != content_.end() && !(key < next->first)) {
+      if (order == 0) {
         next->second = std::move(value);
       } else {
         next = content_.emplace_hint(
@@ -201,7 +228,11 @@ class Reader {
   std::string section_;
   std::vector<Entry> pending_;
   std::string names_;
-  std::vector<std::size_t> order_;
+  struct Order {
+    std::uint64_t prefix;
+    std::size_t index;
+  };
+  std::vector<Order> order_;
 };
 
 // Hands the reader each line that ends in `block`; `pending` holds the start
@@ -272,18 +303,12 @@ bool Reader::readFile(std::FILE* file, const std::string& path) {
   return std::ferror(file) == 0;
 }
 
-// The arena's first block: room for the entries of a typical settings file
-// at once, so that a small file takes one block.
-constexpr std::size_t kFirstArenaBlockSize = std::size_t{1} << 14;
-
 }  // namespace
 
 // The arena comes first, so that the map, which takes its nodes and key texts
 // from it, is destroyed before it.
 struct ConfigFile::Content {
-  Content()
-      : arena(kFirstArenaBlockSize),
-        entries(three_cities::platform::allocatorOf(arena)) {}
+  Content() : entries(three_cities::platform::allocatorOf(arena)) {}
 
   Arena arena;
   Entries entries;

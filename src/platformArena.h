@@ -34,10 +34,18 @@ namespace three_cities::platform {
 // so that a large file's entries take a page fault per 2 MiB, not per 4 KiB.
 std::pmr::memory_resource* arenaBlocks();
 
-class Arena : public std::pmr::monotonic_buffer_resource {
+// The arena's first block lies inside the arena: room for the entries of a
+// typical settings file, so that reading one allocates nothing more.
+struct ArenaFirstBlock {
+  alignas(std::max_align_t) std::byte bytes[std::size_t{1} << 14];
+};
+
+class Arena : private ArenaFirstBlock,
+              public std::pmr::monotonic_buffer_resource {
  public:
-  explicit Arena(std::size_t firstBlockSize)
-      : monotonic_buffer_resource(firstBlockSize, arenaBlocks()) {}
+  Arena() : monotonic_buffer_resource(bytes, sizeof bytes, arenaBlocks()) {}
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
 };
 template <typename T>
 using ArenaAllocator = std::pmr::polymorphic_allocator<T>;
@@ -45,9 +53,7 @@ using ArenaAllocator = std::pmr::polymorphic_allocator<T>;
 using ArenaText = std::string_view;
 #else
 // Nothing to hold: each node and key is its own allocation.
-struct Arena {
-  explicit Arena(std::size_t /*firstBlockSize*/) {}
-};
+struct Arena {};
 template <typename T>
 using ArenaAllocator = std::allocator<T>;
 using ArenaText = std::string;
