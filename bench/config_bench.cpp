@@ -243,8 +243,15 @@ bool takesRepeatedKeys(const std::string& reader) {
   return reader != "Boost.PropertyTree";
 }
 
-void measure(const std::string& label, const std::string& path, int runs,
-             bool inProcess, bool repeatedKeys = false) {
+// Each reader's figures against ConfigFile's, from one run of measure().
+struct Ratios {
+  double time;  // the reader's time / ConfigFile's
+  double peak;  // ConfigFile's peak memory / the reader's (0 in process)
+};
+using RatiosByReader = std::map<std::string, Ratios>;
+
+RatiosByReader measure(const std::string& label, const std::string& path,
+                       int runs, bool inProcess, bool repeatedKeys = false) {
   const Keys keys = keysOf(path);
   std::vector<std::pair<std::string, Reader>> all;
   for (const auto& reader : readers()) {
@@ -266,8 +273,11 @@ void measure(const std::string& label, const std::string& path, int runs,
   const double megabytes = static_cast<double>(fileSize(path)) / 1e6;
   const double ownTime = median(times[0]);
   const double ownPeak = inProcess ? 0 : median(peaks[0]);
+  RatiosByReader ratios;
   for (std::size_t r = 0; r < all.size(); ++r) {
     const double time = median(times[r]);
+    ratios[all[r].first] = {time / ownTime,
+                            inProcess ? 0 : ownPeak / median(peaks[r])};
     std::printf("| %s | %s | %.4g | %.0f | %.2fx |", label.c_str(),
                 all[r].first.c_str(), time * (inProcess ? 1e6 : 1e3),
                 megabytes / time, time / ownTime);
@@ -277,6 +287,34 @@ void measure(const std::string& label, const std::string& path, int runs,
       const double peak = median(peaks[r]);
       std::printf(" %.0f | %.2fx |\n", peak, ownPeak / peak);
     }
+  }
+  return ratios;
+}
+
+// One goal of the reader: a ratio from the table above, with the least it
+// should be (or, for memory, the most).
+struct Goal {
+  const char* what;
+  const RatiosByReader* ratios;
+  const char* reader;
+  bool memory;
+  double target;
+};
+
+void reportGoals(const std::vector<Goal>& goals) {
+  std::printf("\n| goal | this run | target | |\n|---|---:|---:|---|\n");
+  for (const Goal& goal : goals) {
+    const auto found = goal.ratios->find(goal.reader);
+    if (found == goal.ratios->end()) {
+      std::printf("| %s | not measured (%s is not built) | | |\n", goal.what,
+                  goal.reader);
+      continue;
+    }
+    const double value = goal.memory ? found->second.peak : found->second.time;
+    const bool met = goal.memory ? value <= goal.target : value >= goal.target;
+    std::printf("| %s | %.2fx | %s%.2gx | %s |\n", goal.what, value,
+                goal.memory ? "at most " : "", goal.target,
+                met ? "meets" : "SHORT");
   }
 }
 
@@ -363,17 +401,29 @@ int main(int argc, char** argv) {
       "| file | reader | time per read (small: us, else ms) | MB/s | "
       "time / ConfigFile's | peak MiB | ConfigFile's peak / this |\n"
       "|---|---|---:|---:|---:|---:|---:|\n");
+  RatiosByReader small;
+  RatiosByReader large;
+  std::vector<Goal> goals;
   if (wanted("small")) {
-    measure("small (in process)", dir + "/small.ini", runs, true);
+    small = measure("small (in process)", dir + "/small.ini", runs, true);
+    goals.push_back({"small file, speed against inih + std::map", &small,
+                     "inih + std::map", false, 3});
   }
   if (wanted("1mb")) measure("1 MB", dir + "/1mb.ini", runs, false);
   if (wanted("64mb")) {
-    measure("64 MB", dir + "/64mb.ini", std::min(runs, 5), false);
+    large = measure("64 MB", dir + "/64mb.ini", std::min(runs, 5), false);
+    goals.push_back({"64 MB, speed against inih + std::map", &large,
+                     "inih + std::map", false, 3});
+    goals.push_back({"64 MB, speed against Boost.PropertyTree", &large,
+                     "Boost.PropertyTree", false, 4});
+    goals.push_back({"64 MB, peak memory against inih + std::map", &large,
+                     "inih + std::map", true, 0.6});
   }
   if (wanted("repeated")) {
     measure("16 MB, one key repeated", dir + "/repeated.ini", runs, false,
             true);
   }
   if (wanted("numbers")) measureNumbers(runs);
+  if (!goals.empty()) reportGoals(goals);
   return 0;
 }
