@@ -226,6 +226,27 @@ TEST(ConfigFileTest, TheLastOfManyDuplicatesWins) {
   EXPECT_EQ(std::string(config.Value("other", "k1")), "other2");
 }
 
+// A section's names are sorted by their first eight bytes before anything
+// else: names that share those bytes, that end within them, or that hold a
+// zero byte there must still be told apart, and the last of equal names
+// must still win.
+TEST(ConfigFileTest, NamesAlikeInTheirFirstBytesStayApart) {
+  using namespace std::string_literals;
+  const std::string text =
+      "[s]\nabcdefgh1 = 1\nabcdefgh = 2\nabcdefgh\0 = 3\nabcdefgh12 = 4\n"
+      "abc = 5\nabc\0 = 6\nabcdefgh1 = 7\n = 8\n\0 = 9\n"s;
+  const ConfigFile config(ScratchFile("alike.ini", text).path());
+  const std::pair<std::string, const char*> cases[] = {
+      {"abcdefgh1", "7"},  {"abcdefgh", "2"}, {"abcdefgh\0"s, "3"},
+      {"abcdefgh12", "4"}, {"abc", "5"},      {"abc\0"s, "6"},
+      {"", "8"},           {"\0"s, "9"},
+  };
+  for (const auto& [name, value] : cases) {
+    EXPECT_EQ(std::string(config.Value("s", name)), value)
+        << '"' << name << '"';
+  }
+}
+
 // The reader takes the file in blocks. Every 4 KiB boundary, and so every
 // boundary of a power-of-two block up to 1 MiB, splits a line: in turn a
 // CRLF line end between its two bytes (a blank line that must stay no
