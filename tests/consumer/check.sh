@@ -95,7 +95,10 @@ for toolchain in gcc libcxx; do
     if cmake -S "$here" -B "$dir/find-other-library" "${cmake_args[@]}" \
          -DCMAKE_PREFIX_PATH="$work/gcc/prefix" > "$dir/other-library.log" 2>&1; then
       echo "FAILED: a libc++ program took the libstdc++ library"; failed=1
-    elif grep -q "was built with libstdc++" "$dir/other-library.log"; then
+    # CMake wraps the message: its words are searched for with the line
+    # ends folded into blanks.
+    elif tr -s ' \n' '  ' < "$dir/other-library.log" \
+         | grep -q "was built with libstdc++, and this project's C++ compiler"; then
       echo "passed: a libc++ program is refused the libstdc++ library, with a word"
     else
       echo "FAILED: a libc++ program refused the libstdc++ library without a word"
