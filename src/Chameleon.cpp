@@ -22,6 +22,12 @@ std::string numberToText(double d) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A number read from the start of a text, and where it ends.
+struct Number {
+  double value;
+  const char* end;
+};
+
 // Whether [p, last) starts with `word`, in any mix of upper and lower case.
 bool startsWithWord(const char* p, const char* last, std::string_view word) {
   if (static_cast<std::size_t>(last - p) < word.size()) return false;
@@ -30,6 +36,17 @@ bool startsWithWord(const char* p, const char* last, std::string_view word) {
     if (c != w && c != w - 'a' + 'A') return false;
   }
   return true;
+}
+
+// The end of the exponent whose letter ("e" or "p") stands at `p`: past its
+// digits when an optional sign and at least one digit follow, else `p`
+// itself, the letter then being text after the number.
+const char* exponentEnd(const char* p, const char* last) {
+  const char* q = p + 1;
+  if (q != last && (*q == '+' || *q == '-')) ++q;
+  if (q == last || !isDigit(*q)) return p;
+  while (q != last && isDigit(*q)) ++q;
+  return q;
 }
 
 // The end of the longest decimal number at the start of [first, last):
@@ -49,14 +66,7 @@ const char* decimalEnd(const char* first, const char* last) {
     }
   }
   if (!hasDigit) return first;
-  if (p != last && (*p == 'e' || *p == 'E')) {
-    const char* exponent = p + 1;
-    if (exponent != last && (*exponent == '+' || *exponent == '-')) ++exponent;
-    if (exponent != last && isDigit(*exponent)) {
-      p = exponent;
-      while (p != last && isDigit(*p)) ++p;
-    }
-  }
+  if (p != last && (*p == 'e' || *p == 'E')) p = exponentEnd(p, last);
   return p;
 }
 
@@ -139,7 +149,7 @@ double roundBinary(std::uint64_t mantissa, std::int64_t exponent, bool sticky) {
 // Reads the hexadecimal number after "0x" at `p` when one stands there: hex
 // digits with at most one ".", at least one digit, then optionally "p" or
 // "P", a sign and decimal digits, a power of two.
-std::optional<double> hexadecimalNumber(const char* p, const char* last) {
+std::optional<Number> hexadecimalNumber(const char* p, const char* last) {
   // Enough hex digits for every bit of a double and a rounding digit; the
   // rest only matters as being zero or not.
   constexpr std::uint64_t kRoom = std::uint64_t{1} << 60;
@@ -165,45 +175,48 @@ std::optional<double> hexadecimalNumber(const char* p, const char* last) {
     }
   }
   if (!hasDigit) return std::nullopt;
-  if (p != last && (*p == 'p' || *p == 'P'))
-    exponent += exponentAt(p + 1, last);
-  return roundBinary(mantissa, exponent, sticky);
+  if (p != last && (*p == 'p' || *p == 'P')) {
+    const char* const end = exponentEnd(p, last);
+    if (end != p) exponent += exponentAt(p + 1, last);
+    p = end;
+  }
+  return Number{roundBinary(mantissa, exponent, sticky), p};
 }
 
 // The unsigned number at the start of [p, last), as strtod reads it:
 // infinity, not-a-number, a hexadecimal or a decimal number; nothing when
 // there is none.
-std::optional<double> unsignedNumber(const char* p, const char* last) {
-  if (startsWithWord(p, last, "inf")) {
-    return std::numeric_limits<double>::infinity();
-  }
+std::optional<Number> unsignedNumber(const char* p, const char* last) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  if (startsWithWord(p, last, "infinity")) return Number{kInfinity, p + 8};
+  if (startsWithWord(p, last, "inf")) return Number{kInfinity, p + 3};
   if (startsWithWord(p, last, "nan")) {
-    return std::numeric_limits<double>::quiet_NaN();
+    return Number{std::numeric_limits<double>::quiet_NaN(), p + 3};
   }
   if (last - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
     // Without a hex digit after it, "0x" is the number 0 followed by text.
-    const std::optional<double> hex = hexadecimalNumber(p + 2, last);
+    const std::optional<Number> hex = hexadecimalNumber(p + 2, last);
     if (hex) return hex;
   }
   const char* const end = decimalEnd(p, last);
   if (end == p) return std::nullopt;
   double value = 0.0;
-  if (three_cities::platform::readDecimal(p, end, value)) return value;
-  return isTooLarge(p, end) ? std::numeric_limits<double>::infinity() : 0.0;
+  if (!three_cities::platform::readDecimal(p, end, value)) {
+    value = isTooLarge(p, end) ? kInfinity : 0.0;
+  }
+  return Number{value, end};
 }
 
-// Reads a number from the start of `text` as atof does in the "C" locale:
-// leading white space, an optional sign, then the longest number.
-double textToNumber(const std::string& text) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p != end && isCSpace(*p)) ++p;
+// The number at the start of [p, last) as atof reads it in the "C" locale,
+// with where it ends: leading white space, an optional sign, then the
+// longest number; nothing when no number stands there.
+std::optional<Number> leadingNumber(const char* p, const char* last) {
+  while (p != last && isCSpace(*p)) ++p;
   bool negative = false;
-  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  const std::optional<double> value = unsignedNumber(p, end);
-  // Like strtod, a text without a number gives +0 even after a minus sign.
-  if (!value) return 0.0;
-  return negative ? -*value : *value;
+  if (p != last && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  std::optional<Number> number = unsignedNumber(p, last);
+  if (number && negative) number->value = -number->value;
+  return number;
 }
 
 }  // namespace
@@ -228,4 +241,21 @@ Chameleon& Chameleon::operator=(const std::string& s) {
 
 Chameleon::operator std::string() const { return value_; }
 
-Chameleon::operator double() const { return textToNumber(value_); }
+Chameleon::operator double() const {
+  const char* const text = value_.data();
+  const std::optional<Number> number =
+      leadingNumber(text, text + value_.size());
+  // Like strtod, a text without a number gives +0 even after a minus sign.
+  return number ? number->value : 0.0;
+}
+
+std::optional<double> Chameleon::number() const {
+  const char* const text = value_.data();
+  const char* const last = text + value_.size();
+  const std::optional<Number> number = leadingNumber(text, last);
+  if (!number) return std::nullopt;
+  const char* p = number->end;
+  while (p != last && isCSpace(*p)) ++p;
+  if (p != last) return std::nullopt;
+  return number->value;
+}

@@ -1,6 +1,7 @@
 #ifndef THREE_CITIES_SRC_CHAMELEON_H_
 #define THREE_CITIES_SRC_CHAMELEON_H_
 
+#include <optional>
 #include <string>
 
 #include "configExport.h"
@@ -49,6 +50,12 @@ class THREE_CITIES_CONFIG_API Chameleon {
 
   operator std::string() const;
   operator double() const;
+
+  // The number of the text when the whole text is one number, with white
+  // space at either end at most: the same value as the conversion to
+  // double, which reads "80a" as 80 and "eighty" as 0, where this gives
+  // nothing for both, and for the empty text.
+  std::optional<double> number() const;
 
  private:
   std::string value_;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <locale>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -214,6 +215,42 @@ TEST(ChameleonTest, IgnoresTheCLocale) {
 }
 
 // Compares both conversions with the C library on many seeded random cases.
+struct WholeNumber {
+  std::string text;
+  std::optional<double> number;
+};
+
+class WholeNumberTest : public testing::TestWithParam<WholeNumber> {};
+
+TEST_P(WholeNumberTest, GivesANumberOnlyForATextThatIsOne) {
+  const WholeNumber& p = GetParam();
+  const std::optional<double> number = Chameleon(p.text).number();
+  ASSERT_EQ(number.has_value(), p.number.has_value()) << '"' << p.text << '"';
+  if (number) {
+    EXPECT_EQ(*number, *p.number) << '"' << p.text << '"';
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, WholeNumberTest,
+    testing::Values(
+        WholeNumber{"80", 80}, WholeNumber{" \t-2.5e1\r\n", -25},
+        WholeNumber{"0x1p3", 8}, WholeNumber{"1e400", kInf},
+        WholeNumber{"infinity", kInf}, WholeNumber{"-INF", -kInf},
+        WholeNumber{"80a", std::nullopt}, WholeNumber{"eighty", std::nullopt},
+        WholeNumber{"", std::nullopt}, WholeNumber{"  ", std::nullopt},
+        WholeNumber{"-", std::nullopt}, WholeNumber{"- 5", std::nullopt},
+        WholeNumber{"1e", std::nullopt}, WholeNumber{"0x", std::nullopt},
+        WholeNumber{"0x1p", std::nullopt}, WholeNumber{"infinit", std::nullopt},
+        WholeNumber{"1 2", std::nullopt},
+        WholeNumber{std::string("5\0", 2), std::nullopt}));
+
+TEST(ChameleonTest, NumberOfNotANumberIsNotANumber) {
+  const std::optional<double> number = Chameleon("nan").number();
+  ASSERT_TRUE(number.has_value());
+  EXPECT_TRUE(std::isnan(*number));
+}
+
 TEST(ChameleonPropertyTest, AgreesWithPrintfAndStrtod) {
   std::mt19937_64 random(20261215);
   auto checkNumber = [](double d) {
@@ -243,6 +280,12 @@ TEST(ChameleonPropertyTest, AgreesWithPrintfAndStrtod) {
     }
     const double want = referenceNumber(input);
     const double got = Chameleon(input);
+    const std::optional<double> whole = Chameleon(input).number();
+    ASSERT_EQ(whole.has_value(), referenceWholeNumber(input).has_value())
+        << '"' << input << '"';
+    if (whole) {
+      ASSERT_EQ(std::memcmp(&*whole, &got, sizeof got), 0) << '"' << input;
+    }
     if (std::isnan(want)) {
       ASSERT_TRUE(std::isnan(got)) << '"' << input << '"';
     } else {
