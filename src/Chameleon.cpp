@@ -22,7 +22,8 @@ std::string numberToText(double d) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A number read from the start of a text, and where it ends.
+// A number read from the start of a text, and where it ends: at the start,
+// with the value +0, when no number stands there.
 struct Number {
   double value;
   const char* end;
@@ -146,10 +147,10 @@ double roundBinary(std::uint64_t mantissa, std::int64_t exponent, bool sticky) {
                     static_cast<int>(exponent + shift));
 }
 
-// Reads the hexadecimal number after "0x" at `p` when one stands there: hex
-// digits with at most one ".", at least one digit, then optionally "p" or
+// Reads the hexadecimal number after "0x" at `first` when one stands there:
+// hex digits with at most one ".", at least one digit, then optionally "p" or
 // "P", a sign and decimal digits, a power of two.
-std::optional<Number> hexadecimalNumber(const char* p, const char* last) {
+Number hexadecimalNumber(const char* first, const char* last) {
   // Enough hex digits for every bit of a double and a rounding digit; the
   // rest only matters as being zero or not.
   constexpr std::uint64_t kRoom = std::uint64_t{1} << 60;
@@ -158,6 +159,7 @@ std::optional<Number> hexadecimalNumber(const char* p, const char* last) {
   bool sticky = false;
   bool hasDigit = false;
   bool inFraction = false;
+  const char* p = first;
   for (; p != last; ++p) {
     const int digit = hexDigitValue(*p);
     if (digit < 0) {
@@ -174,7 +176,7 @@ std::optional<Number> hexadecimalNumber(const char* p, const char* last) {
       if (!inFraction) exponent += 4;
     }
   }
-  if (!hasDigit) return std::nullopt;
+  if (!hasDigit) return Number{0.0, first};
   if (p != last && (*p == 'p' || *p == 'P')) {
     const char* const end = exponentEnd(p, last);
     if (end != p) exponent += exponentAt(p + 1, last);
@@ -184,9 +186,8 @@ std::optional<Number> hexadecimalNumber(const char* p, const char* last) {
 }
 
 // The unsigned number at the start of [p, last), as strtod reads it:
-// infinity, not-a-number, a hexadecimal or a decimal number; nothing when
-// there is none.
-std::optional<Number> unsignedNumber(const char* p, const char* last) {
+// infinity, not-a-number, a hexadecimal or a decimal number.
+Number unsignedNumber(const char* p, const char* last) {
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
   if (startsWithWord(p, last, "infinity")) return Number{kInfinity, p + 8};
   if (startsWithWord(p, last, "inf")) return Number{kInfinity, p + 3};
@@ -195,27 +196,28 @@ std::optional<Number> unsignedNumber(const char* p, const char* last) {
   }
   if (last - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
     // Without a hex digit after it, "0x" is the number 0 followed by text.
-    const std::optional<Number> hex = hexadecimalNumber(p + 2, last);
-    if (hex) return hex;
+    const Number hex = hexadecimalNumber(p + 2, last);
+    if (hex.end != p + 2) return hex;
   }
   const char* const end = decimalEnd(p, last);
-  if (end == p) return std::nullopt;
   double value = 0.0;
-  if (!three_cities::platform::readDecimal(p, end, value)) {
+  if (end != p && !three_cities::platform::readDecimal(p, end, value)) {
     value = isTooLarge(p, end) ? kInfinity : 0.0;
   }
   return Number{value, end};
 }
 
-// The number at the start of [p, last) as atof reads it in the "C" locale,
-// with where it ends: leading white space, an optional sign, then the
-// longest number; nothing when no number stands there.
-std::optional<Number> leadingNumber(const char* p, const char* last) {
+// The number at the start of [first, last) as atof reads it in the "C"
+// locale: leading white space, an optional sign, then the longest number.
+// Like strtod, a text without a number gives +0 even after a minus sign.
+Number leadingNumber(const char* first, const char* last) {
+  const char* p = first;
   while (p != last && isCSpace(*p)) ++p;
   bool negative = false;
   if (p != last && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  std::optional<Number> number = unsignedNumber(p, last);
-  if (number && negative) number->value = -number->value;
+  Number number = unsignedNumber(p, last);
+  if (number.end == p) return Number{0.0, first};
+  if (negative) number.value = -number.value;
   return number;
 }
 
@@ -242,20 +244,16 @@ Chameleon& Chameleon::operator=(const std::string& s) {
 Chameleon::operator std::string() const { return value_; }
 
 Chameleon::operator double() const {
-  const char* const text = value_.data();
-  const std::optional<Number> number =
-      leadingNumber(text, text + value_.size());
-  // Like strtod, a text without a number gives +0 even after a minus sign.
-  return number ? number->value : 0.0;
+  return leadingNumber(value_.data(), value_.data() + value_.size()).value;
 }
 
 std::optional<double> Chameleon::number() const {
   const char* const text = value_.data();
   const char* const last = text + value_.size();
-  const std::optional<Number> number = leadingNumber(text, last);
-  if (!number) return std::nullopt;
-  const char* p = number->end;
+  const Number read = leadingNumber(text, last);
+  if (read.end == text) return std::nullopt;
+  const char* p = read.end;
   while (p != last && isCSpace(*p)) ++p;
   if (p != last) return std::nullopt;
-  return number->value;
+  return read.value;
 }
