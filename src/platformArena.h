@@ -7,14 +7,12 @@
 #include <string_view>
 
 // The memory of a ConfigFile's entries, which differs by what the standard
-// library offers: the one piece of what differs between targets that the map
-// type of ConfigFile needs in its header, and so the one that programs using
-// the library see (as <three-cities/detail/platformArena.h>, through
-// ConfigFile.h alone); the rest is compiled into the library. Where the library
-// has <memory_resource>, the map's nodes and the text of its keys come from an
-// arena and are all freed together; where it has none, or when the build forces
-// the replacement, nodes come from the heap one by one and each key owns its
-// text.
+// library offers. Only the library's own sources include it: the public
+// headers hold the entries behind a pointer, so that no program sees this
+// choice. Where the library has <memory_resource>, the map's nodes and the text
+// of its keys come from an arena and are all freed together; where it has none,
+// or when the build forces the replacement, nodes come from the heap one by one
+// and each key owns its text.
 #if __has_include(<version>)
 #include <version>
 #endif
