@@ -41,6 +41,10 @@ class city {
   void getBlacksmithBonus();
 
  private:
+  // The unit tests set the treasury near its ceiling, which no game action
+  // can reach.
+  friend struct CityTestAccess;
+
   std::int64_t soldierSum() const;
   std::int64_t foodRoom() const;
   std::int64_t blacksmithSum() const;

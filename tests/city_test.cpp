@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 
 #include "consoleSwap.h"
 #include "earlyExit.h"
+
+// The treasury, which the tests set near its ceiling.
+struct CityTestAccess {
+  static void setMoney(city& c, std::int64_t money) { c.money = money; }
+};
 
 namespace {
 
@@ -146,6 +153,26 @@ INSTANTIATE_TEST_SUITE_P(
                     IncomeCase{101, 0, 0, 75},
                     IncomeCase{INT_MAX, INT_MAX, INT_MAX,
                                3LL * INT_MAX * 3 / 4}));
+
+// Income stops at the treasury's ceiling: from the ceiling itself, from
+// just below it, and from exactly the income below it.
+TEST(IncomeCeilingTest, StopsAtTheCeiling) {
+  constexpr std::int64_t kCeiling = std::numeric_limits<std::int64_t>::max();
+  const struct {
+    std::int64_t before;
+    std::int64_t after;
+  } cases[] = {{kCeiling, kCeiling},
+               {kCeiling - 1, kCeiling},
+               {kCeiling - 75, kCeiling},
+               {kCeiling - 76, kCeiling - 1}};
+  for (const auto& one : cases) {
+    city c;
+    c.setBuilding(2, 101, 3);
+    CityTestAccess::setMoney(c, one.before);
+    c.getBlacksmithBonus();
+    EXPECT_EQ(c.getMoney(), one.after) << "from " << one.before;
+  }
+}
 
 // One purchase dialogue: `setup` prepares the city, then the dialogue runs
 // with `input` on the console. Rows are built by name, for example
