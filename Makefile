@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
   sanitize-build lint fuzz fuzz-game test-libcxx test-libcxx14 test-windows \
   libcxx-build bench-libcxx test-m32 test-debian11 test-debian13 test-library \
   test-dev-package package package-windows \
-  web serve-web package-web test-web bench-web
+  web serve-web package-web test-web bench-web lint-web mutation-web
 
 # $(call configure,DIR,CMAKE ARGUMENTS): configures DIR unless it was last
 # configured with exactly these arguments. The arguments may hold double
@@ -79,13 +79,19 @@ sanitize: sanitize-build
 # Static analysis and formatting; any finding fails. Chameleon converts
 # implicitly from text and numbers on purpose, so cppcheck's advice to make
 # its constructors explicit is turned off for that header alone.
-lint: all
+lint: all lint-web
 	clang-tidy -p $(BUILD_DIR) --quiet src/*.cpp
 	cppcheck --enable=warning,style,performance,portability --std=c++17 \
 	  --error-exitcode=1 --inline-suppr --quiet \
 	  --suppress=noExplicitConstructor:src/Chameleon.h -I src src
 	clang-format --dry-run --Werror src/*.cpp src/*.h tests/*.cpp tests/*.h \
 	  bench/*.cpp bench/*.h $(wildcard fuzz/*.cpp)
+
+# ESLint and TypeScript's checker over the page's modules, its node tools and
+# its tests (web/eslint.config.mjs, web/tsconfig.json, web/test/tsconfig.json).
+lint-web: web/node_modules
+	cd web && node_modules/.bin/eslint . && node_modules/.bin/tsc -p tsconfig.json \
+	  && node_modules/.bin/tsc -p test/tsconfig.json
 
 # Fuzzing for FUZZ_SECONDS per target: the configuration reader and the
 # text-backed value with libFuzzer in the sanitizer build, the whole game
@@ -235,10 +241,10 @@ web: web/node_modules
 	  -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -DNDEBUG" \
 	  -DTHREE_CITIES_TESTS=OFF $(CMAKE_FLAGS))
 	cmake --build $(WEB_DIR) -j $(JOBS)
-	node web/build-site.js $(WEB_DIR) $(WEB_DIR)/site
+	node web/tools/build-site.js $(WEB_DIR) $(WEB_DIR)/site
 
 serve-web: web
-	node web/serve.js $(WEB_DIR)/site $(or $(PORT),8000)
+	node web/tools/serve.js $(WEB_DIR)/site $(or $(PORT),8000)
 
 package-web: web
 	cd $(WEB_DIR)/site && cmake -E tar cf ../three-cities-web.zip --format=zip .
@@ -253,11 +259,7 @@ package-web: web
 # in Firefox (Debian's firefox-esr, driven by puppeteer-core).
 test-web: web
 	node web/test/serve.js $(WEB_DIR)
-	node web/test/lineDiscipline.mjs
-	node web/test/terminalWriter.mjs
-	node web/test/question.mjs
-	node web/test/journal.mjs
-	node web/test/gameLink.mjs
+	node --test $(wildcard web/test/*.mjs)
 	node web/test/node-transcripts.js $(WEB_DIR) tests/transcripts
 	node web/test/browser.js $(WEB_DIR) tests/transcripts
 	node web/test/touch.js $(WEB_DIR) tests/transcripts
@@ -269,9 +271,15 @@ test-web: web
 	node web/test/keep.js $(WEB_DIR) tests/transcripts firefox
 	node web/test/link.js $(WEB_DIR) tests/transcripts firefox
 
+# Mutation testing of the page's modules that hold its rules, against their
+# node tests (web/stryker.config.mjs); a report, not a test. The score of
+# each module is printed; the report goes to build-web/mutation/.
+mutation-web: web/node_modules
+	cd web && node_modules/.bin/stryker run
+
 # The page's size and the time to its first prompt.
 bench-web: web
-	node web/bench.js $(WEB_DIR)
+	node web/tools/bench.js $(WEB_DIR)
 
 # The Debian package, laid out and hardened as Debian wants a game, into
 # $(BUILD_DIR)/ (needs dpkg-dev for the dependencies; lintian checks it).

@@ -1,5 +1,5 @@
 # The game for the browser, built with Emscripten (`make web`). Standard input
-# and output go through web/console_library.js: every flushed byte reaches the
+# and output go through web/emscripten/console_library.js: every flushed byte reaches the
 # page at once, and a read sleeps, by Asyncify, until the player sends a
 # line. Two programs from the same sources: three-cities.js with its
 # three-cities.wasm for a web server, and three-cities-single.js with the
@@ -7,8 +7,8 @@
 set(web_link_options
   -sMODULARIZE=1 -sEXPORT_NAME=createThreeCities
   -sASYNCIFY -sASYNCIFY_IMPORTS=wasi_snapshot_preview1.fd_read
-  --js-library ${PROJECT_SOURCE_DIR}/web/console_library.js
-  --post-js ${PROJECT_SOURCE_DIR}/web/post.js
+  --js-library ${PROJECT_SOURCE_DIR}/web/emscripten/console_library.js
+  --post-js ${PROJECT_SOURCE_DIR}/web/emscripten/post.js
   # The game needs no file system, and the exit status must reach the page.
   -sFILESYSTEM=0 -sEXIT_RUNTIME=1
   # The board of the page asks for a player's cities (src/webBoard.cpp).
@@ -21,6 +21,6 @@ target_link_libraries(three-cities-single PRIVATE three_cities_game
 target_link_options(three-cities-single PRIVATE -sSINGLE_FILE=1)
 foreach(program three-cities three-cities-single)
   set_target_properties(${program} PROPERTIES SUFFIX .js
-    LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/console_library.js;${PROJECT_SOURCE_DIR}/web/post.js")
+    LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/emscripten/console_library.js;${PROJECT_SOURCE_DIR}/web/emscripten/post.js")
   target_link_options(${program} PRIVATE ${web_link_options})
 endforeach()

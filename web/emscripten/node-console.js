@@ -13,7 +13,7 @@ function writeAll(bytes) {
     try {
       done += fs.writeSync(1, bytes, done);
     } catch (error) {
-      if (error.code !== 'EAGAIN') throw error;
+      if (/** @type {NodeJS.ErrnoException} */ (error).code !== 'EAGAIN') throw error;
     }
   }
 }
@@ -25,8 +25,9 @@ function readSome(max) {
   try {
     return buffer.subarray(0, fs.readSync(0, buffer, 0, max, null));
   } catch (error) {
-    if (error.code === 'EAGAIN') return null;
-    if (error.code === 'EOF') return buffer.subarray(0, 0);
+    const { code } = /** @type {NodeJS.ErrnoException} */ (error);
+    if (code === 'EAGAIN') return null;
+    if (code === 'EOF') return buffer.subarray(0, 0);
     throw error;
   }
 }

@@ -68,8 +68,9 @@ export class Dialogue {
     }
   }
 
+  /** @param {string} ch */
   put(ch) {
-    const line = this.cells;
+    const line = /** @type {(string | undefined)[]} */ (this.cells);
     const width = ch.charCodeAt(0) < 127 ? 1 : columns(ch);
     if (width === 0) {
       if (this.column > 0) line[this.column - 1] += ch;

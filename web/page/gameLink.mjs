@@ -162,7 +162,7 @@ export function parseLink(fragment) {
     const values = fields.getAll(name);
     if (values.length !== 1 || !pattern.test(values[0])) throw new LinkError('damaged');
   }
-  const turn = fields.get('turn').split('.').map(Number);
+  const turn = /** @type {string} */ (fields.get('turn')).split('.').map(Number);
   if (turn[0] < 1 || turn[0] > turn[1] || turn[2] < 1 || turn[2] > 10) {
     throw new LinkError('damaged');
   }

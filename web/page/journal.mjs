@@ -101,6 +101,19 @@ function parseChunk(text, last) {
   return sound ? lines : null;
 }
 
+/**
+ * @typedef {object} KeptGame a kept game as read
+ * @property {string} id
+ * @property {string | null} build
+ * @property {number} [started]
+ * @property {number} [updated]
+ * @property {number} [answers]
+ * @property {string} [heading]
+ * @property {(string | null)[]} lines
+ * @property {(string | null)[][]} [chunks]
+ * @property {string} [damaged]
+ */
+
 export class GameStore {
   // `storage` is the page's storage (or null: then nothing is kept).
   constructor(storage) {
@@ -130,6 +143,7 @@ export class GameStore {
   // A kept game: { id, build, started, updated, answers, heading, lines },
   // with `damaged` (what is wrong) for one that fails the checks, whose
   // `lines` are those that could be read; null for none.
+  /** @param {string} id @returns {KeptGame | null} */
   read(id) {
     let text;
     try {
@@ -142,6 +156,7 @@ export class GameStore {
     if (index === null) {
       return { id, build: null, answers: 0, lines: [], damaged: 'its index cannot be read' };
     }
+    /** @type {KeptGame & { chunks: (string | null)[][] }} */
     const game = {
       id,
       build: index.build,
@@ -183,10 +198,12 @@ export class GameStore {
     return builds;
   }
 
-  // Every kept game, the one played most recently first.
+  // Every kept game, the one played most recently first; a game whose
+  // index cannot be read, and so has no date, comes before them all.
   list() {
+    const when = (/** @type {KeptGame} */ game) => game.updated ?? Number.MAX_SAFE_INTEGER;
     return this.ids().map((id) => this.read(id)).filter((game) => game !== null)
-      .sort((a, b) => b.updated - a.updated);
+      .sort((a, b) => when(b) - when(a));
   }
 
   // The game's index and chunks, as far as they can be found.
@@ -234,6 +251,12 @@ export class Journal {
   // when the storage refused it; `letGo(game)` when another kept game had to
   // go to make room for it. Games in `keep` (this one, and those that other
   // pages play) never go.
+  /**
+   * @param {GameStore} store
+   * @param {string} build
+   * @param {string} id
+   * @param {{ dropped?: (reason: string) => void, letGo?: (game: any) => void }} [events]
+   */
   constructor(store, build, id, { dropped = () => {}, letGo = () => {} } = {}) {
     this.store = store;
     this.storage = store.storage;
@@ -246,6 +269,7 @@ export class Journal {
     this.saving = false;
     this.started = Date.now();
     this.heading = '';
+    /** @type {(string | null)[][]} */
     this.chunks = [[]];
     this.chunkCharacters = 0;
     this.characters = 0;
@@ -255,11 +279,13 @@ export class Journal {
   // The run begins with the lines of `game` when it resumes that kept game,
   // whose `started` it keeps. The same game goes on in the chunks it is
   // stored in; another (the legacy one) is written anew.
+  /** @param {KeptGame | null} [game] */
   begin(game = null) {
     if (game === null) return;
     this.started = game.started || this.started;
     if (game.id === this.id) {
-      this.chunks = game.chunks.length > 0 ? game.chunks.map((chunk) => [...chunk]) : [[]];
+      const chunks = game.chunks ?? [];
+      this.chunks = chunks.length > 0 ? chunks.map((chunk) => [...chunk]) : [[]];
       this.unsaved = this.chunks.length - 1;
       for (const chunk of this.chunks) {
         this.chunkCharacters = charactersIn(chunk);
@@ -386,6 +412,6 @@ export async function heldGames() {
   const locks = globalThis.navigator?.locks;
   if (!locks) return new Set();
   const { held = [] } = await locks.query();
-  return new Set(held.map((lock) => lock.name)
+  return new Set(held.map((lock) => lock.name ?? '')
     .filter((name) => name.startsWith(PREFIX)).map((name) => name.slice(PREFIX.length)));
 }

@@ -10,6 +10,24 @@ export function answersText(lines) {
     .map((line) => (line.endsWith('\n') ? line : `${line}\n`)).join('');
 }
 
+// The entries of the list for the kept `games` (as the store lists them):
+// each with its kind ('damaged', 'foreign' to this build, 'held' by another
+// tab, or 'resumable'), whether it is this tab's own game (`mine`, its id),
+// and for a foreign game the cache of its build (`cacheOfBuild(build)`, or
+// null). This tab's own game comes first: the page that a reload replaced
+// may still hold it, so it is never taken as held elsewhere.
+export async function listEntries(games, build, held, mine, cacheOfBuild) {
+  const entries = [];
+  for (const game of games) {
+    const kind = game.damaged ? 'damaged' : game.build !== build ? 'foreign'
+      : held.has(game.id) && game.id !== mine ? 'held' : 'resumable';
+    const there = kind === 'foreign' ? await cacheOfBuild(game.build) : null;
+    entries.push({ game, kind, mine: game.id === mine, there });
+  }
+  entries.sort((a, b) => Number(b.mine) - Number(a.mine));
+  return entries;
+}
+
 function describe({ game, kind, mine }) {
   const when = game.updated > 0
     ? `last played ${new Date(game.updated).toLocaleString()}` : 'from an earlier visit';

@@ -13,6 +13,7 @@ export const MAX_LINE_BYTES = 4095;
 // Escape sequences that keys such as the arrows send, and the control
 // strings (OSC, DCS and the like, up to their end or the line's) that a paste
 // may hold; a line has no use for them, so they are dropped whole.
+// eslint-disable-next-line no-control-regex -- the sequences begin with control characters
 const ESCAPE_SEQUENCE = /\x1b(\[[0-9;?]*[ -/]*[@-~]|[\]P^_X][^\x07\x1b\r\n]*(\x07|\x1b\\)?|O.|.)?/g;
 
 // Characters that take no column: combining and enclosing marks, format
@@ -79,7 +80,7 @@ const segmenter = typeof Intl !== 'undefined' && Intl.Segmenter
 function joins(before, ch) {
   if (segmenter === null) return false;
   const parts = segmenter.segment(before + ch)[Symbol.iterator]();
-  return parts.next().value.segment.length === before.length + ch.length;
+  return /** @type {Intl.SegmentData} */ (parts.next().value).segment.length === before.length + ch.length;
 }
 
 export class LineDiscipline {
@@ -87,6 +88,11 @@ export class LineDiscipline {
   // receive() that made input or its end ready for the program;
   // `handed(text)` hears of each line as it is handed over, and of the end of
   // input as null.
+  /**
+   * @param {(text: string) => void} echo
+   * @param {() => void} changed
+   * @param {(line: string | null) => void} [handed]
+   */
   constructor(echo, changed, handed = () => {}) {
     this.echo = echo;
     this.changed = changed;

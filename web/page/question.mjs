@@ -79,7 +79,7 @@ export class QuestionReader {
     let start = text.length;
     for (let n = 0; n <= KEPT_LINES && start > 0; n++) start = text.lastIndexOf('\n', start - 1);
     const parts = text.slice(start + 1).split('\n');
-    this.current = parts.pop();
+    this.current = /** @type {string} */ (parts.pop());
     this.lines = this.lines.concat(parts).slice(-KEPT_LINES);
   }
 

@@ -33,8 +33,8 @@ function qrCode(text) {
   svg.setAttribute('role', 'img');
   svg.setAttribute('shape-rendering', 'crispEdges');
   const background = document.createElementNS(SVG, 'rect');
-  background.setAttribute('width', size);
-  background.setAttribute('height', size);
+  background.setAttribute('width', String(size));
+  background.setAttribute('height', String(size));
   background.setAttribute('fill', '#fff');
   const modules = document.createElementNS(SVG, 'path');
   modules.setAttribute('d', path);
@@ -46,10 +46,12 @@ function qrCode(text) {
 export class GameSender {
   // `elements` holds the panel's parts: container, button, details, status,
   // field, code and caption. `makeLink()` resolves to the game's link, or
-  // null when the game is too long to send.
-  constructor(elements, makeLink) {
+  // null when the game is too long to send. `sent()` hears that a link was
+  // made and offered to the player.
+  constructor(elements, makeLink, sent = () => {}) {
     this.elements = elements;
     this.makeLink = makeLink;
+    this.sent = sent;
     this.player = null;
     // Each offer has its number, so that a link made for an earlier one
     // is not shown for the next.
@@ -82,6 +84,7 @@ export class GameSender {
       return;
     }
     field.value = link;
+    this.sent();
     const svg = qrCode(link);
     svg?.setAttribute('aria-label', `The link as a QR code, for Player ${player} to scan`);
     code.replaceChildren(...(svg === null ? [] : [svg]));

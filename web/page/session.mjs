@@ -70,6 +70,13 @@ export class Session {
   // given first, shown as they were, so that it comes to where that one
   // stood.
   // With `record`, the output is also kept in `output`, up to a bound.
+  /**
+   * @param {any} term
+   * @param {(session: Session) => void} report
+   * @param {{ record?: boolean, listen?: (bytes: Uint8Array) => void,
+   *   handed?: (line: string | null) => void, written?: (bytes: Uint8Array) => void,
+   *   replay?: (string | null)[] }} [options]
+   */
   constructor(term, report, {
     record = false, listen = () => {}, handed = () => {}, written = () => {}, replay = [],
   } = {}) {

@@ -10,7 +10,7 @@
 // build) is served from that cache, with everything it loads.
 'use strict';
 const VERSION = '@VERSION@';
-const FILES = @FILES@;
+const FILES = /* @FILES@ */ [];
 
 // The cache in which the pages list the builds of the games they keep.
 const KEEP = 'three-cities-keep';

@@ -30,6 +30,12 @@ export class TerminalWriter {
   // when the terminal refuses output; `written(bytes)` with each batch as it
   // was written, whole, though the terminal is given only what stays in
   // sight of it.
+  /**
+   * @param {any} term
+   * @param {() => void} drained
+   * @param {(error: Error) => void} failed
+   * @param {(bytes: Uint8Array) => void} [written]
+   */
   constructor(term, drained, failed, written = () => {}) {
     this.term = term;
     this.drained = drained;
@@ -81,7 +87,7 @@ export class TerminalWriter {
         this.term.write(piece, () => this.done(piece.length));
       } catch (error) {
         this.done(piece.length);
-        this.failed(error);
+        this.failed(/** @type {Error} */ (error));
         return;
       }
     }

@@ -8,8 +8,8 @@ const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
-const { serve } = require('../serve.js');
-const { writeServiceWorker } = require('../build-site.js');
+const { serve } = require('../tools/serve.js');
+const { writeServiceWorker } = require('../tools/build-site.js');
 
 // Flags that keep Chromium off the network and fit a machine without a
 // display or a sandbox for root.

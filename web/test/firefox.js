@@ -114,6 +114,7 @@ class Browser {
   }
 
   // Only the viewport of playwright's options is taken.
+  /** @param {{ viewport?: { width: number, height: number } }} [options] */
   async newContext({ viewport } = {}) {
     const context = new Context(await this.browser.createBrowserContext());
     if (viewport) {

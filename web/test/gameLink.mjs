@@ -1,13 +1,14 @@
 // Game links under node: a link brings back the very lines it was made of,
 // and every link that was cut, changed, forged or blown up is refused with
 // the right reason, never played.
-// Usage: node test/gameLink.mjs
+// Usage: node --test test/gameLink.mjs
 import assert from 'assert';
+import { test } from 'node:test';
 import { deflateRawSync } from 'zlib';
 import {
   LinkError, MAX_LINK, makeLink, parseLink, turnOf, unpackLink,
-} from '../gameLink.mjs';
-import { MAX_JOURNAL_CHARACTERS } from '../journal.mjs';
+} from '../page/gameLink.mjs';
+import { MAX_JOURNAL_CHARACTERS } from '../page/journal.mjs';
 
 const PAGE = 'https://example.org/three-cities/';
 const GAME = {
@@ -59,7 +60,7 @@ function crc32(bytes) {
 }
 
 // A link brings back its lines, and says which game, build and turn.
-{
+test('A link brings back its lines, and says which game, build and turn', async () => {
   const link = await makeLink(PAGE, GAME);
   assert.ok(link.startsWith(`${PAGE}#game=`));
   const parsed = parseLink(fragmentOf(link));
@@ -82,10 +83,10 @@ function crc32(bytes) {
   assert.ok(await makeLink(PAGE, { ...GAME, lines }) === null, 'a link past the bound is made');
   // Other fragments are no game links.
   for (const other of ['', '#', '#top', '#answers=1&game=x']) assert.strictEqual(parseLink(other), null);
-}
+});
 
 // Links that were cut short or changed on their way, or made up.
-{
+test('Links that were cut short or changed on their way, or made up', async (t) => {
   const fragment = fragmentOf(await makeLink(PAGE, GAME));
   const packed = new URLSearchParams(fragment.slice(1)).get('answers');
   const flip = (text, at) => text.slice(0, at) + (text[at] === 'A' ? 'B' : 'A') + text.slice(at + 1);
@@ -116,9 +117,10 @@ function crc32(bytes) {
     ['10 MB', `#game=${'A'.repeat(10 * 1024 * 1024)}`, 'long'],
   ];
   for (const [what, text, expected] of cases) {
-    assert.strictEqual(await outcome(text), expected, what);
+    await t.test(what, async () => {
+      assert.strictEqual(await outcome(text), expected, what);
+    });
   }
   assert.strictEqual(await outcome(forged('["1\\n","2\\n"]')), 'opened');
-}
+});
 
-console.log('game links: all passed');

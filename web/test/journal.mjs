@@ -2,11 +2,12 @@
 // a later visit finds of each game, games kept apart by their ids, every
 // kind of damage reported and nothing that hangs, the bounds, and a storage
 // that fills up.
-// Usage: node test/journal.mjs
+// Usage: node --test test/journal.mjs
 import assert from 'assert';
+import { test } from 'node:test';
 import {
   GameStore, Journal, MAX_GAMES, MAX_JOURNAL_CHARACTERS, newGameId,
-} from '../journal.mjs';
+} from '../page/journal.mjs';
 
 const tick = () => new Promise((resolve) => setTimeout(resolve, 0));
 
@@ -29,6 +30,10 @@ function fakeStorage({ quota = Infinity } = {}) {
   };
 }
 
+/**
+ * @param {GameStore} store @param {(string | null)[]} lines
+ * @param {{ id?: string, build?: string, events?: any }} [options]
+ */
 async function keptGame(store, lines, { id = newGameId(), build = 'build A', events } = {}) {
   const journal = new Journal(store, build, id, events);
   journal.begin();
@@ -39,7 +44,7 @@ async function keptGame(store, lines, { id = newGameId(), build = 'build A', eve
 
 // Two games in one storage stay apart; each is found whole by a later
 // visit, with its build; an ended run leaves nothing.
-{
+test('Two games in one storage stay apart', async () => {
   const store = new GameStore(fakeStorage());
   const a = await keptGame(store, ['1\n', '2\r\n']);
   const b = await keptGame(store, ['1\n', '3\n'], { build: 'build B' });
@@ -54,11 +59,11 @@ async function keptGame(store, lines, { id = newGameId(), build = 'build A', eve
   assert.deepStrictEqual(found.get(b.id).lines, ['1\n', '3\n']);
   b.end();
   assert.deepStrictEqual(store.list().map((game) => game.id), [a.id]);
-}
+});
 
 // A long game spans chunks and comes back whole, and goes on where it was
 // resumed, as the same game or as a new one.
-{
+test('A long game spans chunks and comes back whole, and goes on where it was resumed, as the same game or as a new one', async () => {
   const store = new GameStore(fakeStorage());
   const lines = Array.from({ length: 5000 }, (_, i) => `${i}\n`);
   const journal = await keptGame(store, lines);
@@ -71,14 +76,15 @@ async function keptGame(store, lines, { id = newGameId(), build = 'build A', eve
     await tick();
     assert.deepStrictEqual(store.read(id).lines, [...lines, 'more\n'], id);
   }
-}
+});
 
 // Whatever the storage holds, reading it ends at once, and a game that
 // fails a check is reported damaged, with what could be read, and kept.
-{
+test('Whatever the storage holds, reading it ends at once, and a game that fails a check is reported damaged, with what could be read, and kept', async (t) => {
   const ID = '0123456789abcdef';
   const KEY = `three-cities-game-${ID}`;
   const index = (fields) => JSON.stringify({ build: 'build A', chunks: 1, ...fields });
+  /** @type {[string, Record<string, string>, RegExp, (string | null)[]][]} */
   const CASES = [
     // [what, the items, what the game's `damaged` matches, lines read]
     ['an index that is not JSON', { [KEY]: '{"build":' }, /index/, []],
@@ -92,42 +98,44 @@ async function keptGame(store, lines, { id = newGameId(), build = 'build A', eve
      { [KEY]: index(), [`${KEY}-0`]: '[null,"1\\n"]' }, /part 1/, []],
   ];
   for (const [what, items, damaged, lines] of CASES) {
-    const storage = fakeStorage();
-    for (const [key, value] of Object.entries(items)) storage.setItem(key, value);
-    const store = new GameStore(storage);
-    const [game] = store.list();
-    assert.match(game?.damaged ?? 'not damaged', damaged, what);
-    assert.deepStrictEqual(game.lines, lines, what);
-    assert.ok(storage.items.has(KEY), `${what}: kept`);
-    store.remove(ID);
-    assert.strictEqual(storage.items.size, 0, `${what}: removed whole`);
+    await t.test(what, () => {
+      const storage = fakeStorage();
+      for (const [key, value] of Object.entries(items)) storage.setItem(key, value);
+      const store = new GameStore(storage);
+      const [game] = store.list();
+      assert.match(game?.damaged ?? 'not damaged', damaged, what);
+      assert.deepStrictEqual(game.lines, lines, what);
+      assert.ok(storage.items.has(KEY), `${what}: kept`);
+      store.remove(ID);
+      assert.strictEqual(storage.items.size, 0, `${what}: removed whole`);
+    });
   }
-}
+});
 
 // The journal of earlier versions is read as the game "legacy".
-{
+test('The journal of earlier versions is read as the game "legacy"', async () => {
   const storage = fakeStorage();
   storage.setItem('three-cities-journal', JSON.stringify({ build: 'build A', chunks: 1 }));
   storage.setItem('three-cities-journal-0', '["1\\n","2\\n"]');
   const [game] = new GameStore(storage).list();
   assert.deepStrictEqual([game.id, game.build, game.lines], ['legacy', 'build A', ['1\n', '2\n']]);
-}
+});
 
 // A run past the bound is let go whole, and whoever listens hears of it
 // once.
-{
+test('A run past the bound is let go whole, and whoever listens hears of it once', async () => {
   const store = new GameStore(fakeStorage());
   const reasons = [];
   const journal = await keptGame(store, ['1\n', 'x'.repeat(MAX_JOURNAL_CHARACTERS), '2\n'],
                                  { events: { dropped: (reason) => reasons.push(reason) } });
   assert.deepStrictEqual(reasons, ['long']);
   assert.strictEqual(store.read(journal.id), null);
-}
+});
 
 // A full storage first lets go of the game played least recently (not one
 // that another page holds), and says so; when nothing more can go, the run
 // is no longer kept, and what was written stays.
-{
+test('A full storage first lets go of the game played least recently (not one that another page holds), and says so', async () => {
   const storage = fakeStorage({ quota: 3000 });
   const store = new GameStore(storage);
   const old = await keptGame(store, ['1\n'.repeat(600)]);
@@ -148,10 +156,10 @@ async function keptGame(store, lines, { id = newGameId(), build = 'build A', eve
   assert.deepStrictEqual(events, { reasons: ['full'], gone: [old.id] });
   assert.deepStrictEqual(store.read(journal.id).lines, ['3\n'.repeat(400)]);
   assert.ok(store.read(other.id) !== null);
-}
+});
 
 // Past MAX_GAMES, room is made by letting the oldest go.
-{
+test('Past MAX_GAMES, room is made by letting the oldest go', async () => {
   const store = new GameStore(fakeStorage());
   const ids = [];
   for (let i = 0; i < MAX_GAMES; i++) ids.push((await keptGame(store, [`${i}\n`])).id);
@@ -159,12 +167,11 @@ async function keptGame(store, lines, { id = newGameId(), build = 'build A', eve
   assert.strictEqual(gone.length, 1);
   assert.notStrictEqual(gone[0].id, ids[0]);
   assert.strictEqual(store.list().length, MAX_GAMES - 1);
-}
+});
 
 // Without storage, nothing is kept and nothing fails.
-{
+test('Without storage, nothing is kept and nothing fails', async () => {
   const store = new GameStore(null);
   await keptGame(store, ['1\n']);
   assert.deepStrictEqual(store.list(), []);
-}
-console.log('the kept games: passed');
+});

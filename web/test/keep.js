@@ -8,8 +8,8 @@ const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
 const { pathToFileURL } = require('url');
-const { serve } = require('../serve.js');
-const { writeServiceWorker } = require('../build-site.js');
+const { serve } = require('../tools/serve.js');
+const { writeServiceWorker } = require('../tools/build-site.js');
 const {
   CHROMIUM_ARGS, ENGINE, PATIENCE, open, settled, result, outputText, typeLines, typeInput,
   terminalText, withSiteInBrowser,
@@ -160,7 +160,7 @@ async function checkOffline(browser, site) {
     writeServiceWorker(copy);
     // The new build waits until the page, between games, takes it into use.
     const variant = () => page.evaluate(() =>
-      document.querySelector('meta[name="build-variant"]')?.content ?? null);
+      /** @type {HTMLMetaElement | null} */ (document.querySelector('meta[name="build-variant"]'))?.content ?? null);
     await page.reload();
     await settled(page);
     assert.strictEqual(await variant(), null);

@@ -1,7 +1,9 @@
 // The line discipline under node: keys in, the bytes handed to the program
 // and where the cursor ends out, as a table.
-// Usage: node test/lineDiscipline.mjs
-import { LineDiscipline, MAX_LINE_BYTES } from '../lineDiscipline.mjs';
+// Usage: node --test test/lineDiscipline.mjs
+import assert from 'assert';
+import { test } from 'node:test';
+import { LineDiscipline, MAX_LINE_BYTES } from '../page/lineDiscipline.mjs';
 
 // The columns the terminal gives the characters of these cases; every other
 // character takes one.
@@ -38,6 +40,7 @@ function run(keys) {
 
 const long = 'x'.repeat(MAX_LINE_BYTES + 900);
 // [what it shows, keys (one receive each), bytes handed over, column, ended]
+/** @type {[string, string[], string, number, boolean][]} */
 const CASES = [
   ['editing', ['12\x7f3\r'], '13\n', 0, false],
   ['Ctrl-U', ['ab\x15c\r'], 'c\n', 0, false],
@@ -58,35 +61,29 @@ const CASES = [
   ['keys after the program ended', ['1\r', 'CLOSE', '2\r'], '', 0, true],
 ];
 
-let failed = 0;
 for (const [what, keys, handed, column, ended] of CASES) {
-  const got = run(keys);
-  const problems = [];
-  if (got.handed !== handed) problems.push(`handed ${JSON.stringify(got.handed.slice(0, 40))}`);
-  if (got.column !== column) problems.push(`cursor at ${got.column}, expected ${column}`);
-  if (got.lowest < 0) problems.push(`cursor went back into the prompt (${got.lowest})`);
-  if (got.ended !== ended) problems.push(`ended ${got.ended}`);
-  if (problems.length > 0) {
-    failed++;
-    console.log(`FAILED ${what}: ${problems.join('; ')}`);
-  }
+  test(what, () => {
+    const got = run(keys);
+    const problems = [];
+    if (got.handed !== handed) problems.push(`handed ${JSON.stringify(got.handed.slice(0, 40))}`);
+    if (got.column !== column) problems.push(`cursor at ${got.column}, expected ${column}`);
+    if (got.lowest < 0) problems.push(`cursor went back into the prompt (${got.lowest})`);
+    if (got.ended !== ended) problems.push(`ended ${got.ended}`);
+    assert.deepStrictEqual(problems, []);
+  });
 }
-// After the end, nothing more is echoed.
-const afterEnd = run(['1\r', 'CLOSE', '2\r']);
-if (afterEnd.echo !== '1\r\n') {
-  failed++;
-  console.log(`FAILED echo after the end: ${JSON.stringify(afterEnd.echo)}`);
-}
+test('after the end, nothing more is echoed', () => {
+  const afterEnd = run(['1\r', 'CLOSE', '2\r']);
+  assert.strictEqual(afterEnd.echo, '1\r\n');
+});
 // Typed or pasted controls reach the program as they are, but the echo
 // holds no control that a terminal would obey: escape sequences are dropped,
 // C0 controls show as ^ and a letter, C1 controls (CSI, OSC, ST) as U+FFFD.
-const controls = run(['\u009b2J\u009d0;PWNED\u009c\x1b]11;?\x07\x1b[?1049h\r']);
-if (/[\x00-\x07\x0b-\x0c\x0e-\x1f\x7f-\x9f]/.test(controls.echo) ||
-    controls.handed !== '\u009b2J\u009d0;PWNED\u009c\n' ||
-    controls.column !== 0 || controls.lowest < 0) {
-  failed++;
-  console.log(`FAILED controls: echo ${JSON.stringify(controls.echo)}, ` +
-              `handed ${JSON.stringify(controls.handed)}`);
-}
-console.log(`${CASES.length + 2 - failed} of ${CASES.length + 2} line-discipline cases passed`);
-process.exit(failed === 0 ? 0 : 1);
+test('controls reach the program, and none reaches the screen', () => {
+  const controls = run(['\u009b2J\u009d0;PWNED\u009c\x1b]11;?\x07\x1b[?1049h\r']);
+  // eslint-disable-next-line no-control-regex -- no control character may reach the screen
+  assert.doesNotMatch(controls.echo, /[\x00-\x07\x0b-\x0c\x0e-\x1f\x7f-\x9f]/);
+  assert.strictEqual(controls.handed, '\u009b2J\u009d0;PWNED\u009c\n');
+  assert.strictEqual(controls.column, 0);
+  assert.ok(controls.lowest >= 0, `cursor went back into the prompt (${controls.lowest})`);
+});

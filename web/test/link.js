@@ -16,7 +16,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { pathToFileURL } = require('url');
-const { serve } = require('../serve.js');
+const { serve } = require('../tools/serve.js');
 const {
   ENGINE, open, settled, result, outputText, publishNewBuild, typeLines, withSiteInBrowser,
 } = require('./browsers.js');
@@ -43,7 +43,7 @@ async function sendLink(page, player, tap = false) {
   else await page.click('#send-button');
   await page.waitForFunction(() => document.querySelector('#send-status').textContent !== '');
   const { link, code } = await page.evaluate(() => ({
-    link: document.querySelector('#send-link').value,
+    link: /** @type {HTMLInputElement} */ (document.querySelector('#send-link')).value,
     code: document.querySelector('#send-code svg path') !== null,
   }));
   assert.ok(code, 'the link has a QR code');
@@ -219,6 +219,7 @@ async function checkRefused(browser, url) {
   await settled(page);
   // Links made in the page itself, with sound sums.
   const madeLink = (game) => page.evaluate(async ({ base, made }) => {
+    // @ts-expect-error: a module of the page, which the browser finds on the site.
     const { makeLink } = await import('./gameLink.mjs');
     return makeLink(base, { id: '00112233445566ff', build: globalThis.threeCitiesBuild, ...made });
   }, { base: url, made: game });

@@ -7,7 +7,7 @@
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
-const { serve } = require('../serve.js');
+const { serve } = require('../tools/serve.js');
 const {
   open, settled, result, paste, publishNewBuild, typeLines, typeInput, terminalText,
   withSiteInBrowser,

@@ -9,7 +9,7 @@ const path = require('path');
 
 const [buildDir, transcripts] = process.argv.slice(2);
 const program = path.join(buildDir, 'three-cities.js');
-const host = path.join(__dirname, '..', 'node-console.js');
+const host = path.join(__dirname, '..', 'emscripten', 'node-console.js');
 let failed = 0;
 const names = fs.readdirSync(transcripts).filter((f) => f.endsWith('.in'));
 for (const file of names) {

@@ -1,13 +1,15 @@
 // The question on screen as the page reads it from the program's output,
 // under node: a table of output tails and what each asks for.
-// Usage: node test/question.mjs
+// Usage: node --test test/question.mjs
 import assert from 'assert';
-import { QuestionReader } from '../question.mjs';
+import { test } from 'node:test';
+import { QuestionReader } from '../page/question.mjs';
 
 const encoder = new TextEncoder();
 const MAIN_MENU = '\n(1) Play the Game\n(2) Exit\nPlease choose an option: ';
 
 // [what it shows, output, kind, answers offered]
+/** @type {[string, string, string, string[]][]} */
 const CASES = [
   ['the main menu', `Welcome!\n${MAIN_MENU}`, 'menu', ['1', '2']],
   ['a menu asked again after a word', `${MAIN_MENU}\nPlease enter a whole number.\nPlease choose an option: `,
@@ -25,29 +27,30 @@ const CASES = [
   ['a first line that only starts like a heading', `Turn around\n${MAIN_MENU}`, 'menu', ['1', '2']],
 ];
 
-let failed = 0;
 for (const [what, output, kind, answers] of CASES) {
-  const reader = new QuestionReader();
-  // In two pieces, split inside a line, as output comes.
-  const bytes = encoder.encode(output);
-  reader.add(bytes.subarray(0, 7));
-  reader.add(bytes.subarray(7));
-  const question = reader.question();
-  const got = question.answers.map((a) => a.answer);
-  if (question.kind !== kind || JSON.stringify(got) !== JSON.stringify(answers)) {
-    failed++;
-    console.log(`FAILED ${what}: ${question.kind} ${JSON.stringify(got)}`);
-  }
+  test(what, () => {
+    const reader = new QuestionReader();
+    // In two pieces, split inside a line, as output comes.
+    const bytes = encoder.encode(output);
+    reader.add(bytes.subarray(0, 7));
+    reader.add(bytes.subarray(7));
+    const question = reader.question();
+    const got = question.answers.map((a) => a.answer);
+    assert.deepStrictEqual([question.kind, got], [kind, answers]);
+  });
 }
 
 // Whose turn it is, from the headings, and nobody's after the game.
-const reader = new QuestionReader();
-reader.add(encoder.encode('Turn 1 of 2 for player 3.\n\n(1-3) Visit a city.\n'));
-assert.strictEqual(reader.currentPlayer(), 3);
-reader.add(encoder.encode('\nThe game finished. Restarting!\n'));
-assert.strictEqual(reader.currentPlayer(), null);
+test('whose turn it is', () => {
+  const reader = new QuestionReader();
+  reader.add(encoder.encode('Turn 1 of 2 for player 3.\n\n(1-3) Visit a city.\n'));
+  assert.strictEqual(reader.currentPlayer(), 3);
+  reader.add(encoder.encode('\nThe game finished. Restarting!\n'));
+  assert.strictEqual(reader.currentPlayer(), null);
+});
 // The first question of a turn, and the same menu later in the turn.
 const TURN_MENU = '(1-3) Visit a city.\n(4) End Turn.\nWhat do you want to do: ';
+/** @type {[string, string, boolean][]} */
 const TURNS = [
   ['a turn begins', `How many turns do you want to play: \nTurn 1 of 3 for player 2.\n\n${TURN_MENU}`, true],
   ['the turn menu after a city', `(7) Exit City\nWhat operation do you want to do: \n${TURN_MENU}`, false],
@@ -57,10 +60,10 @@ const TURNS = [
   ['the main menu', `Welcome!\n${MAIN_MENU}`, false],
 ];
 for (const [what, output, begins] of TURNS) {
-  const turnReader = new QuestionReader();
-  turnReader.add(encoder.encode(output));
-  assert.strictEqual(turnReader.turnBegins(), begins, what);
+  test(`whether a turn begins: ${what}`, () => {
+    const turnReader = new QuestionReader();
+    turnReader.add(encoder.encode(output));
+    assert.strictEqual(turnReader.turnBegins(), begins, what);
+  });
 }
 
-console.log(`${CASES.length - failed} of ${CASES.length} questions read as expected`);
-process.exit(failed === 0 ? 0 : 1);

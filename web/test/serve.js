@@ -10,7 +10,7 @@ const fs = require('fs');
 const http = require('http');
 const net = require('net');
 const path = require('path');
-const { serve } = require('../serve.js');
+const { serve } = require('../tools/serve.js');
 
 // A small site, and beside it a file that must stay unseen, reached from
 // inside by a symbolic link.
@@ -64,6 +64,7 @@ function get(port, requestPath) {
 // A path that escapes the site may be refused (403) or not found (404): the
 // URL parser already folds "%2e%2e" into the site's root.
 const OUTSIDE = [403, 404];
+/** @type {[string, number[]][]} */
 const CASES = [
   // [request, the statuses it may have]
   ['/%', [400]],

@@ -67,12 +67,13 @@ function boardFigures(page) {
   return page.evaluate(() => ({
     player: document.getElementById('board').dataset.player,
     rows: [...document.querySelectorAll('#board tbody tr')]
-      .map((row) => [...row.cells].slice(1).map((cell) => cell.textContent)),
+      .map((row) => [.../** @type {HTMLTableRowElement} */ (row).cells].slice(1).map((cell) => cell.textContent)),
   }));
 }
 
 // What the city menu's checks printed since `from`, as the board's rows
 // show it: [row, figure].
+/** @type {[RegExp, (m: RegExpMatchArray) => number, (m: RegExpMatchArray) => string][]} */
 const CHECKS = [
   [/^You have: \$(\d+) in this city\.$/, () => 0, (m) => `$${m[1]}`],
   [/^The current level of building (\d) is (\d+)$/, (m) => 1 + Number(m[1]), (m) => m[2]],
@@ -100,6 +101,7 @@ async function playByTouch(browser, url, device, name, { compareBoard = false, s
     const lines = input.split('\n');
     lines.pop();
     let seen = 0;
+    /** @type {number | null} */
     let city = null;
     for (const [n, line] of lines.entries()) {
       if (await settled(page) === 'ended') break;
@@ -185,8 +187,8 @@ async function checkInView(browser, url, viewport) {
       }, null, { polling: 100 });
       // Answered without the scrolling that a tap by the test would do.
       await page.evaluate((text) => {
-        document.getElementById('answer').value = text;
-        document.getElementById('answer-form').requestSubmit();
+        /** @type {HTMLInputElement} */ (document.getElementById('answer')).value = text;
+        /** @type {HTMLFormElement} */ (document.getElementById('answer-form')).requestSubmit();
       }, line);
     }
     assert.deepStrictEqual(errors, []);
@@ -237,7 +239,7 @@ async function checkDoubleTap(browser, url) {
     assert.strictEqual(await page.textContent('#turn'), 'Player 1: turn 1 of 2');
     await page.waitForSelector('#answer-buttons[data-armed="true"]');
     await page.evaluate(() => new Promise((resolve) => {
-      const tap = () => document.querySelector('#answer-buttons button[data-answer="4"]').click();
+      const tap = () => /** @type {HTMLElement} */ (document.querySelector('#answer-buttons button[data-answer="4"]')).click();
       tap();
       setTimeout(() => {
         tap();

@@ -21,15 +21,12 @@ const path = require('path');
 const zlib = require('zlib');
 const { pathToFileURL } = require('url');
 const { serve } = require('./serve.js');
-const { launch, paste } = require('./test/browsers.js');
+const { PAGE_MODULES } = require('./build-site.js');
+const { launch, paste } = require('../test/browsers.js');
 
 const site = path.join(process.argv[2], 'site');
-const PAGE_FILES = ['index.html', 'page.css', 'xterm.css', 'xterm.mjs',
-  'terminal.js', 'session.mjs', 'program.mjs', 'byteBuffer.mjs', 'lineDiscipline.mjs',
-  'terminalWriter.mjs', 'terminalFit.mjs', 'question.mjs', 'answers.mjs', 'board.mjs',
-  'journal.mjs', 'keptGames.mjs', 'dialogue.mjs', 'reading.mjs', 'gameLink.mjs', 'lean-qr.mjs',
-  'sendGame.mjs', 'build.mjs', 'three-cities.js', 'three-cities.wasm',
-  'manifest.webmanifest', 'icon.svg', 'sw.js'];
+const PAGE_FILES = ['index.html', 'page.css', 'xterm.css', 'xterm.mjs', ...PAGE_MODULES,
+  'three-cities.js', 'three-cities.wasm', 'manifest.webmanifest', 'icon.svg', 'sw.js'];
 const LOADS = 9;
 
 const KB = 1000;
@@ -148,7 +145,7 @@ async function resumeTime(browser, url, build, answers) {
   await page.waitForSelector('#resume-button', { state: 'visible' });
   const start = await page.evaluate(() => {
     const now = performance.now();
-    document.getElementById('resume-button').click();
+    /** @type {HTMLElement} */ (document.getElementById('resume-button')).click();
     return now;
   });
   const ms = (await promptDrawn(page)) - start;
@@ -185,7 +182,7 @@ async function phoneTimes(browser, url) {
       await page.waitForSelector('#answer-buttons[data-armed="true"]');
       const tapped = await page.evaluate(() => {
         const now = performance.now();
-        document.querySelector('#answer-buttons button[data-answer="1"]').click();
+        /** @type {HTMLElement} */ (document.querySelector('#answer-buttons button[data-answer="1"]')).click();
         return now;
       });
       taps.push((await promptDrawn(page)) - tapped);
@@ -230,6 +227,7 @@ async function largePastes(browser, url) {
   const page = await context.newPage();
   await page.goto(url);
   await page.waitForFunction(() => globalThis.threeCities?.state === 'waiting');
+  /** @type {[string, { seconds: number, longest: number }, number][]} */
   const rows = [
     ['2 MB of answers at the main menu', await timedPaste(page, '3\n'.repeat(1 << 20), 'waiting'),
      BUDGETS.millionAnswers],
@@ -288,12 +286,13 @@ async function linkFigures(browser, url) {
   const links = {};
   const counts = {};
   for (const answers of [100, 1000]) {
-    const game = answersToTurn(answers);
+    const played = answersToTurn(answers);
     links[answers] = await maker.evaluate(async ({ base, game }) => {
+      // @ts-expect-error: a module of the page, which the browser finds on the site.
       const { makeLink } = await import('./gameLink.mjs');
       return makeLink(base, { id: '00000000000000b1', build: globalThis.threeCitiesBuild, ...game });
-    }, { base: url, game });
-    counts[answers] = game.lines.length;
+    }, { base: url, game: played });
+    counts[answers] = played.lines.length;
   }
   await maker.context().close();
   console.log('\n| game link | characters after "#" | budget |\n|---|---:|---|');
@@ -355,7 +354,8 @@ async function main() {
   const served = targets['served over http'];
   row('a later visit, from the service worker', await laterVisits(browser, served),
       BUDGETS.laterVisit);
-  const build = fs.readFileSync(path.join(site, 'build.mjs'), 'utf8').match(/'(\w+)'/)[1];
+  const build = /** @type {RegExpMatchArray} */ (
+    fs.readFileSync(path.join(site, 'build.mjs'), 'utf8').match(/'(\w+)'/))[1];
   const resumes = [];
   for (let i = 0; i < LOADS; i++) resumes.push((await resumeTime(browser, served, build, ANSWERS)).ms);
   row(`resuming ${ANSWERS} answers, from the choice to the next question`, resumes,

@@ -9,7 +9,8 @@ const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 
-const web = __dirname;
+const web = path.join(__dirname, '..');
+const pageDir = path.join(web, 'page');
 const xterm = path.join(web, 'node_modules', '@xterm', 'xterm');
 const leanQr = path.join(web, 'node_modules', 'lean-qr');
 
@@ -17,18 +18,19 @@ const leanQr = path.join(web, 'node_modules', 'lean-qr');
 const PAGE_MODULES = ['build.mjs', 'byteBuffer.mjs', 'lineDiscipline.mjs',
   'terminalWriter.mjs', 'program.mjs', 'session.mjs', 'terminalFit.mjs', 'question.mjs',
   'answers.mjs', 'board.mjs', 'journal.mjs', 'keptGames.mjs', 'dialogue.mjs', 'reading.mjs',
-  'gameLink.mjs', 'lean-qr.mjs', 'sendGame.mjs', 'terminal.js'];
+  'gameLink.mjs', 'lean-qr.mjs', 'sendGame.mjs', 'statusLine.mjs', 'updates.mjs',
+  'linkOpener.mjs', 'saving.mjs', 'gameLife.mjs', 'main.mjs'];
 
 // Every file of the site and where it comes from.
 function siteFiles(buildDir) {
   const files = {
-    'index.html': path.join(web, 'index.html'),
-    'page.css': path.join(web, 'page.css'),
-    'manifest.webmanifest': path.join(web, 'manifest.webmanifest'),
-    'icon.svg': path.join(web, 'icon.svg'),
-    'icon-192.png': path.join(web, 'icon-192.png'),
-    'icon-512.png': path.join(web, 'icon-512.png'),
-    'apple-touch-icon.png': path.join(web, 'apple-touch-icon.png'),
+    'index.html': path.join(pageDir, 'index.html'),
+    'page.css': path.join(pageDir, 'page.css'),
+    'manifest.webmanifest': path.join(pageDir, 'manifest.webmanifest'),
+    'icon.svg': path.join(pageDir, 'icon.svg'),
+    'icon-192.png': path.join(pageDir, 'icon-192.png'),
+    'icon-512.png': path.join(pageDir, 'icon-512.png'),
+    'apple-touch-icon.png': path.join(pageDir, 'apple-touch-icon.png'),
     'xterm.mjs': path.join(xterm, 'lib', 'xterm.mjs'),
     'xterm.css': path.join(xterm, 'css', 'xterm.css'),
     'xterm-LICENSE.txt': path.join(xterm, 'LICENSE'),
@@ -39,7 +41,7 @@ function siteFiles(buildDir) {
     'three-cities.wasm': path.join(buildDir, 'three-cities.wasm'),
     'build.mjs': path.join(buildDir, 'build.mjs'),
   };
-  for (const name of PAGE_MODULES) files[name] ??= path.join(web, name);
+  for (const name of PAGE_MODULES) files[name] ??= path.join(pageDir, name);
   return files;
 }
 
@@ -175,7 +177,7 @@ function pageScript(files) {
   if (exported === null || exported.length !== 1) {
     throw new Error('xterm.mjs no longer exports Terminal in one statement');
   }
-  const terminalName = exported[0].match(/\{\s*([\w$]+)/)[1];
+  const terminalName = /** @type {RegExpMatchArray} */ (exported[0].match(/\{\s*([\w$]+)/))[1];
   return [
     'const Terminal = (() => {',
     replaceOnce(xtermModule, exported[0], `return ${terminalName};`,
@@ -203,9 +205,9 @@ function oneFilePage(page, files, buildDir) {
   page = replaceOnce(page, '<script src="three-cities.js"></script>',
                      `<script>\n${inlined(read(path.join(buildDir, 'three-cities-single.js')), 'the game')}</script>`,
                      'three-cities.js');
-  page = replaceOnce(page, '<script type="module" src="terminal.js"></script>',
+  page = replaceOnce(page, '<script type="module" src="main.mjs"></script>',
                      `<script type="module">\n${inlined(pageScript(files), 'the page')}</script>`,
-                     'terminal.js');
+                     'main.mjs');
   // The source map that xterm.mjs names is not part of the site.
   return page.replace(/^\/\/# sourceMappingURL=.*$/gm, '');
 }
@@ -217,9 +219,9 @@ function writeServiceWorker(siteDir) {
   const names = fs.readdirSync(siteDir).filter((name) => name !== 'sw.js').sort();
   const version = `three-cities-${digest(...names.flatMap((name) =>
     [name, fs.readFileSync(path.join(siteDir, name))]))}`;
-  const worker = read(path.join(web, 'sw.js'))
+  const worker = read(path.join(pageDir, 'sw.js'))
     .replace("'@VERSION@'", JSON.stringify(version))
-    .replace('@FILES@', JSON.stringify(['./', ...names]));
+    .replace('/* @FILES@ */ []', JSON.stringify(['./', ...names]));
   fs.writeFileSync(path.join(siteDir, 'sw.js'), worker);
   return version;
 }
@@ -241,6 +243,6 @@ function buildSite(buildDir, siteDir) {
   writeServiceWorker(siteDir);
 }
 
-module.exports = { writeServiceWorker };
+module.exports = { PAGE_MODULES, writeServiceWorker };
 
 if (require.main === module) buildSite(...process.argv.slice(2));

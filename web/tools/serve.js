@@ -70,7 +70,7 @@ async function answer(base, request, response) {
   }
   const type = TYPES[path.extname(file)] || 'application/octet-stream';
   const stream = fs.createReadStream(file);
-  await new Promise((resolve) => {
+  await /** @type {Promise<void>} */ (new Promise((resolve) => {
     stream.once('open', () => {
       response.writeHead(200, { 'Content-Type': type });
       stream.pipe(response);
@@ -83,7 +83,7 @@ async function answer(base, request, response) {
       stream.destroy();
       resolve();
     });
-  });
+  }));
 }
 
 // Serves the files of `root` on 127.0.0.1; resolves to the server once it
@@ -94,7 +94,8 @@ async function answer(base, request, response) {
 async function serve(root, port = 0) {
   const base = await fs.promises.realpath(root);
   const server = http.createServer((request, response) => {
-    const socket = request.socket;
+    const socket = /** @type {import('net').Socket & { answering?: Promise<unknown> }} */ (
+      request.socket);
     socket.answering = (socket.answering ?? Promise.resolve()).then(() => {
       if (response.destroyed || socket.destroyed) return undefined;
       return answer(base, request, response).catch(() => {
@@ -115,5 +116,8 @@ module.exports = { serve };
 if (require.main === module) {
   serve(process.argv[2], Number(process.argv[3] || 0)).then((server) => {
     console.log(`Serving ${process.argv[2]} at http://127.0.0.1:${server.address().port}/ (Ctrl-C stops)`);
+  }, (error) => {
+    console.error(`Cannot serve ${process.argv[2]}: ${error.message}`);
+    process.exitCode = 1;
   });
 }

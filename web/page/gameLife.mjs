@@ -1,0 +1,476 @@
+// The life of a game on this page: which state it is in, and the one place
+// where each move between states happens. It owns the run of the program
+// (the session), what is read from its output, the journal that keeps the
+// game, and the lock that keeps other tabs from playing it.
+import { BUILD_ID } from './build.mjs';
+import { Session } from './session.mjs';
+import { QuestionReader } from './question.mjs';
+import { Dialogue } from './dialogue.mjs';
+import { Journal, charactersIn, heldGames, holdGame, newGameId } from './journal.mjs';
+import { LINK_TEXTS, linksWork, turnOf } from './gameLink.mjs';
+import { dropLink, readLink } from './linkOpener.mjs';
+import { listEntries } from './keptGames.mjs';
+import { note } from './statusLine.mjs';
+import { cacheOfBuild, publishBuilds } from './updates.mjs';
+
+// How long the replay of a game link may take before the page gives up on
+// it: many times what the longest link takes on a slow phone.
+const LINK_PATIENCE_MS = 60000;
+
+// The states of a game's life, and the states that each may move to:
+//   loading   the page has opened, and nothing is played yet;
+//   offering  the kept games are offered, to resume one or start anew;
+//   new       a new game has started, before its first question;
+//   resuming  a kept game is replayed to where it stood;
+//   opening   a game link is replayed to the turn it names, taking no key;
+//   refused   a link could not be opened: the kept games are offered next;
+//   arrived   the link's game waits at its player's turn, nothing to send;
+//   playing   the game is played here;
+//   sent      the game's link was made for the player whose turn it is;
+//   ended     the program has ended, and Enter starts a new game;
+//   failed    the program could not be loaded.
+// A game link in the address may open in any state but `opening`.
+/** @typedef {'loading' | 'offering' | 'new' | 'resuming' | 'opening' | 'refused' |
+ *   'arrived' | 'playing' | 'sent' | 'ended' | 'failed'} LifeState */
+/** @type {Record<LifeState, LifeState[]>} */
+export const MOVES = {
+  loading: ['offering', 'new', 'resuming', 'opening'],
+  offering: ['offering', 'new', 'resuming', 'opening'],
+  new: ['playing', 'ended', 'failed', 'opening'],
+  resuming: ['playing', 'ended', 'failed', 'opening'],
+  opening: ['arrived', 'refused', 'failed'],
+  refused: ['offering', 'new', 'resuming', 'opening'],
+  arrived: ['playing', 'ended', 'opening'],
+  playing: ['sent', 'ended', 'opening'],
+  sent: ['playing', 'ended', 'opening'],
+  ended: ['new', 'opening'],
+  failed: ['opening'],
+};
+
+// The game this tab plays, kept for this tab alone, so that a reload of the
+// tab finds it again and no other tab takes it for its own. Without an
+// argument, reads it; null forgets it.
+/** @param {string | null} [id] @returns {string | null} */
+function tabGame(id) {
+  const key = 'three-cities-game-id';
+  try {
+    if (id === undefined) return sessionStorage.getItem(key);
+    if (id === null) sessionStorage.removeItem(key);
+    else sessionStorage.setItem(key, id);
+  } catch {
+    // Without the tab's storage, a reload lists every kept game.
+  }
+  return null;
+}
+
+/** @param {any} game */
+const keptText = (game) =>
+  `${game.heading || 'before the first turn'}, ${game.answers} answers`;
+
+// What the journal says when it stops keeping the game, or lets another go.
+const JOURNAL_EVENTS = {
+  /** @param {string} reason */
+  dropped: (reason) => note(reason === 'long'
+    ? 'This game has grown too long to keep: a reload will not bring it back.'
+    : 'The browser\'s storage is full, so this game is no longer kept: a reload brings it ' +
+      'back only as far as it was kept. Deleting kept games you no longer need makes room.'),
+  /** @param {any} game */
+  letGo: (game) => note(`To make room, the kept game played least recently (${keptText(game)}) ` +
+                        'was let go.'),
+};
+
+/**
+ * @typedef {object} Views what the page shows of a game
+ * @property {import('./statusLine.mjs').StatusLine} status
+ * @property {{ show(question: any): void }} panel the answer panel
+ * @property {{ show(player: number | null, cities: any): void }} board
+ * @property {{ show(entries: any[]): void, hide(): void }} list the kept games
+ * @property {{ offer(player: number | null): void }} sender the offer to send the game on
+ * @property {() => void} latest shows what came since the last answer
+ */
+
+export class GameLife {
+  /**
+   * @param {any} term the terminal (xterm.js)
+   * @param {import('./journal.mjs').GameStore} store the kept games
+   * @param {Views} views
+   * @param {{ record: boolean, touch: boolean }} options `record` keeps
+   *   the program's output, for the tests; `touch` tells a touch screen
+   */
+  constructor(term, store, views, { record, touch }) {
+    this.term = term;
+    this.store = store;
+    this.views = views;
+    this.record = record;
+    this.touch = touch;
+    /** @type {LifeState} */
+    this.state = 'loading';
+    /** @type {Session | null} */
+    this.session = null;
+    /** @type {QuestionReader | null} */
+    this.reader = null;
+    /** @type {Dialogue | null} */
+    this.dialogue = null;
+    /** @type {Journal | null} */
+    this.journal = null;
+    /** @type {{ release(): void } | null} */
+    this.holder = null;
+    // The dialogue's first line since the last answer.
+    this.latestFrom = 0;
+    // The games that other pages play, as last asked.
+    /** @type {Set<string>} */
+    this.held = new Set();
+    // The lines handed to the program in this run, a resumed game's first:
+    // what a link to the game carries.
+    /** @type {string[]} */
+    this.played = [];
+    // The link being opened, while `opening`.
+    /** @type {{ link: any, lines: string[], id: string, timer: any } | null} */
+    this.opening = null;
+    // Link events, each handled after the one before.
+    this.linkEvents = Promise.resolve();
+    // Called after each report of the run, for the offer of a newer build.
+    this.reported = () => {};
+  }
+
+  /** @param {LifeState} next */
+  moveTo(next) {
+    if (!MOVES[this.state].includes(next)) {
+      throw new Error(`A game cannot move from ${this.state} to ${next}`);
+    }
+    this.state = next;
+  }
+
+  // Whether the page is between games, where a newer build may be taken
+  // into use: a game that a link brings is not kept until its replay is
+  // done, but is no time to change versions either.
+  betweenGames() {
+    return this.state !== 'opening' && (this.session === null ||
+      this.session.state === 'ended' || (this.journal !== null && this.journal.characters === 0));
+  }
+
+  // Whom to offer the game to: the player whose turn has just begun after
+  // another's, at the first question of that turn.
+  sendTo() {
+    const reader = /** @type {QuestionReader} */ (this.reader);
+    const turn = turnOf(reader.heading);
+    if (!linksWork() || this.state === 'arrived' || this.session?.state !== 'waiting' ||
+        turn === null || (turn[0] === 1 && turn[2] === 1) || !reader.turnBegins()) {
+      return null;
+    }
+    return turn[2];
+  }
+
+  // The page starts: with the game link in its address, or else with the
+  // kept games.
+  begin() {
+    this.linkEvents = this.openLink().then((opened) => {
+      if (!opened) return this.offerGames();
+      return undefined;
+    });
+  }
+
+  // A game link has come into the address of this page: it opens after any
+  // before it, the game played here staying kept.
+  linkArrived() {
+    this.linkEvents = this.linkEvents.then(() => {
+      if (this.state !== 'opening') return this.openLink().then(() => {});
+      return undefined;
+    });
+  }
+
+  // Opens the game link in the address, if there is one; resolves to
+  // whether the page goes on with it (replaying it, or moving to the page
+  // of its build). A link that cannot be opened is said so.
+  async openLink() {
+    const found = await readLink(this.store, this.journal?.id ?? null, this.record);
+    if (found.kind === 'refused') note(found.message);
+    if (found.kind !== 'open') return found.kind === 'moved';
+    const { link, lines, id, held } = found;
+    this.held = held;
+    this.views.list.hide();
+    this.opening = { link, lines, id, timer: null };
+    this.play({ id, lines, link: true });
+    this.opening.timer = setTimeout(() => this.refuseLink(LINK_TEXTS.slow), LINK_PATIENCE_MS);
+    this.views.status.set(`Opening the game from its link: ${lines.length} answers to replay.`,
+                          'running');
+    return true;
+  }
+
+  // A new run of the program: a new game, the kept `game` resumed, or a
+  // link's game replayed; held by this page with `hold`, or by a lock
+  // asked for here. A run that is left is stopped first.
+  /** @param {any} [game] @param {{ release(): void } | null} [hold] */
+  play(game = null, hold = null) {
+    this.moveTo(game === null ? 'new' : game.link ? 'opening' : 'resuming');
+    this.session?.abandon();
+    this.holder?.release();
+    this.holder = hold;
+    const id = game === null || game.id === 'legacy' ? newGameId() : game.id;
+    if (this.holder === null) this.hold(id);
+    this.term.reset();
+    // Backspace at the start of a row goes back to the end of the row
+    // before, where a long line wrapped.
+    this.term.write('\x1b[?45h');
+    this.reader = new QuestionReader();
+    this.dialogue = new Dialogue();
+    this.latestFrom = 0;
+    this.journal = this.newJournal(game, id);
+    this.played = (game?.lines ?? []).filter((/** @type {string | null} */ line) => line !== null);
+    this.views.sender.offer(null);
+    if (game?.id === 'legacy') this.store.remove('legacy');
+    tabGame(id);
+    publishBuilds(this.store);
+    this.session = this.newSession(game?.lines ?? []);
+    // For the tests: the program's output, exit status and state.
+    globalThis.threeCities = this.session;
+    this.report(this.session);
+    if (!this.touch) this.term.focus();
+  }
+
+  // Asks for the lock on game `id`, kept while this page plays it.
+  /** @param {string} id */
+  hold(id) {
+    holdGame(id).then((taken) => {
+      if (this.journal?.id === id) this.holder = taken;
+      else taken?.release();
+    }, () => {});
+  }
+
+  // The journal of game `id`: a link's game is kept once it has come to the
+  // turn the link names; a new game makes room for itself first.
+  /** @param {any} game @param {string} id */
+  newJournal(game, id) {
+    const journal = new Journal(this.store, BUILD_ID, id, JOURNAL_EVENTS);
+    journal.keep = new Set([id, ...this.held]);
+    if (game === null) this.store.makeRoom(journal.keep, 0).forEach(JOURNAL_EVENTS.letGo);
+    if (!game?.link) journal.begin(game);
+    return journal;
+  }
+
+  /** @param {(string | null)[]} replay */
+  newSession(replay) {
+    const reader = /** @type {QuestionReader} */ (this.reader);
+    const dialogue = /** @type {Dialogue} */ (this.dialogue);
+    return new Session(this.term, (/** @type {Session} */ changed) => this.report(changed), {
+      record: this.record,
+      replay,
+      listen: (/** @type {Uint8Array} */ bytes) => reader.add(bytes),
+      handed: (/** @type {string | null} */ line) => {
+        this.journal?.add(line);
+        if (line !== null) this.played.push(line);
+        if (this.state === 'arrived' || this.state === 'sent') this.moveTo('playing');
+        this.views.sender.offer(null);
+        this.latestFrom = dialogue.lineCount();
+      },
+      written: (/** @type {Uint8Array} */ bytes) => dialogue.add(bytes),
+    });
+  }
+
+  // Hears each change of the run's state, and shows it.
+  /** @param {Session} changed */
+  report(changed) {
+    // A session that was replaced may still report its end.
+    if (changed !== this.session) return;
+    if (this.state === 'opening' && (changed.state === 'running' || !this.settleLink(changed))) {
+      return;
+    }
+    if (changed.state === 'failed' && this.state !== 'failed') this.moveTo('failed');
+    if (changed.state === 'waiting' && (this.state === 'new' || this.state === 'resuming')) {
+      this.moveTo('playing');
+    }
+    this.show(changed);
+    // A run that has ended leaves nothing to resume.
+    if (changed.state === 'ended' && this.state !== 'ended') this.endGame();
+    this.reported();
+  }
+
+  // Shows the run's state: the status, and at a question its answers,
+  // the board, whose turn it is and what came since the last answer.
+  /** @param {Session} changed */
+  show(changed) {
+    const { status, panel, board } = this.views;
+    const reader = /** @type {QuestionReader} */ (this.reader);
+    const question = changed.state === 'waiting' ? reader.question() : null;
+    const shown = question?.kind === 'pause' ? 'pause' : changed.state;
+    status.showRun(changed.state, shown, changed.error);
+    if (changed.state === 'waiting') {
+      panel.show(question);
+      const player = reader.currentPlayer();
+      board.show(player, player === null ? null : changed.board(player - 1));
+      this.journal?.describe(reader.heading);
+      status.showTurn(reader.heading);
+      // After the terminal writer has handed the dialogue this task's output.
+      queueMicrotask(this.views.latest);
+    } else {
+      panel.show(changed.state === 'ended' ? { kind: 'ended' } : null);
+      if (changed.state === 'ended') {
+        status.showTurn('');
+        queueMicrotask(this.views.latest);
+      }
+    }
+  }
+
+  // A game opened from a link becomes a game of this device once its replay
+  // has come to the first question of the turn the link names; otherwise it
+  // is let go, with a word. Returns whether the page goes on with it.
+  /** @param {Session} changed */
+  settleLink(changed) {
+    const opening = /** @type {NonNullable<GameLife['opening']>} */ (this.opening);
+    const { link: { turn }, lines, id } = opening;
+    const [x, y, z] = turn;
+    clearTimeout(opening.timer);
+    if (changed.state === 'failed') {
+      // The link stays in the address, for a reload to try again.
+      this.opening = null;
+      return true;
+    }
+    // The heading is read from the output only when asked.
+    const reader = /** @type {QuestionReader} */ (this.reader);
+    const atTurn = reader.turnBegins();
+    if (changed.state !== 'waiting' || !atTurn || turnOf(reader.heading)?.join() !== turn.join()) {
+      this.refuseLink(LINK_TEXTS.refused(z));
+      return false;
+    }
+    this.opening = null;
+    this.moveTo('arrived');
+    dropLink();
+    // A game kept here under the link's id is the same game, which the
+    // link takes further.
+    const journal = /** @type {Journal} */ (this.journal);
+    this.store.remove(id);
+    this.store.makeRoom(journal.keep, charactersIn(lines)).forEach(JOURNAL_EVENTS.letGo);
+    journal.describe(reader.heading);
+    journal.beginWith(lines);
+    publishBuilds(this.store);
+    note(`This game came by link. Player ${z}, it is your turn (turn ${x} of ${y}).`);
+    return true;
+  }
+
+  // Lets go of the link being opened, says why, and offers the kept games
+  // or a new one.
+  /** @param {string} message */
+  refuseLink(message) {
+    if (this.state !== 'opening') return;
+    clearTimeout(this.opening?.timer);
+    this.opening = null;
+    this.moveTo('refused');
+    dropLink();
+    note(message);
+    this.session?.abandon();
+    this.session = null;
+    globalThis.threeCities = null;
+    this.holder?.release();
+    this.holder = null;
+    tabGame(null);
+    this.term.reset();
+    this.views.panel.show(null);
+    this.views.status.showTurn('');
+    void this.offerGames();
+  }
+
+  endGame() {
+    this.moveTo('ended');
+    this.journal?.end();
+    this.holder?.release();
+    this.holder = null;
+    tabGame(null);
+    publishBuilds(this.store);
+  }
+
+  // The link for the next player has been made.
+  sent() {
+    if (this.state === 'playing') this.moveTo('sent');
+  }
+
+  // What the player types: taken by the run, or Enter after the end starts
+  // a new game. While a link's game is replayed, no key is taken.
+  /** @param {string} data */
+  send(data) {
+    if (this.session === null || this.state === 'opening') return;
+    if (this.session.state === 'ended') {
+      if (/[\r\n]/.test(data)) this.play();
+      return;
+    }
+    this.session.receive(data);
+  }
+
+  // What the player pastes; false when there is no run to take it.
+  /** @param {string} text */
+  paste(text) {
+    if (this.session === null) return false;
+    if (this.state === 'opening') return true;
+    if (this.session.state === 'ended') this.send(text);
+    else this.session.paste(text);
+    return true;
+  }
+
+  // Resumes the kept `game`, once this page holds it; `mine` when it is
+  // this tab's own, which the page that the reload replaced may still hold
+  // for a moment.
+  /** @param {{ game: any, mine: boolean }} entry */
+  async resume({ game, mine }) {
+    const hold = await holdGame(game.id, mine ? 3000 : 0);
+    if (hold === null) {
+      note('That game is open in another tab.');
+      void this.offerGames();
+      return;
+    }
+    this.views.list.hide();
+    this.play(game, hold);
+  }
+
+  startAnew() {
+    this.views.list.hide();
+    this.play();
+  }
+
+  /** @param {string} id */
+  remove(id) {
+    this.store.remove(id);
+    void this.offerGames();
+  }
+
+  // The kept games, offered to resume; none, and a new game starts. A game
+  // handed over by the page of another version (?game=) resumes at once.
+  // The offer is dropped if a link has opened meanwhile.
+  async offerGames() {
+    const from = this.state;
+    this.held = await heldGames().catch(() => new Set());
+    if (this.state !== from) return;
+    const games = this.gamesToOffer();
+    const handedOver = games.find((game) =>
+      game.id === new URLSearchParams(location.search).get('game') &&
+      !game.damaged && game.build === BUILD_ID);
+    if (handedOver && this.session === null) {
+      const hold = await holdGame(handedOver.id, 3000);
+      if (hold !== null) {
+        if (this.state === from) this.play(handedOver, hold);
+        else hold.release();
+        return;
+      }
+    }
+    const entries = await listEntries(games, BUILD_ID, this.held, tabGame(), cacheOfBuild);
+    if (this.state !== from) return;
+    if (entries.length === 0) {
+      this.views.list.hide();
+      this.play();
+      return;
+    }
+    this.moveTo('offering');
+    this.views.status.offer();
+    this.views.list.show(entries);
+  }
+
+  // The kept games worth offering: a game without answers, holding nothing
+  // to lose, is let go.
+  gamesToOffer() {
+    const games = [];
+    for (const game of this.store.list()) {
+      if (!game.damaged && game.answers === 0) this.store.remove(game.id);
+      else games.push(game);
+    }
+    publishBuilds(this.store);
+    return games;
+  }
+}

@@ -1,0 +1,100 @@
+// A game link in the page's address, read: what the page does with it is
+// the game's life's to decide (gameLife.mjs); this module finds the link,
+// checks it, sends it on to the page of its build, and chooses the id its
+// game is kept under.
+import { BUILD_ID } from './build.mjs';
+import { LINK_TEXTS, linksWork, parseLink, unpackLink } from './gameLink.mjs';
+import { heldGames, newGameId } from './journal.mjs';
+import { cacheOfBuild } from './updates.mjs';
+
+// The page's address without its query and fragment: where a game link
+// leads.
+export const pageAddress = () => location.href.replace(/[?#].*$/, '');
+
+// Takes a game link out of the address, so that a reload does not open it
+// again.
+export function dropLink() {
+  history.replaceState(history.state, '', location.href.replace(/#.*$/, ''));
+}
+
+// Moves to the page of an earlier build that the browser keeps, with the
+// link; false when there is none to move to.
+/** @param {string} build @param {boolean} record */
+async function moveToBuild(build, record) {
+  const there = await cacheOfBuild(build);
+  if (there === null || new URLSearchParams(location.search).get('build') === there) {
+    return false;
+  }
+  const query = new URLSearchParams({ build: there });
+  if (record) query.set('record', '');
+  location.replace(`./?${query}${location.hash}`);
+  return true;
+}
+
+// The id that a link's game is kept under: the link's, when the game kept
+// here under it is the same game taken further (and no other tab plays
+// it), or when none is kept; any other game keeps its id, and the link's
+// game gets one of its own.
+/**
+ * @param {{ read(id: string): any }} store
+ * @param {{ id: string }} link
+ * @param {string[]} lines
+ * @param {Set<string>} held the games that other pages play
+ * @param {string | null} playing the game this page plays
+ */
+function keptId(store, link, lines, held, playing) {
+  const kept = store.read(link.id);
+  const elsewhere = held.has(link.id) && playing !== link.id;
+  const further = kept !== null && !kept.damaged && kept.build === BUILD_ID &&
+    !elsewhere && kept.lines.length <= lines.length &&
+    kept.lines.every((/** @type {string} */ line, /** @type {number} */ i) => line === lines[i]);
+  return kept === null || further ? link.id : newGameId();
+}
+
+/**
+ * @typedef {{ kind: 'none' }
+ *   | { kind: 'refused', message: string }
+ *   | { kind: 'moved' }
+ *   | { kind: 'open', link: any, lines: string[], id: string, held: Set<string> }} LinkFound
+ */
+
+// Reads the game link in the address. Resolves to `none` without one;
+// `refused` with the message to say (the link taken out of the address);
+// `moved` when the page goes to the page of the link's build; or `open`
+// with the link, its lines, the id to keep its game under and the games
+// other pages play. `playing` is the id of the game this page plays.
+/**
+ * @param {{ read(id: string): any }} store
+ * @param {string | null} playing
+ * @param {boolean} record
+ * @returns {Promise<LinkFound>}
+ */
+export async function readLink(store, playing, record) {
+  const refused = (/** @type {unknown} */ error) => {
+    dropLink();
+    return { kind: /** @type {const} */ ('refused'), message: /** @type {Error} */ (error).message };
+  };
+  let link;
+  try {
+    link = parseLink(location.hash);
+    if (link === null) return { kind: 'none' };
+    if (!linksWork()) throw new Error(LINK_TEXTS.unable);
+  } catch (error) {
+    return refused(error);
+  }
+  if (link.build !== BUILD_ID) {
+    if (await moveToBuild(/** @type {string} */ (link.build), record)) return { kind: 'moved' };
+    return refused(new Error(LINK_TEXTS.foreign));
+  }
+  /** @type {string[]} */
+  let lines;
+  /** @type {Set<string>} */
+  let held;
+  try {
+    [lines, held] = await Promise.all([unpackLink(link), heldGames().catch(() => new Set())]);
+  } catch (error) {
+    return refused(error);
+  }
+  const id = keptId(store, /** @type {{ id: string }} */ (link), lines, held, playing);
+  return { kind: 'open', link, lines, id, held };
+}

@@ -1,0 +1,70 @@
+// What the page says of the game in words: the status line under the
+// terminal, the line that says whose turn it is, and notices above the game.
+import { turnOf } from './gameLink.mjs';
+
+// A touch screen offers no Ctrl key; its players answer in the field or by
+// tapping.
+const TOUCH_TEXTS = {
+  running: 'Running.',
+  waiting: 'Waiting for your answer: tap it below, or type it in the field and press Enter.',
+  ended: 'The game has ended. Tap Play again to start anew.',
+  pause: 'The last turn is over. Tap Continue to end the game.',
+};
+const KEY_TEXTS = {
+  running: 'Running.',
+  waiting: 'Waiting for your input: type an answer and press Enter (Ctrl-D ends the input).',
+  ended: 'The game has ended. Press Enter to play again.',
+  pause: 'The last turn is over. Press Enter to end the game.',
+};
+const OFFER_TEXT = 'Resume a kept game or start anew.';
+
+// Shows a message above the game.
+export function note(text) {
+  const notice = /** @type {HTMLElement} */ (document.getElementById('notice'));
+  notice.textContent = text;
+  notice.hidden = false;
+}
+
+export class StatusLine {
+  /**
+   * @param {HTMLElement} status the status line, a polite live region
+   * @param {HTMLElement} turn the line that says whose turn it is
+   * @param {boolean} touch whether the page is played by touch
+   */
+  constructor(status, turn, touch) {
+    this.status = status;
+    this.turn = turn;
+    this.texts = touch ? TOUCH_TEXTS : KEY_TEXTS;
+  }
+
+  // Says `text`, marked with `state` for the page's style. The text is set
+  // only when it changes, so that a screen reader does not repeat it after
+  // every answer.
+  /** @param {string} text @param {string} state */
+  set(text, state) {
+    if (this.status.textContent !== text) this.status.textContent = text;
+    this.status.dataset.state = state;
+  }
+
+  // Says what the run is doing: `shown` is its state, or 'pause' at the
+  // question that ends the last turn; an error, if any, instead.
+  /** @param {string} state @param {string} shown @param {string | null} error */
+  showRun(state, shown, error) {
+    this.set(error ?? this.texts[/** @type {keyof KEY_TEXTS} */ (shown)],
+             error ? 'error' : state);
+  }
+
+  offer() {
+    this.set(OFFER_TEXT, 'offer');
+  }
+
+  // Whose turn it is, from the heading "Turn X of Y for player Z.", or
+  // nothing for any other heading.
+  /** @param {string} heading */
+  showTurn(heading) {
+    const [x, y, z] = turnOf(heading) ?? [];
+    const text = z === undefined ? '' : `Player ${z}: turn ${x} of ${y}`;
+    if (this.turn.textContent !== text) this.turn.textContent = text;
+    this.turn.hidden = text === '';
+  }
+}

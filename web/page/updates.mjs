@@ -1,0 +1,123 @@
+// The page's side of the service worker (sw.js): it registers the worker,
+// offers a newer build between games, tells the worker which builds the kept
+// games need, and finds the cache that holds an earlier build.
+import { BUILD_ID } from './build.mjs';
+import { note } from './statusLine.mjs';
+
+const served = location.protocol.startsWith('http');
+// The cache that holds the site's files for the service worker, and the one
+// in which the pages list the builds of their kept games for it.
+const SITE_CACHE = 'three-cities-';
+const KEEP_CACHE = 'three-cities-keep';
+
+// The service worker's cache that holds the page of `build`, or null.
+/** @param {string} build @returns {Promise<string | null>} */
+export async function cacheOfBuild(build) {
+  if (!served || !globalThis.caches) return null;
+  try {
+    for (const name of await caches.keys()) {
+      if (!name.startsWith(SITE_CACHE) || name === KEEP_CACHE) continue;
+      const response = await (await caches.open(name)).match('build.mjs');
+      const match = response && (await response.text()).match(/BUILD_ID = '(\w+)'/);
+      if (match?.[1] === build) return name;
+    }
+  } catch {
+    // No cache can be read: the game cannot be resumed on its version.
+  }
+  return null;
+}
+
+// Tells the service worker which builds the kept games, and the game about to
+// be kept, need, so that it keeps their files.
+/** @param {import('./journal.mjs').GameStore} store */
+export function publishBuilds(store) {
+  if (!served || !globalThis.caches) return;
+  const builds = new Set([BUILD_ID, ...store.builds()]);
+  caches.open(KEEP_CACHE)
+    .then((cache) => cache.put('builds-in-use', new Response(JSON.stringify([...builds]))))
+    .catch(() => {});
+}
+
+// The offer of a newer build: shown when its worker waits, with its button
+// only while `betweenGames()`.
+class UpdateOffer {
+  /** @param {() => boolean} betweenGames */
+  constructor(betweenGames) {
+    this.betweenGames = betweenGames;
+    this.offer = /** @type {HTMLElement} */ (document.getElementById('update'));
+    this.text = /** @type {HTMLElement} */ (document.getElementById('update-text'));
+    this.useIt = /** @type {HTMLButtonElement} */ (document.getElementById('update-button'));
+    /** @type {ServiceWorker | null} */
+    this.waiting = null;
+    this.taking = false;
+    this.useIt.addEventListener('click', () => {
+      this.taking = true;
+      this.waiting?.postMessage('take over');
+    });
+  }
+
+  /** @param {ServiceWorker} worker */
+  ready(worker) {
+    if (navigator.serviceWorker.controller === null) return;
+    this.waiting = worker;
+    this.refresh();
+  }
+
+  refresh() {
+    if (this.waiting === null) return;
+    const now = this.betweenGames();
+    this.text.textContent = now
+      ? 'A newer version of three cities is ready.'
+      : 'A newer version of three cities is ready; it is offered again when this game ends.';
+    this.useIt.hidden = !now;
+    this.offer.hidden = false;
+  }
+
+  /** @param {ServiceWorkerRegistration} registration */
+  watch(registration) {
+    if (registration.waiting) this.ready(registration.waiting);
+    registration.addEventListener('updatefound', () => {
+      const worker = registration.installing;
+      worker?.addEventListener('statechange', () => {
+        if (worker.state === 'installed') this.ready(worker);
+      });
+    });
+  }
+}
+
+// The served page keeps its files in a service worker. A newer build's
+// worker waits; the page offers to take it into use between games, and
+// reloads when it has. Returns a function that shows the offer again as
+// the game allows (`betweenGames()`), and looks for a newer build. A page
+// opened from disk cannot have a worker, and one opened to finish a game of
+// an earlier build (?build=) leaves the worker alone.
+/** @param {() => boolean} betweenGames @returns {() => void} */
+export function watchForUpdates(betweenGames) {
+  const onEarlierBuild = new URLSearchParams(location.search).has('build');
+  if (!('serviceWorker' in navigator) || !served || onEarlierBuild) return () => {};
+  /** @type {HTMLElement} */ (document.getElementById('install')).hidden = false;
+  const offer = new UpdateOffer(betweenGames);
+  const hadWorker = navigator.serviceWorker.controller !== null;
+  /** @type {ServiceWorkerRegistration | null} */
+  let registration = null;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (offer.taking) {
+      location.reload();
+    } else if (hadWorker) {
+      note('A newer version of three cities was taken into use in another tab. This page ' +
+           'plays on with its own version; reload it to play the new one.');
+    }
+  });
+  // After the page has loaded, so that the worker's fetching of the whole
+  // site does not slow the first visit.
+  const register = () => navigator.serviceWorker.register('sw.js').then((found) => {
+    registration = found;
+    offer.watch(found);
+  }).catch(() => {});
+  if (document.readyState === 'complete') void register();
+  else addEventListener('load', register, { once: true });
+  return () => {
+    offer.refresh();
+    if (betweenGames()) registration?.update().catch(() => {});
+  };
+}

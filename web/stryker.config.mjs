@@ -1,0 +1,21 @@
+// Mutation testing of the page's modules that hold its rules, against their
+// node tests (`make mutation-web`): each test file is run as a TAP stream.
+/** @type {import('@stryker-mutator/api/core').PartialStrykerOptions} */
+export default {
+  testRunner: 'tap',
+  tap: {
+    testFiles: ['test/lineDiscipline.mjs', 'test/terminalWriter.mjs', 'test/question.mjs',
+                'test/journal.mjs', 'test/gameLink.mjs', 'test/byteBuffer.mjs',
+                'test/dialogue.mjs', 'test/keptGames.mjs'],
+  },
+  coverageAnalysis: 'perTest',
+  mutate: ['page/lineDiscipline.mjs', 'page/journal.mjs', 'page/gameLink.mjs',
+           'page/question.mjs', 'page/terminalWriter.mjs', 'page/byteBuffer.mjs',
+           'page/dialogue.mjs', 'page/keptGames.mjs'],
+  ignorePatterns: ['build-*', 'page/lean-qr.d.mts'],
+  reporters: ['clear-text', 'html'],
+  htmlReporter: { fileName: '../build-web/mutation/index.html' },
+  tempDirName: '../build-web/stryker-tmp',
+  concurrency: 2,
+  timeoutMS: 60000,
+};
