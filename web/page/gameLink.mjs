@@ -190,8 +190,10 @@ export async function unpackLink(link) {
   }
   if (crc32(summed(link, answersJson)) !== link.sum) throw new LinkError('damaged');
   const encoder = new TextEncoder();
+  // The page never hands the program an empty answer: Enter alone is "\n",
+  // and to the program an empty read is the end of its input.
   const sound = Array.isArray(lines) && lines.every((line) => typeof line === 'string' &&
-    line.length <= MAX_LINE_BYTES + 1 && encoder.encode(line).length <= MAX_LINE_BYTES + 1);
+    line !== '' && line.length <= MAX_LINE_BYTES + 1 && encoder.encode(line).length <= MAX_LINE_BYTES + 1);
   if (!sound) throw new LinkError('damaged');
   if (charactersIn(lines) > MAX_JOURNAL_CHARACTERS) throw new LinkError('long');
   return lines;

@@ -95,8 +95,10 @@ function parseChunk(text, last) {
     return null;
   }
   if (!Array.isArray(lines)) return null;
+  // An empty line is none the page writes: to the program it would be the
+  // end of its input.
   const sound = lines.every((line, i) => (typeof line === 'string'
-    ? line.length <= MAX_LINE_CHARACTERS
+    ? line !== '' && line.length <= MAX_LINE_CHARACTERS
     : line === null && last && i === lines.length - 1));
   return sound ? lines : null;
 }

@@ -107,6 +107,8 @@ test('Links that were cut short or changed on their way, or made up', async (t) 
     ['an object, not lines', forged('{"lines":[]}'), 'damaged'],
     ['a number for a line', forged('["1\\n",42]'), 'damaged'],
     ['an end of input', forged('["1\\n",null]'), 'damaged'],
+    ['an empty answer', forged('["1\\n",""]'), 'damaged'],
+    ['many empty answers', forged(JSON.stringify(Array(200000).fill(''))), 'damaged'],
     ['a line past the longest', forged(JSON.stringify(['9'.repeat(5000)])), 'damaged'],
     ['not UTF-8', forged('', deflateRawSync(Buffer.from([0x5b, 0x22, 0xff, 0x22, 0x5d]))), 'damaged'],
     ['more answers than a game keeps',

@@ -94,6 +94,7 @@ test('Whatever the storage holds, reading it ends at once, and a game that fails
     ['a missing chunk', { [KEY]: index() }, /part 1 of 1/, []],
     ['a truncated chunk', { [KEY]: index(), [`${KEY}-0`]: '["1\\n","2' }, /part 1/, []],
     ['a chunk of [42]', { [KEY]: index(), [`${KEY}-0`]: '[42]' }, /part 1/, []],
+    ['an empty answer', { [KEY]: index(), [`${KEY}-0`]: '["1\\n",""]' }, /part 1/, []],
     ['an end of input before the last line',
      { [KEY]: index(), [`${KEY}-0`]: '[null,"1\\n"]' }, /part 1/, []],
   ];
