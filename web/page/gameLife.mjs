@@ -204,10 +204,8 @@ export class GameLife {
   play(game = null, hold = null) {
     this.moveTo(game === null ? 'new' : game.link ? 'opening' : 'resuming');
     this.session?.abandon();
-    this.holder?.release();
-    this.holder = hold;
     const id = game === null || game.id === 'legacy' ? newGameId() : game.id;
-    if (this.holder === null) this.hold(id);
+    this.takeHold(id, hold);
     this.term.reset();
     // Backspace at the start of a row goes back to the end of the row
     // before, where a long line wrapped.
@@ -226,6 +224,18 @@ export class GameLife {
     globalThis.threeCities = this.session;
     this.report(this.session);
     if (!this.touch) this.term.focus();
+  }
+
+  // Holds game `id` with `hold`, or with a lock asked for here. The lock of
+  // the game played so far is let go first, but for a link that brings more
+  // of the same game: released, it could not be had again at once, and
+  // another tab could take the game meanwhile.
+  /** @param {string} id @param {{ release(): void } | null} hold */
+  takeHold(id, hold) {
+    if (hold === null && this.holder !== null && this.journal?.id === id) return;
+    this.holder?.release();
+    this.holder = hold;
+    if (hold === null) this.hold(id);
   }
 
   // Asks for the lock on game `id`, kept while this page plays it.

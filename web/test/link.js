@@ -138,6 +138,14 @@ async function checkPassedOn(browser, url) {
   await later.waitForFunction(() => location.hash === '' && globalThis.threeCities?.state === 'waiting');
   assert.strictEqual(await later.evaluate(() => Object.keys(localStorage)
     .filter((key) => /^three-cities-game-[0-9a-f]{16}$/.test(key)).length), 1);
+  // The page goes on holding the game it plays (a lock named as the game's
+  // key), so that no other tab takes it.
+  const [locked, kept] = await later.evaluate(async () => [
+    (await navigator.locks.query()).held.map((lock) => lock.name)
+      .filter((name) => name.startsWith('three-cities-game-')),
+    Object.keys(localStorage).filter((key) => /^three-cities-game-[0-9a-f]{16}$/.test(key)),
+  ]);
+  assert.deepStrictEqual(locked, kept, 'the page still holds the game it plays');
 
   const third = await open(await browser.newContext(), oneFilePage);
   await third.page.goto(recorded(oneFilePage, toThird));
