@@ -5,6 +5,7 @@
 // end, through the same line discipline.
 
 const PROMPT_LABEL = 'Your answer';
+const CONFIRM_WORD = 'Answer true or false';
 
 // How long new buttons wait before they take a tap: the next question's
 // buttons appear where the last ones were, within a few milliseconds, so a
@@ -20,19 +21,40 @@ export class AnswerPanel {
     this.buttons = buttons;
     this.label = form.querySelector('label');
     this.send = send;
+    this.kind = null;
+    // Whether the last answer was a tap on a button, which the next
+    // question's buttons replace: the focus then goes to them.
+    this.tapped = false;
     form.addEventListener('submit', (event) => {
       event.preventDefault();
-      const text = input.value;
+      const text = this.accepted(input.value);
+      if (text === null) return;
       input.value = '';
       send(`${text}\r`);
     });
+    input.addEventListener('input', () => input.setCustomValidity(''));
     this.show(null);
+  }
+
+  // What the field sends for `text`, or null, with a word, when it is no
+  // answer to the question. A purchase takes true or false alone: the game
+  // takes anything else as no, so a typo or a voice's "Yes" would withdraw
+  // the purchase unseen. Voice input's "True." is taken as true.
+  accepted(text) {
+    if (this.kind !== 'confirm') return text;
+    const word = text.trim().replace(/\.$/, '').toLowerCase();
+    if (word === 'true' || word === 'false') return word;
+    this.input.setCustomValidity(CONFIRM_WORD);
+    this.input.reportValidity();
+    return null;
   }
 
   // Offers the answers of `question` (from QuestionReader), a way to play
   // again once the program has ended ({ kind: 'ended' }), or nothing while
   // the program runs (null).
   show(question) {
+    this.kind = question?.kind ?? null;
+    this.input.setCustomValidity('');
     this.buttons.replaceChildren();
     this.disarm();
     clearTimeout(this.arming);
@@ -43,6 +65,15 @@ export class AnswerPanel {
       this.label.textContent = PROMPT_LABEL;
       return;
     }
+    this.offer(question);
+    if (this.tapped) {
+      this.tapped = false;
+      (this.buttons.querySelector('button') ?? this.input).focus({ preventScroll: true });
+    }
+  }
+
+  // The label and the buttons of `question`.
+  offer(question) {
     if (question.kind === 'ended') {
       this.label.textContent = PROMPT_LABEL;
       this.addButton('Play again', '\r');
@@ -82,6 +113,7 @@ export class AnswerPanel {
     button.addEventListener('click', () => {
       if (this.buttons.dataset.armed !== 'true') return;
       this.disarm();
+      this.tapped = true;
       this.send(keys);
     });
     this.buttons.append(button);

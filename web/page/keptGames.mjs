@@ -28,10 +28,20 @@ export async function listEntries(games, build, held, mine, cacheOfBuild) {
   return entries;
 }
 
+// A game as the list's buttons name it: its turn, its answers, when it was
+// last played.
+function named(game) {
+  const when = game.updated > 0 ? `, last played ${new Date(game.updated).toLocaleString()}` : '';
+  return `${headingOf(game)}, ${answersOf(game)}${when}`;
+}
+
+const answersOf = (game) => `${game.answers} answer${game.answers === 1 ? '' : 's'}`;
+const headingOf = (game) => (game.heading || 'Before the first turn').replace(/\.$/, '');
+
 function describe({ game, kind, mine }) {
   const when = game.updated > 0
     ? `last played ${new Date(game.updated).toLocaleString()}` : 'from an earlier visit';
-  const answers = `${game.answers} answer${game.answers === 1 ? '' : 's'}`;
+  const answers = answersOf(game);
   if (kind === 'damaged') {
     const readable = game.answers > 0 ? ` (${answers} can be read)` : '';
     return `A kept game, ${when}, is damaged and cannot be resumed: ${game.damaged}${readable}.`;
@@ -41,14 +51,16 @@ function describe({ game, kind, mine }) {
     held: ' It is open in another tab.',
     foreign: ' It was kept by another version of this page.',
   };
-  const heading = (game.heading || 'Before the first turn').replace(/\.$/, '');
-  return `${heading}, ${answers}, ${when}.${mine ? ' The game of this tab.' : ''}${notes[kind]}`;
+  return `${headingOf(game)}, ${answers}, ${when}.${mine ? ' The game of this tab.' : ''}${notes[kind]}`;
 }
 
-function button(text, action, once = true) {
+// A button of the list, named for its game (`game`, as a screen reader
+// says it) besides what it shows.
+function button(text, game, action, once = true) {
   const element = document.createElement('button');
   element.type = 'button';
   element.textContent = text;
+  element.setAttribute('aria-label', `${text}: ${game}`);
   element.addEventListener('click', action, { once });
   return element;
 }
@@ -75,27 +87,29 @@ export class KeptGames {
       const text = document.createElement('p');
       text.textContent = describe(entry);
       item.append(text);
+      const game = named(entry.game);
       if (entry.kind === 'resumable') {
-        item.append(button('Resume', () => this.actions.resume(entry)));
+        item.append(button('Resume', game, () => this.actions.resume(entry)));
       } else if (entry.kind === 'foreign' && entry.there) {
-        item.append(button('Resume on its version', () => this.actions.resumeThere(entry)));
+        item.append(button('Resume on its version', game, () => this.actions.resumeThere(entry)));
       }
       if ((entry.kind === 'foreign' || entry.kind === 'damaged') && entry.game.answers > 0) {
-        item.append(button('Save its answers', () => this.actions.save(entry), false));
+        item.append(button('Save its answers', game, () => this.actions.save(entry), false));
       }
       if (entry.kind !== 'held') {
-        item.append(button('Delete', () => this.actions.remove(entry)));
+        item.append(button('Delete', game, () => this.actions.remove(entry)));
       }
       return item;
     });
     this.list.replaceChildren(...items);
+    // Shown first: a hidden button cannot take the focus.
+    this.container.hidden = false;
     const first = entries.findIndex((entry) => entry.kind === 'resumable');
     if (first >= 0) {
       const resume = items[first].querySelector('button');
       resume.id = 'resume-button';
       resume.focus();
     }
-    this.container.hidden = false;
   }
 
   hide() {

@@ -71,6 +71,15 @@ async function checkAnew(browser, url) {
     assert.strictEqual(kept.length, 2);
     assert.match(kept[0], /5 answers.*The game of this tab/);
     assert.match(kept[1], /8 answers/);
+    // The first Resume has the focus, and each button is named for its game.
+    assert.strictEqual(await page.evaluate(() => document.activeElement?.id), 'resume-button');
+    const names = await page.$$eval('#kept-games button', (buttons) =>
+      buttons.map((button) => button.getAttribute('aria-label')));
+    assert.strictEqual(names.length, 4);
+    assert.match(names[0], /^Resume: .*5 answers/);
+    assert.match(names[1], /^Delete: .*5 answers/);
+    assert.match(names[2], /^Resume: .*8 answers/);
+    assert.match(names[3], /^Delete: .*8 answers/);
     assert.deepStrictEqual(errors, []);
   } finally {
     await context.close();

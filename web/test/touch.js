@@ -5,7 +5,9 @@
 // commit, or a bare commit), then Enter; no other key events. The output
 // must equal NAME.out byte for byte. In the game where two players buy in
 // two cities each, the board must show what the city menu's checks print.
-// A double tap answers one question only. At 320, 360 and 390 pixels the
+// A double tap answers one question only. At a purchase the field takes
+// true or false alone, and after a tap the focus goes to the next answers.
+// At 320, 360 and 390 pixels the
 // page with a filled board must not scroll sideways. Screenshots of the
 // phone and the tablet mid-game go to BUILD_DIR/phone.png and tablet.png.
 // Usage: node touch.js BUILD_DIR TRANSCRIPTS_DIR
@@ -230,6 +232,55 @@ async function checkWidth(browser, url, width) {
   }
 }
 
+// At a purchase the field takes true or false alone: anything else is
+// refused with a word and sends nothing; a voice's "True." buys.
+async function checkPurchaseWords(browser, url) {
+  const { context, page, errors } = await touchPage(browser, url, DEVICES.phone);
+  try {
+    await answerInField(page, ['1', '2', '1', '1', '1', '2', '3']);
+    const before = await outputText(page);
+    assert.ok(before.endsWith('(true/false): '), before.slice(-80));
+    await page.fill('#answer', 'Yes');
+    await page.press('#answer', 'Enter');
+    assert.strictEqual(await page.evaluate(() =>
+      /** @type {HTMLInputElement} */ (document.getElementById('answer')).validationMessage),
+    'Answer true or false');
+    assert.strictEqual(await outputText(page), before, 'nothing was sent');
+    await page.fill('#answer', 'True.');
+    await page.press('#answer', 'Enter');
+    await settled(page);
+    assert.ok((await page.evaluate(() => globalThis.threeCitiesDialogue()))
+      .includes('(true/false): true\n'), 'sent as true');
+    assert.ok((await outputText(page)).endsWith('What operation do you want to do: '));
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
+// After a tapped answer, the focus goes to the next question's answers:
+// its buttons, or the field where it has none.
+async function checkFocusAfterTap(browser, url) {
+  const { context, page, cdp, errors } = await touchPage(browser, url, DEVICES.phone);
+  const focused = () => page.evaluate(() => {
+    const element = document.activeElement;
+    return element?.closest('#answer-buttons') ? 'buttons' : element?.id ?? null;
+  });
+  try {
+    await settled(page);
+    await answer(page, cdp, '1', false);
+    await settled(page);
+    assert.strictEqual(await focused(), 'answer', 'the field, at a free number');
+    await answerInField(page, ['2', '1']);
+    await answer(page, cdp, '1', false);
+    await settled(page);
+    assert.strictEqual(await focused(), 'buttons', 'the buttons, at a menu');
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
 // Two taps 150 ms apart on End Turn end one turn only: the next player is
 // left at their own turn heading, which the page names.
 async function checkDoubleTap(browser, url) {
@@ -278,6 +329,10 @@ withSiteInBrowser(site, async (browser, url) => {
   console.log('360 px with the keyboard up: the price readable on screen and spoken');
   await checkDoubleTap(browser, url);
   console.log('a double tap on End Turn: one turn ended, the next player named');
+  await checkPurchaseWords(browser, url);
+  console.log('a purchase: "Yes" refused with a word, "True." taken as true');
+  await checkFocusAfterTap(browser, url);
+  console.log('after a tapped answer, the focus at the next answers');
   for (const width of [320, 360, 390]) {
     const fits = await checkWidth(browser, url, width);
     console.log(`${width} px: no sideways scrolling, ${fits.columns} columns at ${fits.fontSize} px`);
