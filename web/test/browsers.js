@@ -150,6 +150,17 @@ function publishNewBuild(dir) {
   return build;
 }
 
+// Makes each violation of the page's content security policy an error of
+// the page, which every test counts among the page's errors.
+function reportPolicyViolations() {
+  addEventListener('securitypolicyviolation', (event) => {
+    setTimeout(() => {
+      throw new Error(`content security policy: ${event.violatedDirective} blocked ` +
+                      `${event.blockedURI || 'inline code'}`);
+    });
+  });
+}
+
 // The engine that a test program drives: its fourth argument, 'chromium'
 // (the default) or 'firefox'.
 const ENGINE = process.argv[4] ?? 'chromium';
@@ -162,11 +173,13 @@ function withSiteInBrowser(site, body) {
     const server = await serve(site);
     const browser = ENGINE === 'firefox' ? await require('./firefox.js').launchFirefox()
       : await launch();
-    // Every wait of the tests gets the same patience as their own waits.
+    // Every wait of the tests gets the same patience as their own waits,
+    // and a page error for what the page's content security policy blocks.
     const newContext = browser.newContext.bind(browser);
     browser.newContext = async (options) => {
       const context = await newContext(options);
       context.setDefaultTimeout(PATIENCE);
+      await context.addInitScript(reportPolicyViolations);
       return context;
     };
     try {

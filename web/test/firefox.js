@@ -93,14 +93,22 @@ class Context {
   constructor(context) {
     this.context = context;
     this.timeout = 30000;
+    this.initScripts = [];
   }
 
   setDefaultTimeout(timeout) {
     this.timeout = timeout;
   }
 
+  // `script` runs in each page of the context before the page's own.
+  async addInitScript(script) {
+    this.initScripts.push(script);
+  }
+
   async newPage() {
-    return new Page(await this.context.newPage(), this.timeout);
+    const page = await this.context.newPage();
+    for (const script of this.initScripts) await page.evaluateOnNewDocument(script);
+    return new Page(page, this.timeout);
   }
 
   close() {

@@ -209,7 +209,21 @@ function oneFilePage(page, files, buildDir) {
                      `<script type="module">\n${inlined(pageScript(files), 'the page')}</script>`,
                      'main.mjs');
   // The source map that xterm.mjs names is not part of the site.
-  return page.replace(/^\/\/# sourceMappingURL=.*$/gm, '');
+  return withScriptHashes(page.replace(/^\/\/# sourceMappingURL=.*$/gm, ''));
+}
+
+// The one-file page's policy names its two inline scripts by their SHA-256,
+// in place of the site's own script files; the program fetches its
+// WebAssembly from a data: address within the page.
+function withScriptHashes(page) {
+  const hashes = [...page.matchAll(/<script(?: type="module")?>([^]*?)<\/script>/g)]
+    .map(([, code]) => `'sha256-${crypto.createHash('sha256').update(code).digest('base64')}'`);
+  if (hashes.length !== 2) {
+    throw new Error(`the one-file page holds ${hashes.length} inline scripts, expected 2`);
+  }
+  return replaceOnce(page, "script-src 'self' 'wasm-unsafe-eval'",
+                     `script-src ${hashes.join(' ')} 'wasm-unsafe-eval'; connect-src 'self' data:`,
+                     'the script policy');
 }
 
 // Writes the service worker into `siteDir`, naming its cache after the

@@ -17,6 +17,13 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
+// What the site's pages may load and run: their own files, the program's
+// WebAssembly, and inline styles, which the terminal makes for itself. The
+// page says the same in its own meta element, for any other server.
+const POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; " +
+  "style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; object-src 'none'; " +
+  "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+
 // The decoded path of a request, or null when it cannot be one: a broken
 // percent escape, or a NUL byte, which no file name holds.
 function decodedPath(requestUrl) {
@@ -72,7 +79,7 @@ async function answer(base, request, response) {
   const stream = fs.createReadStream(file);
   await /** @type {Promise<void>} */ (new Promise((resolve) => {
     stream.once('open', () => {
-      response.writeHead(200, { 'Content-Type': type });
+      response.writeHead(200, { 'Content-Type': type, 'Content-Security-Policy': POLICY });
       stream.pipe(response);
     });
     stream.once('error', () => {
