@@ -95,6 +95,7 @@ export class Dialogue {
     const kept = this.lines.length;
     const start = Math.max(from - this.dropped, 0);
     const end = Math.min(to - this.dropped, kept + 1);
+    if (end <= start) return '';
     const parts = this.lines.slice(start, Math.min(end, kept));
     if (end > kept && start <= kept) parts.push(this.cells === null ? this.plain : lineText(this.cells));
     return parts.join('\n');

@@ -12,8 +12,9 @@ test('pieces and text gathered in order as the buffer grows', () => {
   assert.ok(buffer.append(new Uint8Array([0x61, 0x62, 0x63])));
   assert.ok(buffer.appendText('de'));
   assert.ok(buffer.appendText('f中😀g'));
+  assert.ok(buffer.appendText('\u007f\u0080'));
   assert.ok(buffer.append(new Uint8Array([])));
-  assert.strictEqual(decoder.decode(buffer.bytes()), 'abcdef中😀g');
+  assert.strictEqual(decoder.decode(buffer.bytes()), 'abcdef中😀g\u007f\u0080');
   buffer.clear();
   assert.strictEqual(buffer.bytes().length, 0);
   buffer.appendText('h');

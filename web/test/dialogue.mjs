@@ -4,7 +4,7 @@
 // Usage: node --test test/dialogue.mjs
 import assert from 'assert';
 import { test } from 'node:test';
-import { Dialogue } from '../page/dialogue.mjs';
+import { Dialogue, MAX_LINES } from '../page/dialogue.mjs';
 
 const encoder = new TextEncoder();
 
@@ -28,6 +28,12 @@ const CASES = [
   ['a mark at the start of a line is dropped', ['\u0301x'], 'x\n'],
   ['a column never written is a blank', ['\r\u00e9\rabc\b\b\b\b\b'], 'abc\n'],
   ['controls other than these are not shown', ['a\x07b'], 'ab\n'],
+  ['a control alone in its piece', ['a', '\x07', 'b'], 'ab\n'],
+  ['a line written over, then ended', ['abc\rX\nd'], 'Xbc\nd\n'],
+  ['a wide character after a backspace', ['ab\b中'], 'a中\n'],
+  ['plain text after an edit goes where the cursor is', ['abc\rX', 'Y'], 'XYc\n'],
+  ['a space written over a character', ['ab\r x'], ' x\n'],
+  ['DEL takes two columns, as ^?', ['\x7f\ba'], '\x7fa\n'],
 ];
 
 for (const [what, pieces, text] of CASES) {
@@ -51,4 +57,17 @@ test('lines counted, and the text between two counts', () => {
   assert.strictEqual(dialogue.between(0, 2), 'one\ntwo');
   assert.strictEqual(dialogue.between(2), 'thr');
   assert.strictEqual(dialogue.between(3), '');
+});
+
+test('the oldest lines dropped past the bound, still counted', () => {
+  const dialogue = new Dialogue();
+  dialogue.add(encoder.encode('first\n' + 'x\n'.repeat(2 * MAX_LINES) + 'last'));
+  const count = 2 * MAX_LINES + 2;
+  assert.strictEqual(dialogue.lineCount(), count);
+  assert.strictEqual(dialogue.between(count - 2), 'x\nlast');
+  assert.strictEqual(dialogue.between(count - 1), 'last');
+  assert.strictEqual(dialogue.between(0, 2), '', 'dropped');
+  const text = dialogue.text();
+  assert.ok(text.startsWith('x\n') && text.endsWith('x\nlast\n'));
+  assert.strictEqual(text.length, 2 * MAX_LINES + 'last\n'.length);
 });

@@ -6,7 +6,7 @@ import assert from 'assert';
 import { test } from 'node:test';
 import { deflateRawSync } from 'zlib';
 import {
-  LinkError, MAX_LINK, makeLink, parseLink, turnOf, unpackLink,
+  LINK_TEXTS, LinkError, MAX_LINK, makeLink, parseLink, turnOf, unpackLink,
 } from '../page/gameLink.mjs';
 import { MAX_JOURNAL_CHARACTERS } from '../page/journal.mjs';
 
@@ -110,7 +110,18 @@ test('Links that were cut short or changed on their way, or made up', async (t) 
     ['an empty answer', forged('["1\\n",""]'), 'damaged'],
     ['many empty answers', forged(JSON.stringify(Array(200000).fill(''))), 'damaged'],
     ['a line past the longest', forged(JSON.stringify(['9'.repeat(5000)])), 'damaged'],
-    ['not UTF-8', forged('', deflateRawSync(Buffer.from([0x5b, 0x22, 0xff, 0x22, 0x5d]))), 'damaged'],
+    // The sum fits the text a lenient decoder would make of the bytes.
+    ['not UTF-8', forged('["\ufffd"]', deflateRawSync(Buffer.from([0x5b, 0x22, 0xff, 0x22, 0x5d]))),
+      'damaged'],
+    ['a line of the longest', forged(JSON.stringify(['9'.repeat(4095) + '\n'])), 'opened'],
+    ['a line one past the longest', forged(JSON.stringify(['9'.repeat(4096) + '\n'])), 'damaged'],
+    ['a line of the most bytes', forged(JSON.stringify(['é'.repeat(2048)])), 'opened'],
+    ['a line one byte past the most', forged(JSON.stringify(['é'.repeat(2048) + '9'])), 'damaged'],
+    ['answers that unpack to the most bytes', forged(`["${' '.repeat(4 * MAX_JOURNAL_CHARACTERS - 4)}"]`),
+      'damaged'],
+    // A field the page does not know is let be.
+    ['a link of the longest', `${fragment}&x=${'A'.repeat(MAX_LINK - fragment.length - 2)}`,
+      'opened'],
     ['more answers than a game keeps',
       forged(JSON.stringify(Array(MAX_JOURNAL_CHARACTERS / 2 + 1).fill('1'))), 'long'],
     ['a small link that unpacks to megabytes',
@@ -126,3 +137,50 @@ test('Links that were cut short or changed on their way, or made up', async (t) 
   assert.strictEqual(await outcome(forged('["1\\n","2\\n"]')), 'opened');
 });
 
+
+// Each field of a link is checked whole before anything else is read of it.
+test('the fields of a link', async (t) => {
+  const fragment = fragmentOf(await makeLink(PAGE, GAME));
+  /** @type {[string, string, boolean][]} */
+  const cases = [
+    ['game', `x${GAME.id}`, false], ['game', `${GAME.id}0`, false],
+    ['build', `!${GAME.build}`, false], ['build', `${GAME.build}!`, false],
+    ['build', 'b'.repeat(64), true], ['build', 'b'.repeat(65), false],
+    ['turn', 'x1.3.2', false], ['turn', '1.3.2x', false], ['turn', '12.345.10', true],
+    ['turn', '0.3.2', false], ['turn', '3.3.2', true], ['turn', '4.3.2', false],
+    ['turn', '1.3.0', false], ['turn', '1.3.1', true], ['turn', '1.3.11', false],
+    ['sum', 'x0123456', false], ['sum', '01234567x', false],
+    ['answers', '+abc', false], ['answers', 'abc+', false],
+  ];
+  for (const [name, value, sound] of cases) {
+    await t.test(`${name}=${value}`, () => {
+      const changed = withField(fragment, name, value);
+      if (sound) assert.ok(parseLink(changed) !== null);
+      else assert.throws(() => parseLink(changed), (error) => /** @type {LinkError} */ (error).kind === 'damaged');
+    });
+  }
+  assert.deepStrictEqual(parseLink(fragment.slice(1))?.id, GAME.id, 'without its "#"');
+});
+
+test('links of many games, whatever their packed answers hold', async () => {
+  for (let n = 1; n <= 40; n++) {
+    const lines = Array.from({ length: n }, (_, i) => `${(i * 7919 + n * 104729) % 1000003}\n`);
+    const link = await makeLink(PAGE, { ...GAME, lines });
+    assert.deepStrictEqual(await open(fragmentOf(link)), lines, `${n} answers`);
+  }
+});
+
+test('the headings a turn is read from', () => {
+  assert.deepStrictEqual(turnOf('Turn 12 of 30 for player 2.'), [12, 30, 2]);
+  for (const heading of ['xTurn 1 of 3 for player 2.', 'Turn 1 of 3 for player 2.x', null]) {
+    assert.strictEqual(turnOf(heading), null, String(heading));
+  }
+});
+
+test('what the page says of a link it does not open', () => {
+  for (const kind of ['long', 'damaged', 'foreign', 'unable', 'slow']) {
+    assert.match(LINK_TEXTS[kind], /^This (game link|browser) .+\.$/, kind);
+  }
+  assert.strictEqual(new LinkError('long').message, LINK_TEXTS.long);
+  assert.match(LINK_TEXTS.refused(3), /^The answers in this game link do not bring the game to Player 3's turn/);
+});

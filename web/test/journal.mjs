@@ -6,13 +6,14 @@
 import assert from 'assert';
 import { test } from 'node:test';
 import {
-  GameStore, Journal, MAX_GAMES, MAX_JOURNAL_CHARACTERS, newGameId,
+  GameStore, Journal, MAX_GAMES, MAX_JOURNAL_CHARACTERS, heldGames, holdGame, newGameId,
 } from '../page/journal.mjs';
 
 const tick = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 // A storage that holds at most `quota` characters in all.
-function fakeStorage({ quota = Infinity } = {}) {
+// `full` is the error it throws then, as one browser or another does.
+function fakeStorage({ quota = Infinity, full = { name: 'QuotaExceededError' } } = {}) {
   const items = new Map();
   const used = () => [...items.values()].reduce((sum, value) => sum + value.length, 0);
   return {
@@ -21,7 +22,7 @@ function fakeStorage({ quota = Infinity } = {}) {
     getItem: (key) => items.get(key) ?? null,
     setItem: (key, value) => {
       if (used() - (items.get(key)?.length ?? 0) + value.length > quota) {
-        throw Object.assign(new Error('the quota is exceeded'), { name: 'QuotaExceededError' });
+        throw Object.assign(new Error('the quota is exceeded'), full);
       }
       items.set(key, value);
     },
@@ -97,6 +98,26 @@ test('Whatever the storage holds, reading it ends at once, and a game that fails
     ['an empty answer', { [KEY]: index(), [`${KEY}-0`]: '["1\\n",""]' }, /part 1/, []],
     ['an end of input before the last line',
      { [KEY]: index(), [`${KEY}-0`]: '[null,"1\\n"]' }, /part 1/, []],
+    ['an index of null', { [KEY]: 'null' }, /index/, []],
+    ['an index that is a number', { [KEY]: '7' }, /index/, []],
+    ['a build that is no text', { [KEY]: index({ build: 7 }) }, /index/, []],
+    ['a build of 65 characters', { [KEY]: index({ build: 'b'.repeat(65) }) }, /index/, []],
+    ['a build of 64 characters', { [KEY]: index({ build: 'b'.repeat(64) }), [`${KEY}-0`]: '["1\\n"]' },
+     /not damaged/, ['1\n']],
+    ['a chunk count of -1', { [KEY]: index({ chunks: -1 }) }, /index/, []],
+    ['a chunk count of 1.5', { [KEY]: index({ chunks: 1.5 }) }, /index/, []],
+    ['no chunks', { [KEY]: index({ chunks: 0 }) }, /not damaged/, []],
+    ['the most chunks', { [KEY]: index({ chunks: 51 }) }, /part 1 of 51/, []],
+    ['one chunk past the most', { [KEY]: index({ chunks: 52 }) }, /index/, []],
+    ['a chunk of the longest text', { [KEY]: index(), [`${KEY}-0`]: `[${' '.repeat(131072 - 7)}"1\\n"]` },
+     /not damaged/, ['1\n']],
+    ['a chunk past the longest text', { [KEY]: index(), [`${KEY}-0`]: `[${' '.repeat(131072 - 6)}"1\\n"]` },
+     /part 1/, []],
+    ['a line of the most characters', { [KEY]: index(), [`${KEY}-0`]: `["${'x'.repeat(4096)}"]` },
+     /not damaged/, ['x'.repeat(4096)]],
+    ['a line past the most characters', { [KEY]: index(), [`${KEY}-0`]: `["${'x'.repeat(4097)}"]` },
+     /part 1/, []],
+    ['a chunk that is no array', { [KEY]: index(), [`${KEY}-0`]: '{"0":"1\\n"}' }, /part 1/, []],
   ];
   for (const [what, items, damaged, lines] of CASES) {
     await t.test(what, () => {
@@ -136,8 +157,10 @@ test('A run past the bound is let go whole, and whoever listens hears of it once
 // A full storage first lets go of the game played least recently (not one
 // that another page holds), and says so; when nothing more can go, the run
 // is no longer kept, and what was written stays.
-test('A full storage first lets go of the game played least recently (not one that another page holds), and says so', async () => {
-  const storage = fakeStorage({ quota: 3000 });
+const FULL_ERRORS = [{ name: 'QuotaExceededError' }, { name: 'NS_ERROR_DOM_QUOTA_REACHED' },
+  { name: 'Error', code: 22 }];
+for (const full of FULL_ERRORS) test(`A full storage (${JSON.stringify(full)}) first lets go of the game played least recently, not one that another page holds, and says so`, async () => {
+  const storage = fakeStorage({ quota: 3000, full });
   const store = new GameStore(storage);
   const old = await keptGame(store, ['1\n'.repeat(600)]);
   await new Promise((resolve) => setTimeout(resolve, 5));
@@ -175,4 +198,60 @@ test('Without storage, nothing is kept and nothing fails', async () => {
   const store = new GameStore(null);
   await keptGame(store, ['1\n']);
   assert.deepStrictEqual(store.list(), []);
+});
+
+// A lock manager as the browser's, for one page: a lock is granted at once
+// when free, refused at once when asked with `ifAvailable`, and otherwise
+// waited for until the signal gives up.
+function fakeLocks() {
+  const held = new Set();
+  return {
+    held,
+    async request(name, options, callback) {
+      if (held.has(name)) {
+        if (options.ifAvailable) return callback(null);
+        return new Promise((resolve, reject) => {
+          options.signal.addEventListener('abort', () => reject(options.signal.reason));
+        });
+      }
+      held.add(name);
+      try {
+        return await callback({ name });
+      } finally {
+        held.delete(name);
+      }
+    },
+    async query() {
+      return { held: [...held].map((name) => ({ name })) };
+    },
+  };
+}
+
+test('a game held by one page is held for no other until let go', async () => {
+  const locks = fakeLocks();
+  /** @type {any} */ (globalThis).navigator = { locks };
+  // The page's time-out does not keep node running by itself.
+  const alive = setInterval(() => {}, 1000);
+  try {
+    locks.held.add('another-lock');
+    const hold = await holdGame('0123456789abcdef');
+    assert.ok(hold !== null);
+    assert.deepStrictEqual([...locks.held], ['another-lock', 'three-cities-game-0123456789abcdef']);
+    assert.deepStrictEqual([...await heldGames()], ['0123456789abcdef']);
+    assert.strictEqual(await holdGame('0123456789abcdef'), null, 'asked for at once');
+    assert.strictEqual(await holdGame('0123456789abcdef', 20), null, 'waited for in vain');
+    hold.release();
+    await tick();
+    assert.deepStrictEqual([...await heldGames()], []);
+    const again = await holdGame('0123456789abcdef', 20);
+    assert.ok(again !== null, 'held again once let go');
+    again.release();
+  } finally {
+    clearInterval(alive);
+    delete /** @type {any} */ (globalThis).navigator;
+  }
+  // Without locks every game may be held, and none is held elsewhere.
+  const free = await holdGame('0123456789abcdef');
+  assert.strictEqual(typeof free.release, 'function');
+  assert.deepStrictEqual([...await heldGames()], []);
 });

@@ -3,7 +3,7 @@
 // Usage: node --test test/keptGames.mjs
 import assert from 'assert';
 import { test } from 'node:test';
-import { answersText, listEntries } from '../page/keptGames.mjs';
+import { KeptGames, answersText, listEntries } from '../page/keptGames.mjs';
 
 test('the answers as text: a line each, the end of input left out', () => {
   assert.strictEqual(answersText(['1\n', '2', null]), '1\n2\n');
@@ -30,4 +30,127 @@ test('each kept game offered as what it is, this tab\'s own first', async () => 
     ['d', 'damaged', false, null],
     ['f', 'foreign', false, null],
   ]);
+});
+
+// A stand-in for the few parts of the document that the list uses.
+/** @type {{ createElement(tag: string): FakeElement, activeElement: FakeElement | null }} */
+let fakeDocument;
+function useFakeDocument() {
+  fakeDocument = { createElement: (tag) => new FakeElement(tag), activeElement: null };
+  /** @type {any} */ (globalThis).document = fakeDocument;
+}
+
+class FakeElement {
+  constructor(tag) {
+    this.tag = tag;
+    this.children = [];
+    this.attributes = {};
+    this.listeners = [];
+    this.textContent = '';
+    this.hidden = true;
+    this.id = '';
+  }
+
+  append(...nodes) {
+    this.children.push(...nodes);
+  }
+
+  replaceChildren(...nodes) {
+    this.children = nodes;
+  }
+
+  setAttribute(name, value) {
+    this.attributes[name] = value;
+  }
+
+  getAttribute(name) {
+    return this.attributes[name] ?? null;
+  }
+
+  addEventListener(type, listener, options) {
+    this.listeners.push({ type, listener, once: options?.once ?? false });
+  }
+
+  click() {
+    const heard = this.listeners.filter((one) => one.type === 'click');
+    this.listeners = this.listeners.filter((one) => one.type !== 'click' || !one.once);
+    for (const { listener } of heard) listener();
+  }
+
+  querySelector(tag) {
+    return this.children.find((child) => child.tag === tag) ?? null;
+  }
+
+  focus() {
+    fakeDocument.activeElement = this;
+  }
+}
+
+test('the list: each game described, with the buttons its kind allows, named for it', () => {
+  useFakeDocument();
+  const [container, list, anew] = ['div', 'ul', 'button'].map((tag) => new FakeElement(tag));
+  const heard = [];
+  const action = (name) => (entry) => heard.push([name, entry?.game.id ?? null]);
+  const kept = new KeptGames(/** @type {any} */ (container), /** @type {any} */ (list),
+                             /** @type {any} */ (anew), {
+    resume: action('resume'), resumeThere: action('resumeThere'), save: action('save'),
+    remove: action('remove'), anew: action('anew'),
+  });
+  const played = Date.UTC(2026, 0, 2, 3, 4);
+  const last = `last played ${new Date(played).toLocaleString()}`;
+  const games = {
+    held: { id: 'h', answers: 1, heading: 'Turn 1 of 2 for player 2.', updated: played },
+    resumable: { id: 'r', answers: 2, heading: '', updated: 0 },
+    foreign: { id: 'f', answers: 3, heading: 'Turn 2 of 2 for player 1.', updated: played },
+    damaged: { id: 'd', answers: 0, updated: 0, damaged: 'its index cannot be read' },
+    readable: { id: 'x', answers: 1, updated: played, damaged: 'part 2 of 2 is missing' },
+  };
+  kept.show([
+    { game: games.held, kind: 'held', mine: false, there: null },
+    { game: games.resumable, kind: 'resumable', mine: true, there: null },
+    { game: games.foreign, kind: 'foreign', mine: false, there: 'three-cities-old' },
+    { game: games.damaged, kind: 'damaged', mine: false, there: null },
+    { game: games.readable, kind: 'damaged', mine: false, there: null },
+  ]);
+  const shown = list.children.map((item) => [item.children[0].textContent,
+    ...item.children.slice(1).map((button) => button.getAttribute('aria-label'))]);
+  assert.deepStrictEqual(shown, [
+    [`Turn 1 of 2 for player 2, 1 answer, ${last}. It is open in another tab.`],
+    ['Before the first turn, 2 answers, from an earlier visit. The game of this tab.',
+      'Resume: Before the first turn, 2 answers', 'Delete: Before the first turn, 2 answers'],
+    [`Turn 2 of 2 for player 1, 3 answers, ${last}. It was kept by another version of this page.`,
+      `Resume on its version: Turn 2 of 2 for player 1, 3 answers, ${last}`,
+      `Save its answers: Turn 2 of 2 for player 1, 3 answers, ${last}`,
+      `Delete: Turn 2 of 2 for player 1, 3 answers, ${last}`],
+    ['A kept game, from an earlier visit, is damaged and cannot be resumed: its index cannot be read.',
+      'Delete: Before the first turn, 0 answers'],
+    [`A kept game, ${last}, is damaged and cannot be resumed: part 2 of 2 is missing (1 answer can be read).`,
+      `Save its answers: Before the first turn, 1 answer, ${last}`,
+      `Delete: Before the first turn, 1 answer, ${last}`],
+  ]);
+  assert.strictEqual(container.hidden, false);
+  const resume = list.children[1].children[1];
+  assert.strictEqual(fakeDocument.activeElement, resume);
+  assert.strictEqual(resume.id, 'resume-button');
+  assert.strictEqual(resume.textContent, 'Resume');
+
+  // Each button acts once, but saving, which may be wanted again.
+  const [, resumeThere, save, remove] = list.children[2].children;
+  for (const button of [resume, resume, resumeThere, save, save, remove, remove, anew]) button.click();
+  assert.deepStrictEqual(heard, [['resume', 'r'], ['resumeThere', 'f'], ['save', 'f'], ['save', 'f'],
+    ['remove', 'f'], ['anew', null]]);
+
+  kept.hide();
+  assert.strictEqual(container.hidden, true);
+  assert.deepStrictEqual(list.children, []);
+});
+
+test('the list without a game to resume focuses nothing', () => {
+  useFakeDocument();
+  const [container, list, anew] = ['div', 'ul', 'button'].map((tag) => new FakeElement(tag));
+  const kept = new KeptGames(/** @type {any} */ (container), /** @type {any} */ (list),
+                             /** @type {any} */ (anew), {});
+  kept.show([{ game: { id: 'h', answers: 1, updated: 0 }, kind: 'held', mine: false, there: null }]);
+  assert.strictEqual(fakeDocument.activeElement, null);
+  assert.strictEqual(container.hidden, false);
 });

@@ -3,7 +3,7 @@
 // Usage: node --test test/lineDiscipline.mjs
 import assert from 'assert';
 import { test } from 'node:test';
-import { LineDiscipline, MAX_LINE_BYTES } from '../page/lineDiscipline.mjs';
+import { LineDiscipline, MAX_LINE_BYTES, columns } from '../page/lineDiscipline.mjs';
 
 // The columns the terminal gives the characters of these cases; every other
 // character takes one.
@@ -59,6 +59,17 @@ const CASES = [
   ['Ctrl-D within a line hands it over', ['12\x04'], '12', 2, false],
   ['Ctrl-D at the start ends the input', ['1\r\x042\r'], '1\n', 0, true],
   ['keys after the program ended', ['1\r', 'CLOSE', '2\r'], '', 0, true],
+  ['a lone escape ends a pending Ctrl-V', ['7\x16\x1b', '\r'], '7\n', 0, false],
+  ['a sequence with an intermediate byte dropped whole', ['\x1b[1 q5\r'], '5\n', 0, false],
+  ['a control string without its end dropped to the end', ['\x1b]0;title', '\r'], '\n', 0, false],
+  ['a control typed after Ctrl-V', ['\x16\x01\r'], '\x01\n', 0, false],
+  ['a C1 control typed after Ctrl-V', ['\x16\u0080\r'], '\u0080\n', 0, false],
+  ['a line of 2-byte characters is capped', ['\u07ff'.repeat(2048) + '\r'], '\u07ff'.repeat(2047) + '\n', 0, false],
+  ['a line of 3-byte characters is capped', ['\u0800'.repeat(1366) + '\r'], '\u0800'.repeat(1365) + '\n', 0, false],
+  ['a line of 3-byte characters up to U+FFFF', ['\uffff'.repeat(1366) + '\r'], '\uffff'.repeat(1365) + '\n', 0, false],
+  ['a line of 4-byte characters is capped', ['\u{10000}'.repeat(1024) + '\r'], '\u{10000}'.repeat(1023) + '\n', 0, false],
+  ['erasing a 2-byte character frees its bytes', ['\u0080'.repeat(2047) + '\x7f\x7fxyz\r'],
+   '\u0080'.repeat(2045) + 'xyz\n', 0, false],
 ];
 
 for (const [what, keys, handed, column, ended] of CASES) {
@@ -86,4 +97,67 @@ test('controls reach the program, and none reaches the screen', () => {
   assert.strictEqual(controls.handed, '\u009b2J\u009d0;PWNED\u009c\n');
   assert.strictEqual(controls.column, 0);
   assert.ok(controls.lowest >= 0, `cursor went back into the prompt (${controls.lowest})`);
+});
+
+// The columns of one code point, as the terminal's default widths give them:
+// the edges of every range.
+/** @type {[string, number][]} */
+const WIDTH_CASES = [
+  [' ', 1], ['~', 1], ['\x00', 2], ['\x1f', 2], ['\x7f', 2], ['\x80', 1], ['\x9f', 1], ['\xa0', 1],
+  ['\u0301', 0], ['\u20dd', 0], ['\u200b', 0], ['\ufeff', 0], ['\u00ad', 1],
+  ['\u10ff', 1], ['\u1100', 2], ['\u115f', 2], ['\u1160', 0], ['\u11ff', 0], ['\u1200', 1],
+  ['\u2328', 1], ['\u2329', 2], ['\u232a', 2], ['\u232b', 1],
+  ['\u2e7f', 1], ['\u2e80', 2], ['\u303e', 2], ['\u303f', 1], ['\ua4cf', 2], ['\ua4d0', 1],
+  ['\uabff', 1], ['\uac00', 2], ['\ud7a3', 2], ['\ud7a4', 1],
+  ['\uf8ff', 1], ['\uf900', 2], ['\ufaff', 2], ['\ufb00', 1],
+  ['\ufe0f', 0], ['\ufe10', 2], ['\ufe19', 2], ['\ufe1a', 1],
+  ['\ufe30', 2], ['\ufe6f', 2], ['\ufe70', 1],
+  ['\ufeff', 0], ['\uff00', 2], ['\uff60', 2], ['\uff61', 1],
+  ['\uffdf', 1], ['\uffe0', 2], ['\uffe6', 2], ['\uffe7', 1],
+  ['\u{1ffff}', 1], ['\u{20000}', 2], ['\u{2fffd}', 2], ['\u{2fffe}', 1],
+  ['\u{30000}', 2], ['\u{3fffd}', 2], ['\u{3fffe}', 1],
+];
+test('the columns of each code point', () => {
+  const got = WIDTH_CASES.map(([ch]) => [ch.codePointAt(0).toString(16), columns(ch)]);
+  assert.deepStrictEqual(got, WIDTH_CASES.map(([ch, width]) => [ch.codePointAt(0).toString(16), width]));
+});
+
+test('a line replayed: echoed as it was shown, handed without a word to the program', () => {
+  let echo = '';
+  let changes = 0;
+  const handed = [];
+  const discipline = new LineDiscipline((text) => { echo += text; }, () => changes++,
+                                        (line) => handed.push(line));
+  discipline.replay('1\x01\n');
+  discipline.replay('2');
+  assert.strictEqual(echo, '1^A\r\n2');
+  assert.ok(discipline.hasReady());
+  assert.deepStrictEqual([...discipline.take(10)], [0x31, 0x01, 0x0a]);
+  assert.deepStrictEqual([...discipline.take(10)], [0x32]);
+  assert.strictEqual(discipline.hasReady(), false);
+  assert.strictEqual(discipline.take(10), null);
+  discipline.replay(null);
+  assert.strictEqual(discipline.take(10).length, 0, 'the end of input');
+  assert.deepStrictEqual([changes, handed], [0, []]);
+});
+
+test('the program hears once per receive that readied input, and of the end', () => {
+  let changes = 0;
+  const handed = [];
+  const discipline = new LineDiscipline(() => {}, () => changes++, (line) => handed.push(line));
+  discipline.receive('12');
+  assert.strictEqual(changes, 0);
+  assert.strictEqual(discipline.hasReady(), false);
+  discipline.receive('\r3\r');
+  assert.strictEqual(changes, 1);
+  discipline.receive('\x04');
+  assert.strictEqual(changes, 2);
+  assert.deepStrictEqual(handed, ['12\n', '3\n', null]);
+});
+
+test('controls echoed as a console shows them', () => {
+  let echo = '';
+  const discipline = new LineDiscipline((text) => { echo += text; }, () => {});
+  discipline.receive('\x16\x01\x16\x1f\x16\x7f\x16\u0080\x16\u009f\u00a0\r');
+  assert.strictEqual(echo, '^A^_^?\ufffd\ufffd\u00a0\r\n');
 });

@@ -67,3 +67,55 @@ for (const [what, output, begins] of TURNS) {
   });
 }
 
+
+test('a menu of many numbers, and lines that only look like options', () => {
+  const reader = new QuestionReader();
+  reader.add(encoder.encode('Pick one.\n(1-12) Visit a city.\n(13) End Turn.\nWhat do you want to do: '));
+  const question = reader.question();
+  assert.deepStrictEqual(question.answers.map((a) => a.answer),
+                         Array.from({ length: 13 }, (_, i) => String(i + 1)));
+  assert.deepStrictEqual([question.answers[11].label, question.answers[12].label],
+                         ['Visit a city.', 'End Turn.']);
+  const notOptions = new QuestionReader();
+  notOptions.add(encoder.encode('Say (1) Visit.\nHow many: '));
+  assert.strictEqual(notOptions.question().kind, 'number');
+});
+
+test('a purchase offers true to buy and false to see it again', () => {
+  const reader = new QuestionReader();
+  reader.add(encoder.encode('You will be charged $600000 .\nDo you wish to do this (true/false): '));
+  assert.deepStrictEqual(reader.question().answers,
+                         [{ answer: 'true', label: 'buy' }, { answer: 'false', label: 'show again' }]);
+});
+
+test('the heading of a turn: whole lines alone, the last one, kept until the game ends', () => {
+  const read = (output) => {
+    const reader = new QuestionReader();
+    reader.add(encoder.encode(output));
+    return [reader.currentPlayer(), reader.heading];
+  };
+  assert.deepStrictEqual(read('Turn 12 of 30 for player 10.\n'), [10, 'Turn 12 of 30 for player 10.']);
+  assert.deepStrictEqual(read('Turn 1 of 2 for player 3.'), [3, 'Turn 1 of 2 for player 3.']);
+  assert.deepStrictEqual(read('xTurn 1 of 2 for player 3.\n'), [null, '']);
+  assert.deepStrictEqual(read('Turn 1 of 2 for player 3.x\n'), [null, '']);
+  assert.deepStrictEqual(read('Turn 1 of 2 for player 3.\nTurn around\n'), [3, 'Turn 1 of 2 for player 3.']);
+  const reader = new QuestionReader();
+  reader.add(encoder.encode('Turn 1 of 2 for player 3.\n'));
+  assert.strictEqual(reader.currentPlayer(), 3);
+  reader.add(encoder.encode('(1-3) Visit a city.\nWhat do you want to do: '));
+  assert.strictEqual(reader.currentPlayer(), 3, 'until another heading or the end');
+});
+
+test('a turn begins only right below its heading and an empty line', () => {
+  const begins = (output) => {
+    const reader = new QuestionReader();
+    reader.add(encoder.encode(output));
+    return reader.turnBegins();
+  };
+  const MENU = '(1-3) Visit a city.\n(4) End Turn.\nWhat do you want to do: ';
+  assert.strictEqual(begins(`Turn 1 of 3 for player 2.\n\n${MENU}`), true);
+  assert.strictEqual(begins(MENU), false, 'no heading');
+  assert.strictEqual(begins(`Turn 1 of 3 for player 2.\n${MENU}`), false, 'no empty line');
+  assert.strictEqual(begins(`Welcome!\n\n${MENU}`), false, 'another line above');
+  assert.strictEqual(begins('Turn 1 of 3 for player 2.\n\nHow many: '), false, 'no menu');
+});

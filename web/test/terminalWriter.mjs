@@ -75,3 +75,49 @@ test('A terminal that refuses output is reported, and later output still goes', 
   assert.deepStrictEqual(errors, ['write data discarded']);
   assert.ok(!writer.busy());
 });
+
+// Busy past 256 KiB undrawn, drained at 64 KiB or less, in pieces of 1 KiB.
+test('the bounds of a busy writer', async () => {
+  const term = fakeTerminal();
+  term.options.scrollback = 1 << 20;
+  let drained = 0;
+  const writer = new TerminalWriter(term, () => { drained++; }, assert.fail);
+  writer.write('x'.repeat(256 * 1024));
+  await tick();
+  assert.strictEqual(writer.busy(), false, 'at 256 KiB');
+  writer.write('x');
+  await tick();
+  assert.strictEqual(writer.busy(), true, 'past 256 KiB');
+  assert.strictEqual(writer.largestPiece, 1024);
+  assert.strictEqual(term.callbacks.length, 257);
+  term.drawAll();
+  assert.strictEqual(writer.busy(), false);
+
+  // 256 KiB in 256 pieces: drained once 192 are drawn, 64 KiB left.
+  const full = fakeTerminal();
+  full.options.scrollback = 1 << 20;
+  drained = 0;
+  const filled = new TerminalWriter(full, () => { drained++; }, assert.fail);
+  filled.write('x'.repeat(256 * 1024));
+  await tick();
+  const firstDrained = full.callbacks.splice(0).findIndex((callback) => {
+    callback();
+    return drained > 0;
+  });
+  assert.strictEqual(firstDrained, 191);
+});
+
+test('each task\'s output reaches the terminal, and a newline at the very start counts', async () => {
+  const term = fakeTerminal();
+  const writer = new TerminalWriter(term, () => {}, assert.fail);
+  writer.write('one\n');
+  await tick();
+  writer.write('two\n');
+  await tick();
+  assert.strictEqual(term.written, 'one\ntwo\n');
+  const other = fakeTerminal();
+  const second = new TerminalWriter(other, () => {}, assert.fail);
+  second.write('\n' + 'a\n'.repeat(5));
+  await tick();
+  assert.strictEqual(other.written, 'a\n'.repeat(5));
+});
