@@ -6,7 +6,7 @@ import { turnOf } from './gameLink.mjs';
 // tapping.
 const TOUCH_TEXTS = {
   running: 'Running.',
-  waiting: 'Waiting for your answer: tap it below, or type it in the field and press Enter.',
+  waiting: 'Waiting for your answer: tap its button, or type it in the field and press Enter.',
   ended: 'The game has ended. Tap Play again to start anew.',
   pause: 'The last turn is over. Tap Continue to end the game.',
 };

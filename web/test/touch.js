@@ -216,14 +216,18 @@ async function checkWidth(browser, url, width) {
   try {
     await answerInField(page, ['1', '2', '1']);
     await page.waitForSelector('#board tbody tr');
-    const fits = await page.evaluate(() => ({
+    // Against the device's width: mobile emulation widens the layout
+    // viewport (innerWidth) along with content that overflows it.
+    const fits = await page.evaluate((deviceWidth) => ({
       scrollWidth: document.documentElement.scrollWidth,
-      innerWidth,
+      innerWidth: deviceWidth,
+      visibleWidth: globalThis.visualViewport?.width ?? deviceWidth,
       screenRight: document.querySelector('.xterm-screen').getBoundingClientRect().right,
       columns: globalThis.threeCitiesTerminal.cols,
       fontSize: globalThis.threeCitiesTerminal.options.fontSize,
-    }));
+    }), width);
     assert.ok(fits.scrollWidth <= fits.innerWidth, `${width} px: scrolls to ${fits.scrollWidth}`);
+    assert.strictEqual(fits.visibleWidth, width, `${width} px: zoomed out to ${fits.visibleWidth}`);
     assert.ok(fits.screenRight <= fits.innerWidth, `${width} px: the terminal ends at ${fits.screenRight}`);
     assert.ok(fits.columns >= 70, `${width} px: ${fits.columns} columns`);
     return fits;
@@ -333,7 +337,7 @@ withSiteInBrowser(site, async (browser, url) => {
   console.log('a purchase: "Yes" refused with a word, "True." taken as true');
   await checkFocusAfterTap(browser, url);
   console.log('after a tapped answer, the focus at the next answers');
-  for (const width of [320, 360, 390]) {
+  for (const width of [320, 360, 375, 390, 412]) {
     const fits = await checkWidth(browser, url, width);
     console.log(`${width} px: no sideways scrolling, ${fits.columns} columns at ${fits.fontSize} px`);
   }
