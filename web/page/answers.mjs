@@ -81,7 +81,10 @@ export class AnswerPanel {
     }
     // A free number, or a menu's number, wants the numeric keypad.
     this.input.inputMode = question.kind === 'confirm' ? 'text' : 'numeric';
-    this.label.textContent = question.prompt.trim() || PROMPT_LABEL;
+    // At a purchase the price stands in the label too, in sight of whoever
+    // answers whatever the keyboard hides.
+    const prompt = question.prompt.trim() || PROMPT_LABEL;
+    this.label.textContent = question.charge ? `${question.charge} ${prompt}` : prompt;
     if (question.kind === 'pause') {
       this.addButton('Continue', '\r');
       return;

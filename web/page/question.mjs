@@ -11,6 +11,7 @@ const OPTION = /^\((\d+)(?:-(\d+))?\) (.*)$/;
 const HEADING = /^Turn \d+ of \d+ for player (\d+)\.$/;
 const RETRY = 'Please enter a whole number.';
 const GAME_OVER = 'The game finished. Restarting!';
+const CHARGE = 'You will be charged $';
 
 // The lines kept: enough for the longest menu and what follows it.
 const KEPT_LINES = 40;
@@ -101,7 +102,8 @@ export class QuestionReader {
 
   // The question on screen, for a program that waits for input:
   //   { kind: 'menu', prompt, answers: [{ answer, label }] }
-  //   { kind: 'confirm', prompt, answers: true and false }
+  //   { kind: 'confirm', prompt, answers: true and false, charge }, where
+  //     `charge` is the line that names the price ('' if none)
   //   { kind: 'number', prompt, answers: [] }
   //   { kind: 'pause', prompt: '', answers: [] }
   question() {
@@ -113,6 +115,7 @@ export class QuestionReader {
         kind: 'confirm',
         prompt,
         answers: [{ answer: 'true', label: 'buy' }, { answer: 'false', label: 'show again' }],
+        charge: this.lines.findLast((line) => line.startsWith(CHARGE)) ?? '',
       };
     }
     // Above the prompt stands its menu, unless a question asked again after

@@ -22,6 +22,20 @@ export class ReadingView {
     text.append(this.older, this.latest);
     section.append(text);
     toggle.addEventListener('click', () => this.use(!this.reading));
+    // Whether the end of the text is in view, as the player last left it:
+    // when the view shrinks (an on-screen keyboard opens), it stays there.
+    this.atEnd = true;
+    section.addEventListener('scroll', () => {
+      this.atEnd = section.scrollTop + section.clientHeight >= section.scrollHeight - 2;
+    });
+    new ResizeObserver(() => {
+      if (this.atEnd) this.toEnd();
+    }).observe(section);
+  }
+
+  toEnd() {
+    this.section.scrollTop = this.section.scrollHeight;
+    this.atEnd = true;
   }
 
   // Shows the text view (true) or the terminal (false).
@@ -40,6 +54,6 @@ export class ReadingView {
     const from = Math.max(latestFrom, shownFrom);
     this.older.textContent = from > shownFrom ? `${dialogue.between(shownFrom, from)}\n` : '';
     this.latest.textContent = dialogue.between(from);
-    this.section.scrollTop = this.section.scrollHeight;
+    this.toEnd();
   }
 }

@@ -81,11 +81,17 @@ test('a menu of many numbers, and lines that only look like options', () => {
   assert.strictEqual(notOptions.question().kind, 'number');
 });
 
-test('a purchase offers true to buy and false to see it again', () => {
+test('a purchase offers true to buy and false to see it again, with its price', () => {
   const reader = new QuestionReader();
-  reader.add(encoder.encode('You will be charged $600000 .\nDo you wish to do this (true/false): '));
-  assert.deepStrictEqual(reader.question().answers,
+  reader.add(encoder.encode('If you do this:\nYou will be charged $600000 .\n' +
+                            'The level will be 2.\nDo you wish to do this (true/false): '));
+  const question = reader.question();
+  assert.deepStrictEqual(question.answers,
                          [{ answer: 'true', label: 'buy' }, { answer: 'false', label: 'show again' }]);
+  assert.strictEqual(question.charge, 'You will be charged $600000 .');
+  const unpriced = new QuestionReader();
+  unpriced.add(encoder.encode('Do you wish to do this (true/false): '));
+  assert.strictEqual(unpriced.question().charge, '');
 });
 
 test('the heading of a turn: whole lines alone, the last one, kept until the game ends', () => {

@@ -138,12 +138,16 @@ async function playByTouch(browser, url, device, name, { compareBoard = false, s
 // At a purchase question on a 360-pixel phone whose on-screen keyboard
 // takes 45% of the height, the price is on screen in text of at least 16
 // pixels, and in the region that a screen reader speaks.
-async function checkReadable(browser, url) {
+// With `resized`, the keyboard opens only once the question is on screen,
+// shrinking the page under the text.
+async function checkReadable(browser, url, resized = false) {
   const viewport = { width: 360, height: Math.round(740 * 0.55) };
-  const { context, page, errors } = await touchPage(browser, url, { viewport });
+  const { context, page, errors } = await touchPage(browser, url, {
+    viewport: resized ? { width: 360, height: 740 } : viewport });
   try {
     await answerInField(page, ['1', '2', '1', '1', '1', '2', '3']);
     await page.focus('#answer');
+    if (resized) await page.setViewportSize(viewport);
     const price = 'You will be charged $600000 .';
     await page.waitForFunction((text) => document.querySelector('#reading .latest')
       .textContent.includes(text), price);
@@ -155,15 +159,20 @@ async function checkReadable(browser, url) {
       range.setStart(node, at);
       range.setEnd(node, at + text.length);
       const { top, bottom } = range.getBoundingClientRect();
+      // Within the text view's box as well, which scrolls on its own.
+      const box = document.getElementById('reading').getBoundingClientRect();
       return {
-        top, bottom, height: innerHeight,
+        top, bottom, low: Math.max(0, box.top), high: Math.min(innerHeight, box.bottom),
         fontSize: parseFloat(getComputedStyle(latest).fontSize),
         spoken: document.getElementById('spoken').textContent,
       };
     }, price);
-    assert.ok(seen.top >= 0 && seen.bottom <= seen.height, `the price at ${seen.top} to ${seen.bottom}`);
+    assert.ok(seen.top >= seen.low && seen.bottom <= seen.high,
+              `the price at ${seen.top} to ${seen.bottom}, in sight from ${seen.low} to ${seen.high}`);
     assert.ok(seen.fontSize >= 16, `the text at ${seen.fontSize} px`);
     assert.ok(seen.spoken.includes(price) && seen.spoken.endsWith('(true/false):'), seen.spoken);
+    assert.strictEqual(await page.textContent('#answer-form label'),
+                       `${price} Do you wish to do this (true/false):`);
     assert.deepStrictEqual(errors, []);
   } finally {
     await context.close();
@@ -331,6 +340,8 @@ withSiteInBrowser(site, async (browser, url) => {
   }
   await checkReadable(browser, url);
   console.log('360 px with the keyboard up: the price readable on screen and spoken');
+  await checkReadable(browser, url, true);
+  console.log('360 px, the keyboard opened at the question: the price still on screen');
   await checkDoubleTap(browser, url);
   console.log('a double tap on End Turn: one turn ended, the next player named');
   await checkPurchaseWords(browser, url);
