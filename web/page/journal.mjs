@@ -94,13 +94,33 @@ function parseChunk(text, last) {
   } catch {
     return null;
   }
-  if (!Array.isArray(lines)) return null;
-  // An empty line is none the page writes: to the program it would be the
-  // end of its input.
-  const sound = lines.every((line, i) => (typeof line === 'string'
+  return soundLines(lines, last) ? lines : null;
+}
+
+// Whether `lines` is an array of lines (strings) as the page writes them,
+// with the end of input (null) only as the journal's last (`last`). An
+// empty line is none the page writes: to the program it would be the end
+// of its input.
+function soundLines(lines, last) {
+  return Array.isArray(lines) && lines.every((line, i) => (typeof line === 'string'
     ? line !== '' && line.length <= MAX_LINE_CHARACTERS
     : line === null && last && i === lines.length - 1));
-  return sound ? lines : null;
+}
+
+// A journal of the page's first format, { build, lines }, every line in the
+// one item; null for any other text.
+function parseFirstFormat(text) {
+  if (text.length > MAX_CHUNK_TEXT * MAX_CHUNKS) return null;
+  let journal;
+  try {
+    journal = JSON.parse(text);
+  } catch {
+    return null;
+  }
+  const sound = journal !== null && typeof journal === 'object' &&
+    typeof journal.build === 'string' && journal.build.length <= 64 &&
+    soundLines(journal.lines, true) && charactersIn(journal.lines) <= MAX_JOURNAL_CHARACTERS;
+  return sound ? journal : null;
 }
 
 /**
@@ -155,9 +175,7 @@ export class GameStore {
     }
     if (text === null) return null;
     const index = parseIndex(text);
-    if (index === null) {
-      return { id, build: null, answers: 0, lines: [], damaged: 'its index cannot be read' };
-    }
+    if (index === null) return this.readFirstFormat(id, text);
     /** @type {KeptGame & { chunks: (string | null)[][] }} */
     const game = {
       id,
@@ -186,12 +204,25 @@ export class GameStore {
     return game;
   }
 
+  // A game kept in the first format, or a damaged one.
+  /** @param {string} id @param {string} text @returns {KeptGame} */
+  readFirstFormat(id, text) {
+    const first = parseFirstFormat(text);
+    if (first === null) {
+      return { id, build: null, answers: 0, lines: [], damaged: 'its index cannot be read' };
+    }
+    const answers = first.lines.filter((line) => line !== null).length;
+    return { id, build: first.build, started: 0, updated: 0, heading: '', lines: first.lines,
+             chunks: [first.lines], answers };
+  }
+
   // The builds that the kept games name, read from their indexes alone.
   builds() {
     const builds = new Set();
     for (const id of this.ids()) {
       try {
-        const index = parseIndex(this.storage.getItem(indexKey(id)));
+        const text = this.storage.getItem(indexKey(id));
+        const index = parseIndex(text) ?? parseFirstFormat(text);
         if (index !== null) builds.add(index.build);
       } catch {
         // An index that cannot be read names no build.

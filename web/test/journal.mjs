@@ -118,6 +118,12 @@ test('Whatever the storage holds, reading it ends at once, and a game that fails
     ['a line past the most characters', { [KEY]: index(), [`${KEY}-0`]: `["${'x'.repeat(4097)}"]` },
      /part 1/, []],
     ['a chunk that is no array', { [KEY]: index(), [`${KEY}-0`]: '{"0":"1\\n"}' }, /part 1/, []],
+    ['a journal of the first format, its lines in its index',
+     { [KEY]: JSON.stringify({ build: 'build A', lines: ['1\n', '2\n', null] }) },
+     /not damaged/, ['1\n', '2\n', null]],
+    ['the first format with a number for a line',
+     { [KEY]: JSON.stringify({ build: 'build A', lines: ['1\n', 2] }) }, /index/, []],
+    ['the first format without a build', { [KEY]: JSON.stringify({ lines: ['1\n'] }) }, /index/, []],
   ];
   for (const [what, items, damaged, lines] of CASES) {
     await t.test(what, () => {
@@ -127,6 +133,9 @@ test('Whatever the storage holds, reading it ends at once, and a game that fails
       const [game] = store.list();
       assert.match(game?.damaged ?? 'not damaged', damaged, what);
       assert.deepStrictEqual(game.lines, lines, what);
+      if (game.damaged === undefined) {
+        assert.deepStrictEqual([...store.builds()], [JSON.parse(items[KEY]).build], `${what}: its build`);
+      }
       assert.ok(storage.items.has(KEY), `${what}: kept`);
       store.remove(ID);
       assert.strictEqual(storage.items.size, 0, `${what}: removed whole`);
