@@ -252,8 +252,7 @@ export class GameLife {
   /** @param {any} game @param {string} id */
   newJournal(game, id) {
     const journal = new Journal(this.store, BUILD_ID, id, JOURNAL_EVENTS);
-    journal.keep = new Set([id, ...this.held]);
-    if (game === null) this.store.makeRoom(journal.keep, 0).forEach(JOURNAL_EVENTS.letGo);
+    if (game === null) void journal.makeRoom(0);
     if (!game?.link) journal.begin(game);
     return journal;
   }
@@ -349,9 +348,9 @@ export class GameLife {
     // link takes further.
     const journal = /** @type {Journal} */ (this.journal);
     this.store.remove(id);
-    this.store.makeRoom(journal.keep, charactersIn(lines)).forEach(JOURNAL_EVENTS.letGo);
     journal.describe(reader.heading);
     journal.beginWith(lines);
+    void journal.makeRoom(charactersIn(lines));
     publishBuilds(this.store);
     note(`This game came by link. Player ${z}, it is your turn (turn ${x} of ${y}).`);
     return true;

@@ -263,11 +263,13 @@ export class GameStore {
 
   // Lets go of the games played least recently but those in `keep`, until
   // there is room for one more game of `room` characters within MAX_GAMES
-  // and MAX_KEPT_CHARACTERS. Returns the games let go.
-  makeRoom(keep, room) {
+  // and MAX_KEPT_CHARACTERS: the game `forId`, which is not counted if it is
+  // kept already. Returns the games let go.
+  /** @param {Set<string>} keep @param {number} room @param {string | null} [forId] */
+  makeRoom(keep, room, forId = null) {
     const gone = [];
     for (;;) {
-      const games = this.list();
+      const games = this.list().filter((game) => game.id !== forId);
       const characters = games.reduce((sum, game) => sum + charactersIn(game.lines), 0);
       if (games.length < MAX_GAMES && characters + room <= MAX_KEPT_CHARACTERS) return gone;
       const oldest = this.letGoOldest(keep);
@@ -282,16 +284,20 @@ export class Journal {
   // `build` names the program. `dropped(reason)` is called once when the run
   // is no longer kept: 'long' when it has grown past what is kept, 'full'
   // when the storage refused it; `letGo(game)` when another kept game had to
-  // go to make room for it. Games in `keep` (this one, and those that other
-  // pages play) never go.
+  // go to make room for it. Games in `keep` (this one, and any the caller
+  // adds) never go, nor do those that `held()` says other pages play, which
+  // is asked each time room is made, never remembered.
   /**
    * @param {GameStore} store
    * @param {string} build
    * @param {string} id
-   * @param {{ dropped?: (reason: string) => void, letGo?: (game: any) => void }} [events]
+   * @param {{ dropped?: (reason: string) => void, letGo?: (game: any) => void,
+   *   held?: () => Promise<Set<string>> }} [events]
    */
-  constructor(store, build, id, { dropped = () => {}, letGo = () => {} } = {}) {
+  constructor(store, build, id, { dropped = () => {}, letGo = () => {}, held = heldGames } = {}) {
     this.store = store;
+    this.held = held;
+    this.makingRoom = false;
     this.storage = store.storage;
     this.build = build;
     this.id = id;
@@ -376,17 +382,53 @@ export class Journal {
     this.characters += charactersOf(line);
   }
 
+  // Lets go of the games played least recently, as GameStore.makeRoom does,
+  // but never one that this page or another plays. Resolves to the games
+  // let go.
+  /** @param {number} room */
+  async makeRoom(room) {
+    const keep = await this.protectedGames();
+    const gone = this.store.makeRoom(keep, room, this.id);
+    gone.forEach(this.letGo);
+    return gone;
+  }
+
+  // The games that may not go: this page's, and those other pages play now.
+  async protectedGames() {
+    const held = await this.held().catch(() => new Set());
+    return new Set([...this.keep, ...held]);
+  }
+
   // Writes the chunks changed since the last save, then the index. When the
-  // storage is full, the games played least recently make room, and failing
-  // that the run is no longer kept.
+  // storage is full, the games played least recently make room (once this
+  // page has asked which games other pages play), and failing that the run
+  // is no longer kept.
   save() {
-    if (!this.kept) return;
+    if (!this.kept || this.makingRoom) return;
+    try {
+      this.write();
+    } catch (error) {
+      if (!isStorageFull(error)) {
+        this.stop('full');
+        return;
+      }
+      this.makingRoom = true;
+      void this.protectedGames().then((keep) => {
+        this.makingRoom = false;
+        this.saveMakingRoom(keep);
+      });
+    }
+  }
+
+  /** @param {Set<string>} keep */
+  saveMakingRoom(keep) {
     for (;;) {
+      if (!this.kept) return;
       try {
         this.write();
         return;
       } catch (error) {
-        const gone = isStorageFull(error) ? this.store.letGoOldest(this.keep) : null;
+        const gone = isStorageFull(error) ? this.store.letGoOldest(keep) : null;
         if (gone === null) {
           this.stop('full');
           return;

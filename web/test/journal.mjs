@@ -191,6 +191,34 @@ for (const full of FULL_ERRORS) test(`A full storage (${JSON.stringify(full)}) f
   assert.ok(store.read(other.id) !== null);
 });
 
+// Which games other pages play is asked when room must be made, not when
+// the run began: a game that another page took up since is not let go.
+test('A full storage asks which games other pages play at that moment', async () => {
+  const store = new GameStore(fakeStorage({ quota: 3000 }));
+  const taken = await keptGame(store, ['1\n'.repeat(300)]);
+  await new Promise((resolve) => setTimeout(resolve, 5));
+  const free = await keptGame(store, ['2\n'.repeat(600)]);
+  let held = new Set();
+  let asked = 0;
+  const gone = [];
+  const journal = new Journal(store, 'build A', newGameId(), {
+    letGo: (game) => gone.push(game.id),
+    held: async () => {
+      asked++;
+      return held;
+    },
+  });
+  journal.begin();
+  held = new Set([taken.id]);
+  journal.add('3\n'.repeat(400));
+  await tick();
+  assert.deepStrictEqual([asked, gone], [1, [free.id]]);
+  assert.ok(store.read(taken.id) !== null);
+  assert.deepStrictEqual(store.read(journal.id).lines, ['3\n'.repeat(400)]);
+  // Room for a game already kept counts it once.
+  assert.deepStrictEqual(await journal.makeRoom(0), []);
+});
+
 // Past MAX_GAMES, room is made by letting the oldest go.
 test('Past MAX_GAMES, room is made by letting the oldest go', async () => {
   const store = new GameStore(fakeStorage());
@@ -200,6 +228,8 @@ test('Past MAX_GAMES, room is made by letting the oldest go', async () => {
   assert.strictEqual(gone.length, 1);
   assert.notStrictEqual(gone[0].id, ids[0]);
   assert.strictEqual(store.list().length, MAX_GAMES - 1);
+  // One of the kept games making room for itself needs none.
+  assert.deepStrictEqual(store.makeRoom(new Set(), 0, ids[1]), []);
 });
 
 // Without storage, nothing is kept and nothing fails.
