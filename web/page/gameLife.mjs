@@ -164,6 +164,10 @@ export class GameLife {
   // The page starts: with the game link in its address, or else with the
   // kept games.
   begin() {
+    if (!globalThis.navigator?.locks) {
+      note('This browser cannot keep two tabs from playing one game at once: play each game ' +
+           'in one tab only.');
+    }
     this.linkEvents = this.openLink().then((opened) => {
       if (!opened) return this.offerGames();
       return undefined;

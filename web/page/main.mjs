@@ -34,7 +34,7 @@ import { ReadingView } from './reading.mjs';
 import { fitToContainer } from './terminalFit.mjs';
 import { makeLink, turnOf } from './gameLink.mjs';
 import { GameSender } from './sendGame.mjs';
-import { StatusLine } from './statusLine.mjs';
+import { StatusLine, watchNotices } from './statusLine.mjs';
 import { pageAddress } from './linkOpener.mjs';
 import { watchForUpdates } from './updates.mjs';
 import { GameLife } from './gameLife.mjs';
@@ -46,6 +46,7 @@ const record = new URLSearchParams(location.search).has('record');
 const byId = (/** @type {string} */ id) => /** @type {HTMLElement} */ (document.getElementById(id));
 
 loadProgram();
+watchNotices();
 const container = byId('terminal');
 const form = /** @type {HTMLFormElement} */ (byId('answer-form'));
 const input = /** @type {HTMLInputElement} */ (byId('answer'));

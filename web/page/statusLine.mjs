@@ -18,11 +18,34 @@ const KEY_TEXTS = {
 };
 const OFFER_TEXT = 'Resume a kept game or start anew.';
 
-// Shows a message above the game.
+// The most notices shown at once; an older one gives way to a newer.
+const MAX_NOTES = 3;
+
+// Shows a message above the game, after those still shown, so that one
+// notice does not hide another that came just before it. They stay until
+// the player closes them.
+/** @param {string} text */
 export function note(text) {
   const notice = /** @type {HTMLElement} */ (document.getElementById('notice'));
-  notice.textContent = text;
+  const shown = [...notice.querySelectorAll('p')];
+  for (const old of shown) {
+    if (old.textContent === text) old.remove();
+  }
+  const line = document.createElement('p');
+  line.textContent = text;
+  notice.querySelector('button')?.before(line);
+  const lines = [...notice.querySelectorAll('p')];
+  lines.slice(0, Math.max(0, lines.length - MAX_NOTES)).forEach((old) => old.remove());
   notice.hidden = false;
+}
+
+// The notices' Close button lets them all go.
+export function watchNotices() {
+  const notice = /** @type {HTMLElement} */ (document.getElementById('notice'));
+  notice.querySelector('button')?.addEventListener('click', () => {
+    notice.querySelectorAll('p').forEach((line) => line.remove());
+    notice.hidden = true;
+  });
 }
 
 export class StatusLine {

@@ -1,7 +1,8 @@
 // No kept game is lost or changed, in headless Chromium: a build published
 // in the middle of a game, two pages of one profile, damaged and foreign
 // games in the storage, the whole dialogue saved after a resume and a paste,
-// pasted control characters, and a program that cannot be loaded.
+// pasted control characters, a program that cannot be loaded, and a browser
+// without Web Locks.
 // Usage: node neverLost.js BUILD_DIR TRANSCRIPTS_DIR
 'use strict';
 const assert = require('assert');
@@ -183,6 +184,32 @@ async function checkProgramMissing(browser) {
   }
 }
 
+// Where the browser has no Web Locks (a page served over plain http from
+// another machine), the page says that it cannot keep two tabs apart; the
+// notices that follow stand beside it, until closed.
+async function checkWithoutLocks(browser, url) {
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined });
+  });
+  try {
+    const { page, errors } = await open(context, url);
+    await settled(page);
+    const notices = () => page.$$eval('#notice p', (lines) => lines.map((line) => line.textContent));
+    assert.deepStrictEqual(await notices(), ['This browser cannot keep two tabs from playing one ' +
+      'game at once: play each game in one tab only.']);
+    await page.evaluate(() => { location.hash = 'game=cut'; });
+    await page.waitForFunction(() => document.querySelectorAll('#notice p').length === 2);
+    assert.match((await notices())[1], /is damaged/);
+    await page.click('#notice-close');
+    assert.ok(await page.isHidden('#notice'));
+    assert.deepStrictEqual(await notices(), []);
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
 withSiteInBrowser(site, async (browser, url) => {
   await checkNewBuildMidGame(browser);
   console.log('a new build published mid-game: the game ended on its own build');
@@ -194,4 +221,6 @@ withSiteInBrowser(site, async (browser, url) => {
   console.log('the whole dialogue saved after a resume and a paste; pasted controls shown');
   await checkProgramMissing(browser);
   console.log('a program that cannot be loaded: reported');
+  await checkWithoutLocks(browser, url);
+  console.log('without Web Locks: said so, and later notices stand beside it');
 });
