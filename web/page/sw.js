@@ -72,12 +72,16 @@ async function cacheFor(event) {
 }
 
 // The cached file when there is one (whatever the query, which only tells
-// the page what to do), else the network's answer. Files of one build are
-// never served for another.
+// the page what to do), else the network's answer for this build's pages.
+// Files of one build are never served for another: the network has only
+// the latest build's, so a file missing from an earlier build's cache is
+// not found.
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
-  event.respondWith(cacheFor(event)
-    .then((name) => caches.open(name))
-    .then((cache) => cache.match(event.request, { ignoreSearch: true }))
-    .then((cached) => cached || fetch(event.request)));
+  event.respondWith(cacheFor(event).then(async (name) => {
+    const cached = await (await caches.open(name)).match(event.request, { ignoreSearch: true });
+    if (cached) return cached;
+    if (name !== VERSION) return new Response('', { status: 404, statusText: 'Not in that build' });
+    return fetch(event.request);
+  }));
 });

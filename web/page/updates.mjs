@@ -10,16 +10,22 @@ const served = location.protocol.startsWith('http');
 const SITE_CACHE = 'three-cities-';
 const KEEP_CACHE = 'three-cities-keep';
 
-// The service worker's cache that holds the page of `build`, or null.
+// The files that every build's page needs, whatever its modules are named.
+const BUILD_FILES = ['./', 'three-cities.js', 'three-cities.wasm'];
+
+// The service worker's cache that holds the page of `build` whole, or null.
 /** @param {string} build @returns {Promise<string | null>} */
 export async function cacheOfBuild(build) {
   if (!served || !globalThis.caches) return null;
   try {
     for (const name of await caches.keys()) {
       if (!name.startsWith(SITE_CACHE) || name === KEEP_CACHE) continue;
-      const response = await (await caches.open(name)).match('build.mjs');
+      const cache = await caches.open(name);
+      const response = await cache.match('build.mjs');
       const match = response && (await response.text()).match(/BUILD_ID = '(\w+)'/);
-      if (match?.[1] === build) return name;
+      if (match?.[1] !== build) continue;
+      const found = await Promise.all(BUILD_FILES.map((file) => cache.match(file)));
+      return found.every(Boolean) ? name : null;
     }
   } catch {
     // No cache can be read: the game cannot be resumed on its version.

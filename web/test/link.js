@@ -206,6 +206,17 @@ async function checkOtherVersion(browser) {
       globalThis.threeCities?.state === 'waiting', made);
     await checkOpenedAt(page, 2);
     assert.match(await page.evaluate(() => location.href), /\?build=three-cities-\w+&record=?$/);
+    // A file gone from the earlier build's cache is not found, rather than
+    // served from the latest build, and the link no longer opens there.
+    assert.strictEqual(await page.evaluate(async () => {
+      const name = /** @type {string} */ (new URLSearchParams(location.search).get('build'));
+      await (await caches.open(name)).delete('three-cities.wasm');
+      return (await fetch('three-cities.wasm')).status;
+    }), 404);
+    await page.goto(recorded(url, link));
+    await page.waitForFunction(() => document.querySelector('#notice').textContent
+      .includes('made by another version of three cities'));
+    assert.strictEqual(await page.evaluate(() => globalThis.threeCitiesBuild), published);
     assert.deepStrictEqual(errors, []);
 
     const fresh = await open(await browser.newContext(), url);
