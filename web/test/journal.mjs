@@ -6,7 +6,8 @@
 import assert from 'assert';
 import { test } from 'node:test';
 import {
-  GameStore, Journal, MAX_GAMES, MAX_JOURNAL_CHARACTERS, heldGames, holdGame, newGameId,
+  GameStore, Journal, MAX_GAMES, MAX_JOURNAL_CHARACTERS, MAX_KEPT_CHARACTERS, charactersIn,
+  heldGames, holdGame, newGameId,
 } from '../page/journal.mjs';
 
 const tick = () => new Promise((resolve) => setTimeout(resolve, 0));
@@ -76,7 +77,74 @@ test('A long game spans chunks and comes back whole, and goes on where it was re
     resumed.add('more\n');
     await tick();
     assert.deepStrictEqual(store.read(id).lines, [...lines, 'more\n'], id);
+    assert.strictEqual(resumed.characters, charactersIn([...lines, 'more\n']), id);
+    assert.strictEqual(resumed.started, kept.started, id);
   }
+});
+
+// What the list says of each game: when it began and was last played, its
+// heading (cut to 80 characters), the one played last first.
+test('each kept game\'s dates and heading, the latest first', async () => {
+  const storage = fakeStorage();
+  const store = new GameStore(storage);
+  const older = await keptGame(store, ['1\n']);
+  await new Promise((resolve) => setTimeout(resolve, 5));
+  const newer = new Journal(store, 'build A', newGameId());
+  newer.begin();
+  newer.describe(`Turn 1 of 2 for player 1.${'x'.repeat(100)}`);
+  newer.add('2\n');
+  await tick();
+  const [first, second] = store.list();
+  assert.deepStrictEqual([first.id, second.id], [newer.id, older.id]);
+  assert.ok(first.updated > second.updated && second.updated > 0);
+  assert.strictEqual(first.started, newer.started);
+  assert.strictEqual(first.heading, `Turn 1 of 2 for player 1.${'x'.repeat(55)}`);
+  assert.strictEqual(second.heading, '');
+  // Dates that are no numbers read as none.
+  const index = JSON.parse(storage.getItem(`three-cities-game-${older.id}`));
+  storage.setItem(`three-cities-game-${older.id}`,
+                  JSON.stringify({ ...index, started: 'soon', updated: null, heading: 7 }));
+  const odd = store.read(older.id);
+  assert.deepStrictEqual([odd.started, odd.updated, odd.heading], [0, 0, '']);
+});
+
+// Chunks of 4,096 characters, each line with its end counted; a run of
+// exactly the most characters is kept, one more is not, and a run let go
+// for its length leaves nothing behind.
+test('the chunks and the bound of a run', async () => {
+  const storage = fakeStorage();
+  const store = new GameStore(storage);
+  const line = `${'x'.repeat(1022)}\n`;
+  const chunked = await keptGame(store, Array(5).fill(line));
+  assert.strictEqual(JSON.parse(storage.getItem(`three-cities-game-${chunked.id}`)).chunks, 2);
+  const reasons = [];
+  const full = await keptGame(store, [`${'y'.repeat(MAX_JOURNAL_CHARACTERS - 1)}`],
+                              { events: { dropped: (reason) => reasons.push(reason) } });
+  assert.deepStrictEqual(reasons, []);
+  assert.ok(store.read(full.id) !== null);
+  full.add('z');
+  await tick();
+  assert.deepStrictEqual(reasons, ['long']);
+  assert.strictEqual(store.read(full.id), null);
+  assert.ok(![...storage.items.keys()].some((key) => key.includes(full.id)), 'no chunk left');
+});
+
+// Room is made within the characters all kept games may take.
+test('room within the characters of all kept games', async () => {
+  const store = new GameStore(fakeStorage());
+  const big = Array(48).fill(`${'x'.repeat(4094)}\n`);
+  const ids = [];
+  for (let i = 0; i < 5; i++) {
+    ids.push((await keptGame(store, big)).id);
+    await new Promise((resolve) => setTimeout(resolve, 2));
+  }
+  const each = charactersIn(big);
+  assert.ok(5 * each <= MAX_KEPT_CHARACTERS && 6 * each > MAX_KEPT_CHARACTERS);
+  assert.deepStrictEqual(store.makeRoom(new Set(), MAX_KEPT_CHARACTERS - 5 * each), []);
+  const gone = store.makeRoom(new Set([ids[0]]), MAX_KEPT_CHARACTERS - 5 * each + 1);
+  assert.deepStrictEqual(gone.map((game) => game.id), [ids[1]]);
+  assert.deepStrictEqual(store.makeRoom(new Set(ids), MAX_KEPT_CHARACTERS), [],
+                         'nothing goes that must stay');
 });
 
 // Whatever the storage holds, reading it ends at once, and a game that
@@ -249,6 +317,8 @@ function fakeLocks() {
     async request(name, options, callback) {
       if (held.has(name)) {
         if (options.ifAvailable) return callback(null);
+        // Without a signal, a wait that nothing ends.
+        if (!options.signal) return new Promise(() => {});
         return new Promise((resolve, reject) => {
           options.signal.addEventListener('abort', () => reject(options.signal.reason));
         });

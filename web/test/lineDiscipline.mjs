@@ -60,6 +60,10 @@ const CASES = [
   ['Ctrl-D at the start ends the input', ['1\r\x042\r'], '1\n', 0, true],
   ['keys after the program ended', ['1\r', 'CLOSE', '2\r'], '', 0, true],
   ['a lone escape ends a pending Ctrl-V', ['7\x16\x1b', '\r'], '7\n', 0, false],
+  ['Ctrl-H erases as Backspace does', ['12\b3\r'], '13\n', 0, false],
+  ['Backspace on an empty line', ['\x7f1\r'], '1\n', 0, false],
+  ['Tab does nothing', ['1\t2\r'], '12\n', 0, false],
+  ['a flag of two code points erased whole', ['\u{1f1eb}\u{1f1f7}\x7f'], '', 0, false],
   ['a sequence with an intermediate byte dropped whole', ['\x1b[1 q5\r'], '5\n', 0, false],
   ['a control string without its end dropped to the end', ['\x1b]0;title', '\r'], '\n', 0, false],
   ['a control typed after Ctrl-V', ['\x16\x01\r'], '\x01\n', 0, false],
@@ -150,9 +154,13 @@ test('the program hears once per receive that readied input, and of the end', ()
   assert.strictEqual(discipline.hasReady(), false);
   discipline.receive('\r3\r');
   assert.strictEqual(changes, 1);
+  discipline.receive('4');
+  assert.strictEqual(changes, 1, 'a key that readies nothing');
   discipline.receive('\x04');
   assert.strictEqual(changes, 2);
-  assert.deepStrictEqual(handed, ['12\n', '3\n', null]);
+  discipline.receive('\x04');
+  assert.strictEqual(changes, 3);
+  assert.deepStrictEqual(handed, ['12\n', '3\n', '4', null]);
 });
 
 test('controls echoed as a console shows them', () => {
