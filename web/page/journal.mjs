@@ -70,16 +70,23 @@ const isStorageFull = (error) => error?.name === 'QuotaExceededError' ||
   error?.name === 'NS_ERROR_DOM_QUOTA_REACHED' || error?.code === 22;
 const isGameId = (id) => id === LEGACY_ID || /^[0-9a-f]{16}$/.test(id);
 
+// The value that `text` holds as JSON, or undefined when it holds none.
+function parsed(text) {
+  try {
+    return JSON.parse(text);
+  } catch {
+    return undefined;
+  }
+}
+
+// Whether `value` is an object that names a build as the page writes one.
+const namesBuild = (value) => value !== null && typeof value === 'object' &&
+  typeof value.build === 'string' && value.build.length <= 64;
+
 // The index of a game as stored, or null when it is not a sound one.
 function parseIndex(text) {
-  let index;
-  try {
-    index = JSON.parse(text);
-  } catch {
-    return null;
-  }
-  const sound = index !== null && typeof index === 'object' &&
-    typeof index.build === 'string' && index.build.length <= 64 &&
+  const index = parsed(text);
+  const sound = namesBuild(index) &&
     Number.isInteger(index.chunks) && index.chunks >= 0 && index.chunks <= MAX_CHUNKS;
   return sound ? index : null;
 }
@@ -88,12 +95,7 @@ function parseIndex(text) {
 // lines (strings), with the end of input (null) only as the journal's last.
 function parseChunk(text, last) {
   if (text === null || text.length > MAX_CHUNK_TEXT) return null;
-  let lines;
-  try {
-    lines = JSON.parse(text);
-  } catch {
-    return null;
-  }
+  const lines = parsed(text);
   return soundLines(lines, last) ? lines : null;
 }
 
@@ -111,15 +113,9 @@ function soundLines(lines, last) {
 // one item; null for any other text.
 function parseFirstFormat(text) {
   if (text.length > MAX_CHUNK_TEXT * MAX_CHUNKS) return null;
-  let journal;
-  try {
-    journal = JSON.parse(text);
-  } catch {
-    return null;
-  }
-  const sound = journal !== null && typeof journal === 'object' &&
-    typeof journal.build === 'string' && journal.build.length <= 64 &&
-    soundLines(journal.lines, true) && charactersIn(journal.lines) <= MAX_JOURNAL_CHARACTERS;
+  const journal = parsed(text);
+  const sound = namesBuild(journal) && soundLines(journal.lines, true) &&
+    charactersIn(journal.lines) <= MAX_JOURNAL_CHARACTERS;
   return sound ? journal : null;
 }
 
