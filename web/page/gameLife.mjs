@@ -131,6 +131,9 @@ export class GameLife {
     this.linkEvents = Promise.resolve();
     // Called after each report of the run, for the offer of a newer build.
     this.reported = () => {};
+    // Called with each state the game moves to, for the page's style.
+    /** @type {(state: LifeState) => void} */
+    this.moved = () => {};
   }
 
   /** @param {LifeState} next */
@@ -139,6 +142,7 @@ export class GameLife {
       throw new Error(`A game cannot move from ${this.state} to ${next}`);
     }
     this.state = next;
+    this.moved(next);
   }
 
   // Whether the page is between games, where a newer build may be taken

@@ -96,9 +96,7 @@ export class KeptGames {
       if ((entry.kind === 'foreign' || entry.kind === 'damaged') && entry.game.answers > 0) {
         item.append(button('Save its answers', game, () => this.actions.save(entry), false));
       }
-      if (entry.kind !== 'held') {
-        item.append(button('Delete', game, () => this.actions.remove(entry)));
-      }
+      if (entry.kind !== 'held') item.append(this.askToDelete(entry, game));
       return item;
     });
     this.list.replaceChildren(...items);
@@ -110,6 +108,21 @@ export class KeptGames {
       resume.id = 'resume-button';
       resume.focus();
     }
+  }
+
+  // Delete asks first: its button gives way to "Keep it", where it stood,
+  // so that a second tap keeps the game, and "Delete for good" beside it.
+  askToDelete(entry, game) {
+    const ask = button('Delete', game, () => {
+      const choice = document.createElement('span');
+      const keep = button('Keep it', game, () => {
+        choice.replaceWith(this.askToDelete(entry, game));
+      });
+      choice.append(keep, button('Delete for good', game, () => this.actions.remove(entry)));
+      ask.replaceWith(choice);
+      keep.focus();
+    });
+    return ask;
   }
 
   hide() {

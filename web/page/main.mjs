@@ -96,6 +96,11 @@ const life = new GameLife(term, new GameStore(pageStorage()), {
   latest: showLatest,
 }, { record, touch });
 life.reported = watchForUpdates(() => life.betweenGames());
+// The page's style hides what does nothing in a state, such as the answer
+// field while the kept games are offered.
+life.moved = (state) => {
+  document.body.dataset.life = state;
+};
 
 // New output is said once, by a polite live region: what came since the
 // last answer, the question with it.

@@ -67,6 +67,7 @@ async function checkAnew(browser, url) {
     assert.ok((await outputText(page)).includes('You have: $1000001 in this city.'));
     await page.reload();
     await page.waitForSelector('#resume-button');
+    assert.ok(await page.isHidden('#save-button'), 'nothing to save while the games are offered');
     const kept = await page.$$eval('#kept-games li p', (items) => items.map((p) => p.textContent));
     assert.strictEqual(kept.length, 2);
     assert.match(kept[0], /5 answers.*The game of this tab/);

@@ -49,14 +49,23 @@ class FakeElement {
     this.textContent = '';
     this.hidden = true;
     this.id = '';
+    /** @type {FakeElement | null} */
+    this.parent = null;
   }
 
   append(...nodes) {
+    for (const node of nodes) node.parent = this;
     this.children.push(...nodes);
   }
 
   replaceChildren(...nodes) {
+    for (const node of nodes) node.parent = this;
     this.children = nodes;
+  }
+
+  replaceWith(node) {
+    this.parent.children[this.parent.children.indexOf(this)] = node;
+    node.parent = this.parent;
   }
 
   setAttribute(name, value) {
@@ -134,11 +143,20 @@ test('the list: each game described, with the buttons its kind allows, named for
   assert.strictEqual(resume.id, 'resume-button');
   assert.strictEqual(resume.textContent, 'Resume');
 
-  // Each button acts once, but saving, which may be wanted again.
-  const [, resumeThere, save, remove] = list.children[2].children;
+  // Each button acts once, but saving, which may be wanted again; Delete
+  // asks first, and Keep it, which takes its place, brings it back.
+  const foreign = list.children[2];
+  const [, resumeThere, save, remove] = foreign.children;
   for (const button of [resume, resume, resumeThere, save, save, remove, remove, anew]) button.click();
+  const [keep, forGood] = foreign.children[3].children;
+  assert.deepStrictEqual([keep.textContent, forGood.textContent], ['Keep it', 'Delete for good']);
+  assert.strictEqual(fakeDocument.activeElement, keep);
+  keep.click();
+  assert.strictEqual(foreign.children[3].textContent, 'Delete');
+  foreign.children[3].click();
+  foreign.children[3].children[1].click();
   assert.deepStrictEqual(heard, [['resume', 'r'], ['resumeThere', 'f'], ['save', 'f'], ['save', 'f'],
-    ['remove', 'f'], ['anew', null]]);
+    ['anew', null], ['remove', 'f']]);
 
   kept.hide();
   assert.strictEqual(container.hidden, true);

@@ -109,9 +109,15 @@ async function checkDamagedAndForeign(browser, url) {
     const [download] = await Promise.all([page.waitForEvent('download'),
                                           page.click('text=Save its answers')]);
     assert.strictEqual(fs.readFileSync(await download.path(), 'utf8'), '1\n2\n');
+    // Delete asks first; Keep it stands where Delete stood.
     await page.click('text=Delete >> nth=0');
+    await page.click('text=Keep it');
+    assert.strictEqual((await keptGames(page)).length, 2);
+    await page.click('text=Delete >> nth=0');
+    await page.click('text=Delete for good');
     assert.strictEqual((await keptGames(page)).length, 1);
     await page.click('text=Delete');
+    await page.click('text=Delete for good');
     assert.strictEqual(await settled(page), 'waiting');
     assert.deepStrictEqual(errors, []);
   } finally {
