@@ -6,6 +6,10 @@
 
 const PROMPT_LABEL = 'Your answer';
 const CONFIRM_WORD = 'Answer true or false';
+// The pause after the last turn asks nothing, and the end has no question:
+// the label says what each is.
+const PAUSE_LABEL = 'The last turn is over: Continue ends the game.';
+const ENDED_LABEL = 'The game has ended: Play again starts a new one.';
 
 // How long new buttons wait before they take a tap: the next question's
 // buttons appear where the last ones were, within a few milliseconds, so a
@@ -75,7 +79,7 @@ export class AnswerPanel {
   // The label and the buttons of `question`.
   offer(question) {
     if (question.kind === 'ended') {
-      this.label.textContent = PROMPT_LABEL;
+      this.label.textContent = ENDED_LABEL;
       this.addButton('Play again', '\r');
       return;
     }
@@ -86,6 +90,7 @@ export class AnswerPanel {
     const prompt = question.prompt.trim() || PROMPT_LABEL;
     this.label.textContent = question.charge ? `${question.charge} ${prompt}` : prompt;
     if (question.kind === 'pause') {
+      this.label.textContent = PAUSE_LABEL;
       this.addButton('Continue', '\r');
       return;
     }

@@ -21,6 +21,7 @@ const DEVICES = {
 
 // The lines that lead to each state, from the one before: a game of two
 // players and one turn, in which player 1 buys a level of Farms.
+/** @type {[string, string[] | 'send'][]} */
 const STATES = [
   ['turn menu', ['1', '2', '1']],
   ['city menu', ['1']],
@@ -31,6 +32,11 @@ const STATES = [
   ['main menu again', ['']],
   ['end', ['2']],
 ];
+
+const LABELS = {
+  'pause after the last turn': /^The last turn is over: Continue ends the game\.$/,
+  end: /^The game has ended: Play again starts a new one\.$/,
+};
 
 async function violations(page) {
   await page.evaluate(AXE);
@@ -72,6 +78,10 @@ async function checkDevice(browser, url, device) {
         for (const line of lines) await answer(page, line, device === 'phone');
       }
       found.push([state, await violations(page)]);
+      // What the field's label says where there is no question.
+      if (LABELS[state] && device === 'phone') {
+        assert.match(await page.textContent('#answer-form label'), LABELS[state], state);
+      }
     }
   } finally {
     await context.close();
