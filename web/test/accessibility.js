@@ -78,6 +78,14 @@ async function checkDevice(browser, url, device) {
         for (const line of lines) await answer(page, line, device === 'phone');
       }
       found.push([state, await violations(page)]);
+      // On a desktop, whose turn it is in sight with the prompt.
+      if (state === 'turn menu' && device === 'desktop') {
+        const [turn, prompt, height] = await page.evaluate(() => [
+          document.getElementById('turn').getBoundingClientRect().bottom,
+          document.querySelector('.xterm-helper-textarea').getBoundingClientRect().bottom,
+          innerHeight]);
+        assert.ok(turn <= height && prompt <= height, `turn to ${turn}, prompt to ${prompt}`);
+      }
       // What the field's label says where there is no question.
       if (LABELS[state] && device === 'phone') {
         assert.match(await page.textContent('#answer-form label'), LABELS[state], state);
