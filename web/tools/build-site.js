@@ -138,7 +138,7 @@ function inlined(code, what) {
 // imports go, since what they name stands earlier in the same script.
 function unwrapped(file, name) {
   const exports = [];
-  const code = read(file)
+  const code = withoutComments(read(file))
     .replace(/^import \{[^}]*\} from '\.\/[\w.-]+';\n/gm, '')
     .replace(/^export ((?:class|(?:async )?function|const) ([\w$]+))/gm, (all, declaration, exported) => {
       exports.push(exported);
@@ -151,6 +151,25 @@ function unwrapped(file, name) {
   return exports.length === 0
     ? `(() => {\n${code}})();`
     : `const { ${names} } = (() => {\n${code}return { ${names} };\n})();`;
+}
+
+// The page's own code without the comments that fill whole lines: the
+// one-file page carries no reader's notes. A line that holds code besides a
+// comment keeps both.
+function withoutComments(code) {
+  const kept = [];
+  let inBlock = false;
+  for (const line of code.split('\n')) {
+    const trimmed = line.trim();
+    if (inBlock) {
+      inBlock = !trimmed.endsWith('*/');
+    } else if (trimmed.startsWith('/*') && !trimmed.includes('*/')) {
+      inBlock = true;
+    } else if (!trimmed.startsWith('//') && !(trimmed.startsWith('/*') && trimmed.endsWith('*/'))) {
+      kept.push(line);
+    }
+  }
+  return kept.join('\n');
 }
 
 // A minified package module as part of one script, inside a function of its
