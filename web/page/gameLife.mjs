@@ -424,10 +424,15 @@ export class GameLife {
 
   // Resumes the kept `game`, once this page holds it; `mine` when it is
   // this tab's own, which the page that the reload replaced may still hold
-  // for a moment.
+  // for a moment. A game that another choice of the list, or a link,
+  // started meanwhile stands.
   /** @param {{ game: any, mine: boolean }} entry */
   async resume({ game, mine }) {
     const hold = await holdGame(game.id, mine ? 3000 : 0);
+    if (this.state !== 'offering') {
+      hold?.release();
+      return;
+    }
     if (hold === null) {
       note('That game is open in another tab.');
       void this.offerGames();
@@ -438,6 +443,7 @@ export class GameLife {
   }
 
   startAnew() {
+    if (this.state !== 'offering') return;
     this.views.list.hide();
     this.play();
   }
