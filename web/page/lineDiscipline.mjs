@@ -21,13 +21,11 @@ const ESCAPE_SEQUENCE = /\x1b(\[[0-9;?]*[ -/]*[@-~]|[\]P^_X][^\x07\x1b\r\n]*(\x0
 // a syllable.
 const ZERO_WIDTH = /^(?:[\p{Mn}\p{Me}\u1160-\u11ff]|(?!\u00ad)\p{Cf})$/u;
 
-// The columns that the terminal gives one code point, as its default
-// (Unicode 6) widths do: two for the East Asian wide and full-width ranges,
-// none for marks, one for the rest.
-export function columns(ch) {
-  const cp = ch.codePointAt(0);
-  if (cp >= 32 && cp < 127) return 1;
-  if (cp < 32 || cp === 127) return 2;
+// The columns that one printed code point takes. The terminal is given the
+// same widths (terminalWidths below), so that what the echo erases is what
+// the screen shows, whatever the browser's Unicode tables: two for the East
+// Asian wide and full-width ranges, none for marks, one for the rest.
+function printedWidth(cp, ch) {
   if (cp < 0xa0) return 1;
   if (ZERO_WIDTH.test(ch)) return 0;
   const wide =
@@ -39,6 +37,34 @@ export function columns(ch) {
     (cp >= 0x20000 && cp <= 0x2fffd) || (cp >= 0x30000 && cp <= 0x3fffd);
   return wide ? 2 : 1;
 }
+
+// The columns that one code point's echo takes: a control character shows
+// as two (^ and its letter).
+export function columns(ch) {
+  const cp = /** @type {number} */ (ch.codePointAt(0));
+  if (cp >= 32 && cp < 127) return 1;
+  if (cp < 32 || cp === 127) return 2;
+  return printedWidth(cp, ch);
+}
+
+// The terminal's widths, as a Unicode version of xterm.js's: the columns
+// above, and a code point of none joins the character before the cursor
+// whatever came before it (the terminal would otherwise give it a column of
+// its own after a Backspace). xterm.js packs a character's width and whether
+// it joins as (width << 1) | joins; one that joins keeps its base's width.
+/** @param {number} cp @returns {0 | 1 | 2} */
+function terminalWidth(cp) {
+  return cp < 32 ? 0 : /** @type {0 | 1 | 2} */ (printedWidth(cp, String.fromCodePoint(cp)));
+}
+export const terminalWidths = {
+  version: 'three-cities',
+  wcwidth: terminalWidth,
+  /** @param {number} cp @param {number} preceding */
+  charProperties(cp, preceding) {
+    const width = terminalWidth(cp);
+    return width === 0 ? (preceding & 6) | 1 : width << 1;
+  },
+};
 
 // The UTF-8 bytes of `text`; short ASCII lines, the usual answers, without
 // the encoder's cost per call.
@@ -63,11 +89,13 @@ function utf8Length(ch) {
 // A control character shows as ^ and its letter, as a console echoes it.
 // The C1 controls (U+0080 to U+009F), which a terminal would obey as escape
 // sequences, show as U+FFFD: typed or pasted text is shown, never obeyed.
+// A lone surrogate, which the program gets as U+FFFD, shows as that too.
 function shown(ch) {
   const code = ch.charCodeAt(0);
   if (code < 32) return '^' + String.fromCharCode(code + 64);
   if (code === 127) return '^?';
   if (code >= 0x80 && code < 0xa0) return '\ufffd';
+  if (ch.length === 1 && code >= 0xd800 && code < 0xe000) return '\ufffd';
   return ch;
 }
 
@@ -206,13 +234,18 @@ export class LineDiscipline {
     }
   }
 
+  // A character that takes no column stands in the cell of the one before
+  // it, so it joins that one's entry, and Backspace erases the cell whole:
+  // the terminal cannot take a mark out of a cell. With nothing before it
+  // on the line it would join the prompt, so it is ignored.
   insert(ch) {
     const bytes = utf8Length(ch);
     if (this.lineBytes + bytes > MAX_LINE_BYTES) return;
-    this.lineBytes += bytes;
     const last = this.line[this.line.length - 1];
     const width = columns(ch);
-    if (last !== undefined && ch >= ' ' && joins(last.text, ch)) {
+    if (last === undefined && width === 0) return;
+    this.lineBytes += bytes;
+    if (last !== undefined && (width === 0 || (ch >= ' ' && joins(last.text, ch)))) {
       last.text += ch;
       last.width += width;
     } else {

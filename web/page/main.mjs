@@ -32,6 +32,7 @@ import { GameStore, pageStorage } from './journal.mjs';
 import { KeptGames, answersText } from './keptGames.mjs';
 import { ReadingView } from './reading.mjs';
 import { fitToContainer } from './terminalFit.mjs';
+import { terminalWidths } from './lineDiscipline.mjs';
 import { makeLink, turnOf } from './gameLink.mjs';
 import { GameSender } from './sendGame.mjs';
 import { StatusLine, watchNotices } from './statusLine.mjs';
@@ -56,7 +57,12 @@ const term = new Terminal({
   rows: 30,
   fontSize: 15,
   theme: { background: '#1d1f21', foreground: '#e0e0e0' },
+  // For the Unicode widths below.
+  allowProposedApi: true,
 });
+// The terminal counts columns as the line discipline does.
+term.unicode.register(terminalWidths);
+term.unicode.activeVersion = terminalWidths.version;
 term.open(container);
 // For the tests: the terminal, for its size, and the program's build.
 globalThis.threeCitiesTerminal = term;

@@ -172,6 +172,84 @@ async function checkEditing(browser, url) {
   }
 }
 
+// Keys whose echo the terminal once placed otherwise than the line
+// discipline counted, with the line the program gets from them: bidi
+// isolates and marks, combining marks of the newer blocks, a mark that was
+// once enclosing, and wide marks. A character of no width goes with the
+// one before it, and Backspace erases them together.
+const WIDTH_CASES = [
+  ['1', '2', '\u2066', '\x7f', '\x7f', '4', '4'],
+  ['5', '\u061c', '0', '\x15', '7', '7'],
+  ['1', '\u06de', '\x7f', '2', '12'],
+  ['a', '\u180e', '\u2069', 'b', '\x7f', 'c', 'a\u180e\u2069c'],
+  ['x', '\u1ab0', '\u1add', '\u1dcb', '\u1dfd', 'y', '\x7f', 'x\u1ab0\u1add\u1dcb\u1dfd'],
+  ['\u302e', '\u302f', '9', '\x7f', '\x7f', '8', '8'],
+  ['\u4e2d', '\u0301', '\x7f', 'e', '\u0301', 'e\u0301'],
+];
+// What random keys are drawn from: those above, weighted toward marks,
+// with wide characters, an emoji sequence, Backspace and Ctrl-U.
+const WIDTH_KEYS = ['\u2066', '\u2067', '\u2068', '\u2069', '\u061c', '\u180e', '\u06de',
+  '\u302e', '\u302f', '\u1ab0', '\u1ac1', '\u1add', '\u1dcb', '\u1de7', '\u1dfd', '\u0301',
+  '\u200d', '\u00ad', 'a', '7', '\u4e2d', '\u{1f600}', '\x7f', '\x7f', '\x7f', '\x15'];
+
+// The line being typed, as the screen shows it after the prompt and as the
+// line discipline would hand it over; waits for the two to agree, as the
+// terminal draws in frames of its own.
+async function typedLine(page, prompt) {
+  const read = () => page.evaluate((start) => {
+    const buffer = globalThis.threeCitiesTerminal.buffer.active;
+    // Erased columns hold spaces, which the screen does not tell from none.
+    const row = buffer.getLine(buffer.baseY + buffer.cursorY).translateToString(true)
+      .replace(/ +$/, '');
+    const typed = row === start.trimEnd() ? '' : row;
+    return { screen: typed.startsWith(start) ? typed.slice(start.length) : typed,
+             program: globalThis.threeCities.discipline.lineText() };
+  }, prompt);
+  const giveUp = Date.now() + PATIENCE;
+  let seen = await read();
+  while (seen.screen !== seen.program && Date.now() < giveUp) {
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    seen = await read();
+  }
+  return seen;
+}
+
+// Whatever is typed and erased, the screen shows the line that the
+// program will get: each case of the table, then random keys from a fixed
+// seed.
+async function checkWidths(browser, url) {
+  const { context, page, errors } = await newPage(browser, url);
+  const prompt = 'Please choose an option: ';
+  const type = (keys) => page.evaluate((all) => {
+    for (const key of all) globalThis.threeCitiesTerminal.input(key, true);
+  }, keys);
+  try {
+    assert.strictEqual(await settled(page), 'waiting');
+    for (const keys of WIDTH_CASES) {
+      const expected = keys.pop();
+      await type(keys);
+      assert.deepStrictEqual(await typedLine(page, prompt), { screen: expected, program: expected },
+                             JSON.stringify(keys));
+      await type(['\x15']);
+    }
+    let seed = 2026;
+    const random = () => {
+      seed = (Math.imul(seed, 1103515245) + 12345) >>> 0;
+      return seed / 2 ** 32;
+    };
+    for (let round = 0; round < 40; round++) {
+      const keys = Array.from({ length: 24 }, () => WIDTH_KEYS[Math.floor(random() * WIDTH_KEYS.length)]);
+      await type(keys);
+      const seen = await typedLine(page, prompt);
+      assert.strictEqual(seen.screen, seen.program, JSON.stringify(keys));
+      await type(['\x15']);
+    }
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
 withSiteInBrowser(site, async (browser, url) => {
   let failed = 0;
   const names = fs.readdirSync(transcripts).filter((f) => f.endsWith('.in'))
@@ -186,6 +264,8 @@ withSiteInBrowser(site, async (browser, url) => {
   console.log(`${names.length - failed} of ${names.length} transcripts passed in ${ENGINE}`);
   await checkEditing(browser, url);
   console.log('line editing, Ctrl-D and playing again: passed');
+  await checkWidths(browser, url);
+  console.log('what the screen shows is what the program gets: passed');
   await checkLargePastes(browser, url);
   console.log('large pastes: passed');
   const single = pathToFileURL(path.resolve(site, 'three-cities.html')).href;

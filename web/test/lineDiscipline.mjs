@@ -50,6 +50,8 @@ const CASES = [
   ['a character beyond 16 bits erased', ['\u{1d400}\x7f'], '', 0, false],
   ['a letter and its accent erased together', ['e\u0301\x7f1\r'], '1\n', 0, false],
   ['a letter and its accent take one column', ['e\u0301'], '', 1, false],
+  ['a format character is erased with the letter before it', ['1a\u061c\x7f\r'], '1\n', 0, false],
+  ['a mark with nothing before it is ignored', ['\u0301\u2066a\x7f\u0301\r'], '\n', 0, false],
   ['Ctrl-V then an arrow: Enter still sends', ['7\x16\x1b[A\r'], '7\n', 0, false],
   ['Ctrl-V then Enter types a CR', ['7\x16\r\r'], '7\r\n', 0, false],
   ['a line is capped', [long + '\r'], 'x'.repeat(MAX_LINE_BYTES) + '\n', 0, false],
