@@ -10,6 +10,12 @@ const encoder = new TextEncoder();
 // typed beyond them is ignored until the line is handed over.
 export const MAX_LINE_BYTES = 4095;
 
+// A character on screen holds at most this many code points, a base and 30
+// marks, as much as Unicode's stream-safe text allows: a mark beyond them is
+// ignored, and anything else begins a character of its own. So a paste of
+// marks costs the terminal no cell it cannot draw at once.
+export const MAX_JOINED = 31;
+
 // Escape sequences that keys such as the arrows send, and the control
 // strings (OSC, DCS and the like, up to their end or the line's) that a paste
 // may hold; a line has no use for them, so they are dropped whole.
@@ -126,7 +132,7 @@ export class LineDiscipline {
     this.changed = changed;
     this.handed = handed;
     // The line being typed: one entry per character as the player sees it,
-    // with the columns it takes.
+    // with the columns it takes and the code points it joins.
     this.line = [];
     this.lineBytes = 0;
     // Lines handed over and not yet read, as a queue of byte chunks.
@@ -243,13 +249,15 @@ export class LineDiscipline {
     if (this.lineBytes + bytes > MAX_LINE_BYTES) return;
     const last = this.line[this.line.length - 1];
     const width = columns(ch);
-    if (last === undefined && width === 0) return;
+    const room = last !== undefined && last.joined < MAX_JOINED;
+    if (width === 0 && !room) return;
     this.lineBytes += bytes;
-    if (last !== undefined && (width === 0 || (ch >= ' ' && joins(last.text, ch)))) {
+    if (room && (width === 0 || (ch >= ' ' && joins(last.text, ch)))) {
       last.text += ch;
       last.width += width;
+      last.joined++;
     } else {
-      this.line.push({ text: ch, width });
+      this.line.push({ text: ch, width, joined: 1 });
     }
     this.show(shown(ch));
   }

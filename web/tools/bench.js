@@ -219,7 +219,8 @@ async function timedPaste(page, text, state) {
   return { seconds, longest };
 }
 
-// At the main menu: a million answers "3" (2 MB), then one line of 16 MB,
+// At the main menu: a million answers "3" (2 MB), one line of 16 MB, a line
+// of 1 MB of combining marks, 250,000 short lines that are not numbers,
 // then "2" before a million lines more, which ends the program.
 async function largePastes(browser, url) {
   const context = await browser.newContext({ viewport: { width: 1000, height: 760 } });
@@ -233,6 +234,10 @@ async function largePastes(browser, url) {
      BUDGETS.millionAnswers],
     ['one line of 16 MB', await timedPaste(page, 'x'.repeat(16 << 20) + '\n', 'waiting'),
      BUDGETS.longLine],
+    ['1 MB of combining marks on one line',
+     await timedPaste(page, 'e' + '\u0301'.repeat(1 << 19) + '\n', 'waiting'), BUDGETS.longLine],
+    ['250,000 lines of a letter and its accent',
+     await timedPaste(page, 'e\u0301\n'.repeat(250000), 'waiting'), BUDGETS.millionAnswers],
     ['"2" before 1 MB of lines', await timedPaste(page, '2\n' + '3\n'.repeat(1 << 19), 'ended'),
      BUDGETS.endBeforePaste],
   ];
