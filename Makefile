@@ -280,6 +280,7 @@ mutation-web: web/node_modules
 # The page's size and the time to its first prompt.
 bench-web: web
 	node web/tools/bench.js $(WEB_DIR)
+	node web/tools/bench-serve.js $(WEB_DIR)
 
 # The Debian package, laid out and hardened as Debian wants a game, into
 # $(BUILD_DIR)/ (needs dpkg-dev for the dependencies; lintian checks it).

@@ -1,8 +1,9 @@
 // The site's server against malformed and escaping requests: each is
-// answered, none stops it, and nothing outside the site is served. Then a
-// greedy client, which sends many requests for a large file on one
-// connection and reads none: the server's memory stays small, and another
-// client is still served.
+// answered, none stops it, and nothing outside the site is served. Then
+// clients that would hold it: one that sends many requests on one
+// connection and reads none, as many as it takes at once that read
+// nothing, and one that sends its headers slowly; another client is still
+// served. The server runs with small limits, so that this is quick.
 // Usage: node test/serve.js BUILD_DIR
 'use strict';
 const assert = require('assert');
@@ -10,7 +11,7 @@ const fs = require('fs');
 const http = require('http');
 const net = require('net');
 const path = require('path');
-const { serve } = require('../tools/serve.js');
+const { serve, LIMITS } = require('../tools/serve.js');
 
 // A small site, and beside it a file that must stay unseen, reached from
 // inside by a symbolic link.
@@ -25,30 +26,61 @@ function makeSite(dir) {
   return path.join(dir, 'site');
 }
 
-// Sends 128 KB of requests for the large file on one connection and never
-// reads; resolves to the connection once the server has had time to take
-// them.
-function greedyClient(port) {
-  const requests = 'GET /large.html HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n'.repeat(2800);
+// Opens a connection that sends `text` and reads nothing; resolves to it.
+function unreadConnection(port, text) {
   return new Promise((resolve, reject) => {
     const socket = net.connect(port, '127.0.0.1', () => {
       socket.pause();
-      socket.write(requests);
-      setTimeout(() => resolve(socket), 3000);
+      socket.write(text);
+      resolve(socket);
     });
+    // Once connected, the server may close it: that is no failure.
     socket.on('error', reject);
   });
 }
 
-async function checkGreedyClient(port) {
-  global.gc?.();
-  const before = process.memoryUsage().rss;
-  const greedy = await greedyClient(port);
-  const grown = (process.memoryUsage().rss - before) / 1e6;
+const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A greedy client sends 5 MB of small requests on one connection and reads
+// none: the server takes what came in one read, closes the connection, and
+// serves another client.
+async function checkGreedyClient(server, port) {
+  let requests = 0;
+  const count = () => { requests++; };
+  server.on('request', count);
+  const greedy = await unreadConnection(
+    port, 'GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n'.repeat(150000));
+  await wait(1000);
+  server.removeListener('request', count);
   const other = await get(port, '/');
   greedy.destroy();
   assert.strictEqual(other.body, 'the page');
-  assert.ok(grown < 100, `the server grew by ${grown.toFixed(0)} MB for one greedy client`);
+  assert.ok(requests < 10000, `the server took ${requests} of 150,000 requests sent ahead`);
+}
+
+// As many clients as the server takes at once ask for the large file and
+// read nothing: a newcomer is still served, in the place of one of them.
+async function checkSlowReaders(port, connections) {
+  const slow = [];
+  for (let i = 0; i < connections; i++) {
+    slow.push(await unreadConnection(port, 'GET /large.html HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n'));
+  }
+  // Long enough for the server to find them slow.
+  await wait(1500);
+  const other = await get(port, '/');
+  for (const socket of slow) socket.destroy();
+  assert.strictEqual(other.body, 'the page');
+}
+
+// A client that sends part of its headers and stops is cut off when the
+// headers' time is up, not at some later check.
+async function checkSlowHeaders(port) {
+  const started = Date.now();
+  const socket = await unreadConnection(port, 'GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n');
+  socket.resume();
+  await new Promise((resolve) => socket.once('close', resolve));
+  const seconds = (Date.now() - started) / 1000;
+  assert.ok(seconds < 20, `slow headers were cut off after ${seconds} s, not 1`);
 }
 
 function get(port, requestPath) {
@@ -80,7 +112,8 @@ const CASES = [
 
 async function main() {
   const site = makeSite(path.join(process.argv[2], 'serve-test'));
-  const server = await serve(site);
+  const limits = { ...LIMITS, connections: 8, headersSeconds: 1, requestSeconds: 60 };
+  const server = await serve(site, 0, limits);
   const { port } = server.address();
   let failed = 0;
   try {
@@ -92,12 +125,14 @@ async function main() {
       }
     }
     assert.strictEqual((await get(port, '/')).body, 'the page');
-    await checkGreedyClient(port);
+    await checkGreedyClient(server, port);
+    await checkSlowReaders(port, limits.connections);
+    await checkSlowHeaders(port);
   } finally {
     server.close();
   }
   console.log(`${CASES.length - failed} of ${CASES.length} requests to the server answered as expected; ` +
-              'a greedy client held it back from no one');
+              'greedy, slow and half-sent clients held it back from no one');
   process.exit(failed === 0 ? 0 : 1);
 }
 

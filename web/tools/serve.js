@@ -56,14 +56,21 @@ async function siteFile(base, pathname) {
   }
 }
 
-// What one client may take of the server: connections at once (well below
-// the usual 1,024 files a process may open), and the seconds it may take to
-// send a request's headers, to send a whole request, or to stay idle while
-// the server writes to it.
-const MAX_CONNECTIONS = 256;
-const HEADERS_SECONDS = 10;
-const REQUEST_SECONDS = 30;
-const IDLE_SECONDS = 30;
+// What clients may take of the server. Connections at once, well below the
+// usual 1,024 files a process may open: at that many, a new one takes the
+// place of one that is idle or that reads slower than MIN_BYTES_PER_SECOND,
+// so that a few slow readers cannot hold them all. The requests one
+// connection may send ahead of its responses, which browsers never do. And
+// the seconds a client may take to send a request's headers, to send a
+// whole request, or to stay idle while the server writes to it.
+const LIMITS = {
+  connections: 256,
+  minBytesPerSecond: 16 * 1024,
+  pipelined: 16,
+  headersSeconds: 10,
+  requestSeconds: 30,
+  idleSeconds: 30,
+};
 
 // Answers one request: the file streamed with the response's backpressure,
 // so that a client that reads slowly holds a small buffer, never the file.
@@ -93,32 +100,102 @@ async function answer(base, request, response) {
   }));
 }
 
+/**
+ * What the server keeps of a connection: the requests it has sent and not
+ * yet had answered, the one being answered before them, when that one
+ * began, with the bytes written by then, and since when it has had nothing
+ * to answer.
+ * @typedef {import('net').Socket & { queued?: number, answering?: Promise<unknown>,
+ *   busySince?: number, bytesBefore?: number, idleSince?: number }} Connection
+ */
+
+// The connection that a new one may take the place of: the one idle the
+// longest, else the slowest of those whose response has gone on for a
+// second at less than the least rate; undefined when every one is in use.
+/** @param {Set<Connection>} open @param {typeof LIMITS} limits */
+function replaceable(open, limits) {
+  const now = Date.now();
+  let idlest;
+  let slowest;
+  let slowestRate = limits.minBytesPerSecond;
+  for (const socket of open) {
+    if (!socket.queued) {
+      if (idlest === undefined || (socket.idleSince ?? now) < (idlest.idleSince ?? now)) idlest = socket;
+      continue;
+    }
+    const seconds = (now - (socket.busySince ?? now)) / 1000;
+    const rate = (socket.bytesWritten - (socket.bytesBefore ?? 0)) / seconds;
+    if (seconds >= 1 && rate < slowestRate) {
+      slowest = socket;
+      slowestRate = rate;
+    }
+  }
+  return idlest ?? slowest;
+}
+
+// Takes a request in its connection's turn. A connection that sends more
+// requests ahead of their responses than browsers ever do is closed, so a
+// client that sends many and reads nothing holds what it sent in one read,
+// never all of it.
+/** @param {Connection} socket @param {() => Promise<void>} answerIt @param {typeof LIMITS} limits */
+function inTurn(socket, answerIt, limits) {
+  const queued = (socket.queued ?? 0) + 1;
+  if (queued > limits.pipelined) {
+    socket.destroy();
+    return;
+  }
+  socket.queued = queued;
+  if (queued > 1) socket.pause();
+  socket.answering = (socket.answering ?? Promise.resolve()).then(async () => {
+    socket.busySince = Date.now();
+    socket.bytesBefore = socket.bytesWritten;
+    if (!socket.destroyed) await answerIt();
+    socket.queued = /** @type {number} */ (socket.queued) - 1;
+    if (socket.queued === 0) {
+      socket.idleSince = Date.now();
+      socket.resume();
+    }
+  });
+}
+
 // Serves the files of `root` on 127.0.0.1; resolves to the server once it
 // listens. No request, however malformed, stops it, and no client can hold
 // more than its share: the requests of one connection are answered one at a
-// time, each streamed, so that a client that sends many requests and reads
-// none holds one response's buffer.
-async function serve(root, port = 0) {
+// time, each streamed. `limits` is for the tests.
+async function serve(root, port = 0, limits = LIMITS) {
   const base = await fs.promises.realpath(root);
-  const server = http.createServer((request, response) => {
-    const socket = /** @type {import('net').Socket & { answering?: Promise<unknown> }} */ (
-      request.socket);
-    socket.answering = (socket.answering ?? Promise.resolve()).then(() => {
-      if (response.destroyed || socket.destroyed) return undefined;
-      return answer(base, request, response).catch(() => {
-        if (!response.headersSent) response.writeHead(500);
-        response.end();
-      });
-    });
+  const server = http.createServer({
+    // How often the time-outs of headers and requests are checked.
+    connectionsCheckingInterval: 250,
+    headersTimeout: limits.headersSeconds * 1000,
+    requestTimeout: limits.requestSeconds * 1000,
+  }, (request, response) => {
+    inTurn(request.socket, () => answer(base, request, response).catch(() => {
+      if (!response.headersSent) response.writeHead(500);
+      response.end();
+    }), limits);
   });
-  server.maxConnections = MAX_CONNECTIONS;
-  server.headersTimeout = HEADERS_SECONDS * 1000;
-  server.requestTimeout = REQUEST_SECONDS * 1000;
-  server.setTimeout(IDLE_SECONDS * 1000, (socket) => socket.destroy());
+  /** @type {Set<Connection>} */
+  const open = new Set();
+  server.on('connection', (/** @type {Connection} */ socket) => {
+    if (open.size >= limits.connections) {
+      const replaced = replaceable(open, limits);
+      if (replaced === undefined) {
+        socket.destroy();
+        return;
+      }
+      replaced.destroy();
+      open.delete(replaced);
+    }
+    socket.idleSince = Date.now();
+    open.add(socket);
+    socket.once('close', () => open.delete(socket));
+  });
+  server.setTimeout(limits.idleSeconds * 1000, (socket) => socket.destroy());
   return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
 }
 
-module.exports = { serve };
+module.exports = { serve, LIMITS };
 
 if (require.main === module) {
   serve(process.argv[2], Number(process.argv[3] || 0)).then((server) => {
