@@ -83,7 +83,8 @@ const JOURNAL_EVENTS = {
  * @typedef {object} Views what the page shows of a game
  * @property {import('./statusLine.mjs').StatusLine} status
  * @property {{ show(question: any): void }} panel the answer panel
- * @property {{ show(player: number | null, cities: any): void }} board
+ * @property {{ show(player: number | null, cities: any): void,
+ *   showFinal(finals: { player: number, report: any }[]): void }} board
  * @property {{ show(entries: any[]): void, hide(): void }} list the kept games
  * @property {{ offer(player: number | null): void }} sender the offer to send the game on
  * @property {() => void} latest shows what came since the last answer
@@ -314,9 +315,16 @@ export class GameLife {
     if (changed.state === 'waiting') {
       panel.show(question);
       const player = reader.currentPlayer();
-      board.show(player, player === null ? null : changed.board(player - 1));
+      const players = reader.finishedPlayers;
+      if (player === null && players !== null) {
+        board.showFinal(Array.from({ length: players }, (_, i) => ({
+          player: i + 1, report: changed.board(i),
+        })));
+      } else {
+        board.show(player, player === null ? null : changed.board(player - 1));
+      }
       this.journal?.describe(reader.heading);
-      status.showTurn(reader.heading);
+      status.showTurn(reader.heading, players !== null);
       // After the terminal writer has handed the dialogue this task's output.
       queueMicrotask(this.views.latest);
     } else {

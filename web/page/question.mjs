@@ -55,6 +55,9 @@ export class QuestionReader {
     // the heading of that turn ('' between games).
     this.player = null;
     this.heading = '';
+    // The players of the game that has just finished, from its last turn's
+    // heading; null once another turn begins, and before any game ends.
+    this.finishedPlayers = null;
   }
 
   // Takes the program's output bytes as it writes them.
@@ -71,9 +74,11 @@ export class QuestionReader {
     const heading = lastLine(text, 'Turn ', HEADING);
     const over = lastLine(text, GAME_OVER, /^/);
     if (over.at > heading.at) {
+      this.finishedPlayers = heading.match ? Number(heading.match[1]) : this.player;
       this.player = null;
       this.heading = '';
     } else if (heading.match) {
+      this.finishedPlayers = null;
       this.player = Number(heading.match[1]);
       this.heading = heading.match[0];
     }

@@ -17,6 +17,8 @@ const KEY_TEXTS = {
   pause: 'The last turn is over. Press Enter to end the game.',
 };
 const OFFER_TEXT = 'Resume a kept game or start anew.';
+const GAME_OVER = 'The game is over. ';
+const FINAL_CITIES = 'See every player\'s final cities';
 
 // The most notices shown at once; an older one gives way to a newer.
 const MAX_NOTES = 3;
@@ -82,10 +84,21 @@ export class StatusLine {
   }
 
   // Whose turn it is, from the heading "Turn X of Y for player Z.", or
-  // nothing for any other heading.
-  /** @param {string} heading */
-  showTurn(heading) {
+  // nothing for any other heading; when a game has just finished (`over`),
+  // that it has, with a link to every player's final cities.
+  /** @param {string} heading @param {boolean} [over] */
+  showTurn(heading, over = false) {
     const [x, y, z] = turnOf(heading) ?? [];
+    if (z === undefined && over) {
+      if (this.turn.textContent !== `${GAME_OVER}${FINAL_CITIES}`) {
+        const link = document.createElement('a');
+        link.href = '#board';
+        link.textContent = FINAL_CITIES;
+        this.turn.replaceChildren(GAME_OVER, link);
+      }
+      this.turn.hidden = false;
+      return;
+    }
     const text = z === undefined ? '' : `Player ${z}: turn ${x} of ${y}`;
     if (this.turn.textContent !== text) this.turn.textContent = text;
     this.turn.hidden = text === '';

@@ -40,13 +40,23 @@ for (const [what, output, kind, answers] of CASES) {
   });
 }
 
-// Whose turn it is, from the headings, and nobody's after the game.
-test('whose turn it is', () => {
+// Whose turn it is, from the headings, and nobody's after the game; then
+// how many played the game that finished, read in the same piece of output
+// as its last heading or in a later one, until another game's turn.
+test('whose turn it is, and who played the game that finished', () => {
   const reader = new QuestionReader();
+  assert.strictEqual(reader.finishedPlayers, null);
   reader.add(encoder.encode('Turn 1 of 2 for player 3.\n\n(1-3) Visit a city.\n'));
   assert.strictEqual(reader.currentPlayer(), 3);
   reader.add(encoder.encode('\nThe game finished. Restarting!\n'));
   assert.strictEqual(reader.currentPlayer(), null);
+  assert.strictEqual(reader.finishedPlayers, 3);
+  reader.add(encoder.encode('Turn 2 of 2 for player 4.\n\nThe game finished. Restarting!\n'));
+  reader.read();
+  assert.strictEqual(reader.finishedPlayers, 4);
+  reader.add(encoder.encode('Turn 1 of 1 for player 1.\n'));
+  reader.read();
+  assert.strictEqual(reader.finishedPlayers, null);
 });
 // The first question of a turn, and the same menu later in the turn.
 const TURN_MENU = '(1-3) Visit a city.\n(4) End Turn.\nWhat do you want to do: ';

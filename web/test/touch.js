@@ -92,8 +92,23 @@ function checksIn(text) {
   return found;
 }
 
+// After a game: the turn line says it is over, and the board holds every
+// player's cities under their names, with the same rows as during play.
+async function checkFinalCities(page, players) {
+  assert.match(await page.textContent('#turn'), /^The game is over\./);
+  const final = await page.evaluate(() => [...document.querySelectorAll('#board tbody')].map((body) => ({
+    player: body.querySelector('th[scope=colgroup]')?.textContent,
+    rows: body.rows.length,
+    money: body.rows[1]?.cells.length,
+  })));
+  assert.deepStrictEqual(final, Array.from({ length: players }, (_, i) => ({
+    player: `Player ${i + 1}`, rows: 16, money: 4,
+  })));
+}
+
 // Plays a transcript by touch. With `compareBoard`, each check that the
-// program prints is compared with the board of the city being visited.
+// program prints is compared with the board of the city being visited, and
+// after the game every player's final cities are shown.
 async function playByTouch(browser, url, device, name, { compareBoard = false, screenshot = null } = {}) {
   const input = fs.readFileSync(path.join(transcripts, `${name}.in`), 'latin1');
   const expected = fs.readFileSync(path.join(transcripts, `${name}.out`));
@@ -115,6 +130,10 @@ async function playByTouch(browser, url, device, name, { compareBoard = false, s
                              `player ${board.player}, city ${city + 1}, row ${row}`);
           compared++;
         }
+      }
+      if (compareBoard && text.slice(seen).includes('The game finished. Restarting!')) {
+        await checkFinalCities(page, 2);
+        compared++;
       }
       seen = text.length;
       if (text.endsWith('What do you want to do: ') && /^[123]$/.test(line)) city = Number(line) - 1;
@@ -218,27 +237,42 @@ async function answerInField(page, lines) {
   await settled(page);
 }
 
-// No sideways scrolling once the board is filled, and the terminal's lines
-// within the screen.
+// How the page fits a screen `width` wide, against the device's width:
+// mobile emulation widens the layout viewport (innerWidth) along with
+// content that overflows it.
+function fitOf(page, width) {
+  return page.evaluate((deviceWidth) => ({
+    scrollWidth: document.documentElement.scrollWidth,
+    visibleWidth: globalThis.visualViewport?.width ?? deviceWidth,
+    scale: globalThis.visualViewport?.scale ?? 1,
+    panned: globalThis.visualViewport?.pageLeft ?? 0,
+    screenRight: document.querySelector('.xterm-screen').getBoundingClientRect().right,
+    columns: globalThis.threeCitiesTerminal.cols,
+    fontSize: globalThis.threeCitiesTerminal.options.fontSize,
+  }), width);
+}
+
+function assertFits(fits, width, where) {
+  assert.ok(fits.scrollWidth <= width, `${where}: scrolls to ${fits.scrollWidth}`);
+  assert.strictEqual(fits.visibleWidth, width, `${where}: zoomed to a width of ${fits.visibleWidth}`);
+  assert.deepStrictEqual([fits.scale, fits.panned], [1, 0], `${where}: zoomed or panned`);
+  assert.ok(fits.screenRight <= width, `${where}: the terminal ends at ${fits.screenRight}`);
+  assert.ok(fits.columns >= 70, `${where}: ${fits.columns} columns`);
+}
+
+// No sideways scrolling, zoom or pan once the board is filled, and the
+// terminal's lines within the screen; then the same after the phone is
+// turned to landscape.
 async function checkWidth(browser, url, width) {
   const { context, page } = await touchPage(browser, url, { viewport: { width, height: 740 } });
   try {
     await answerInField(page, ['1', '2', '1']);
     await page.waitForSelector('#board tbody tr');
-    // Against the device's width: mobile emulation widens the layout
-    // viewport (innerWidth) along with content that overflows it.
-    const fits = await page.evaluate((deviceWidth) => ({
-      scrollWidth: document.documentElement.scrollWidth,
-      innerWidth: deviceWidth,
-      visibleWidth: globalThis.visualViewport?.width ?? deviceWidth,
-      screenRight: document.querySelector('.xterm-screen').getBoundingClientRect().right,
-      columns: globalThis.threeCitiesTerminal.cols,
-      fontSize: globalThis.threeCitiesTerminal.options.fontSize,
-    }), width);
-    assert.ok(fits.scrollWidth <= fits.innerWidth, `${width} px: scrolls to ${fits.scrollWidth}`);
-    assert.strictEqual(fits.visibleWidth, width, `${width} px: zoomed out to ${fits.visibleWidth}`);
-    assert.ok(fits.screenRight <= fits.innerWidth, `${width} px: the terminal ends at ${fits.screenRight}`);
-    assert.ok(fits.columns >= 70, `${width} px: ${fits.columns} columns`);
+    const fits = await fitOf(page, width);
+    assertFits(fits, width, `${width} px`);
+    await page.setViewportSize({ width: 740, height: width });
+    await page.waitForFunction(() => matchMedia('(orientation: landscape)').matches);
+    assertFits(await fitOf(page, 740), 740, `${width} px turned to landscape`);
     return fits;
   } finally {
     await context.close();
@@ -350,6 +384,7 @@ withSiteInBrowser(site, async (browser, url) => {
   console.log('after a tapped answer, the focus at the next answers');
   for (const width of [320, 360, 375, 390, 412]) {
     const fits = await checkWidth(browser, url, width);
-    console.log(`${width} px: no sideways scrolling, ${fits.columns} columns at ${fits.fontSize} px`);
+    console.log(`${width} px: no sideways scrolling, zoom or pan, also turned to landscape; ` +
+                `${fits.columns} columns at ${fits.fontSize} px`);
   }
 });
