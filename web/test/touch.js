@@ -96,7 +96,9 @@ function checksIn(text) {
 // player's cities under their names, with the same rows as during play.
 async function checkFinalCities(page, players) {
   assert.match(await page.textContent('#turn'), /^The game is over\./);
-  const final = await page.evaluate(() => [...document.querySelectorAll('#board tbody')].map((body) => ({
+  const final = await page.evaluate(() => [
+    .../** @type {HTMLTableElement} */ (document.getElementById('board')).tBodies,
+  ].map((body) => ({
     player: body.querySelector('th[scope=colgroup]')?.textContent,
     rows: body.rows.length,
     money: body.rows[1]?.cells.length,
