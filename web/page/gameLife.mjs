@@ -28,22 +28,25 @@ const LINK_PATIENCE_MS = 60000;
 //   playing   the game is played here;
 //   sent      the game's link was made for the player whose turn it is;
 //   ended     the program has ended, and Enter starts a new game;
+//   elsewhere a link took the game further in another tab, which holds it
+//             now: the kept games are offered next;
 //   failed    the program could not be loaded.
 // A game link in the address may open in any state but `opening`.
 /** @typedef {'loading' | 'offering' | 'new' | 'resuming' | 'opening' | 'refused' |
- *   'arrived' | 'playing' | 'sent' | 'ended' | 'failed'} LifeState */
+ *   'arrived' | 'playing' | 'sent' | 'ended' | 'elsewhere' | 'failed'} LifeState */
 /** @type {Record<LifeState, LifeState[]>} */
 export const MOVES = {
   loading: ['offering', 'new', 'resuming', 'opening'],
   offering: ['offering', 'new', 'resuming', 'opening'],
-  new: ['playing', 'ended', 'failed', 'opening'],
-  resuming: ['playing', 'ended', 'failed', 'opening'],
+  new: ['playing', 'ended', 'failed', 'opening', 'elsewhere'],
+  resuming: ['playing', 'ended', 'failed', 'opening', 'elsewhere'],
   opening: ['arrived', 'refused', 'failed'],
   refused: ['offering', 'new', 'resuming', 'opening'],
-  arrived: ['playing', 'ended', 'opening'],
-  playing: ['sent', 'ended', 'opening'],
-  sent: ['playing', 'ended', 'opening'],
+  arrived: ['playing', 'ended', 'opening', 'elsewhere'],
+  playing: ['sent', 'ended', 'opening', 'elsewhere'],
+  sent: ['playing', 'ended', 'opening', 'elsewhere'],
   ended: ['new', 'opening'],
+  elsewhere: ['offering', 'new', 'resuming', 'opening'],
   failed: ['opening'],
 };
 
@@ -195,11 +198,14 @@ export class GameLife {
     const found = await readLink(this.store, this.journal?.id ?? null, this.record);
     if (found.kind === 'refused') note(found.message);
     if (found.kind !== 'open') return found.kind === 'moved';
-    const { link, lines, id, held } = found;
+    const { link, lines, id, held, steal, forked } = found;
+    // The tab that holds a game which the link takes further lets it go.
+    const hold = steal ? await holdGame(id, 0, { steal, lost: () => this.lostHold(id) }) : null;
+    if (forked !== undefined) note(LINK_TEXTS.forked(forked));
     this.held = held;
     this.views.list.hide();
     this.opening = { link, lines, id, timer: null };
-    this.play({ id, lines, link: true });
+    this.play({ id, lines, link: true }, hold);
     this.opening.timer = setTimeout(() => this.refuseLink(LINK_TEXTS.slow), LINK_PATIENCE_MS);
     this.views.status.set(`Opening the game from its link: ${lines.length} answers to replay.`,
                           'running');
@@ -250,7 +256,7 @@ export class GameLife {
   // Asks for the lock on game `id`, kept while this page plays it.
   /** @param {string} id */
   hold(id) {
-    holdGame(id).then((taken) => {
+    holdGame(id, 0, { lost: () => this.lostHold(id) }).then((taken) => {
       if (this.journal?.id === id) this.holder = taken;
       else taken?.release();
     }, () => {});
@@ -381,6 +387,28 @@ export class GameLife {
     this.opening = null;
     this.moveTo('refused');
     dropLink();
+    this.leaveRun(message);
+  }
+
+  // Another tab has taken game `id` from this one, to take it further with
+  // a link: this tab stops playing it, without writing to it again.
+  /** @param {string} id */
+  lostHold(id) {
+    if (this.journal?.id !== id) return;
+    if (this.state === 'opening') {
+      this.refuseLink('This game link was opened in another tab, where it is played now.');
+      return;
+    }
+    if (!MOVES[this.state].includes('elsewhere')) return;
+    this.holder = null;
+    this.journal = null;
+    this.moveTo('elsewhere');
+    this.leaveRun('A link took this game further in another tab, where it is played now.');
+  }
+
+  // Stops the run, says why, and offers the kept games or a new one.
+  /** @param {string} message */
+  leaveRun(message) {
     note(message);
     this.session?.abandon();
     this.session = null;
@@ -390,6 +418,7 @@ export class GameLife {
     tabGame(null);
     this.term.reset();
     this.views.panel.show(null);
+    this.views.sender.offer(null);
     this.views.status.showTurn('');
     void this.offerGames();
   }
@@ -436,7 +465,7 @@ export class GameLife {
   // started meanwhile stands.
   /** @param {{ game: any, mine: boolean }} entry */
   async resume({ game, mine }) {
-    const hold = await holdGame(game.id, mine ? 3000 : 0);
+    const hold = await holdGame(game.id, mine ? 3000 : 0, { lost: () => this.lostHold(game.id) });
     if (this.state !== 'offering') {
       hold?.release();
       return;
@@ -474,7 +503,7 @@ export class GameLife {
       game.id === new URLSearchParams(location.search).get('game') &&
       !game.damaged && game.build === BUILD_ID);
     if (handedOver && this.session === null) {
-      const hold = await holdGame(handedOver.id, 3000);
+      const hold = await holdGame(handedOver.id, 3000, { lost: () => this.lostHold(handedOver.id) });
       if (hold !== null) {
         if (this.state === from) this.play(handedOver, hold);
         else hold.release();

@@ -45,7 +45,24 @@ export const LINK_TEXTS = {
   slow: 'This game link took too long to open, so it was not opened.',
   refused: (player) => `The answers in this game link do not bring the game to Player ${
     player}'s turn, so it was not opened.`,
+  older: (kept) => `This link is older than the game you hold (${kept}), so it was not opened: ` +
+    'the game kept here goes on from where it stands.',
+  forked: (kept) => `This game went two ways: the link's answers and those of the game kept ` +
+    `here (${kept}) part. The link opens as a game of its own; the other stays in the list.`,
 };
+
+// How the answers of a link stand to those of the same game kept here:
+// 'further' when the link's go on from the kept ones (or are the same),
+// 'older' when the kept ones go on from the link's, and 'forked' when the
+// two part somewhere.
+/** @param {(string | null)[]} kept @param {string[]} lines */
+export function linkRelation(kept, lines) {
+  const shared = Math.min(kept.length, lines.length);
+  for (let i = 0; i < shared; i++) {
+    if (kept[i] !== lines[i]) return 'forked';
+  }
+  return kept.length <= lines.length ? 'further' : 'older';
+}
 
 // Why a link cannot be opened: `kind` is 'long' or 'damaged', the message
 // says so to the player.

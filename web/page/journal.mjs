@@ -461,20 +461,34 @@ export class Journal {
 // Holds the game `id` for this page while it plays it, so that no other
 // tab plays it at the same time: resolves to a holder with release(), or to
 // null when another page holds it (for `wait` milliseconds, as the page that
-// a reload replaces lets go of its games only as it goes). Where the browser
-// has no locks, every page may hold every game.
-export function holdGame(id, wait = 0) {
+// a reload replaces lets go of its games only as it goes). With `steal`,
+// the game is taken from the page that holds it; a page whose hold is taken
+// so hears of it through `lost`. Where the browser has no locks, every page
+// may hold every game.
+/**
+ * @param {string} id
+ * @param {number} [wait]
+ * @param {{ steal?: boolean, lost?: () => void }} [options]
+ * @returns {Promise<{ release(): void } | null>}
+ */
+export function holdGame(id, wait = 0, { steal = false, lost = () => {} } = {}) {
   const locks = globalThis.navigator?.locks;
   if (!locks) return Promise.resolve({ release() {} });
-  const options = wait > 0 ? { signal: AbortSignal.timeout(wait) } : { ifAvailable: true };
+  const options = steal ? { steal: true }
+    : wait > 0 ? { signal: AbortSignal.timeout(wait) } : { ifAvailable: true };
   return new Promise((resolve) => {
+    let granted = false;
     locks.request(`${PREFIX}${id}`, options, (lock) => {
       if (lock === null) {
         resolve(null);
         return undefined;
       }
-      return new Promise((release) => resolve({ release }));
-    }).catch(() => resolve(null));
+      granted = true;
+      return new Promise((release) => resolve({ release: () => release(undefined) }));
+    }).catch(() => {
+      if (granted) lost();
+      else resolve(null);
+    });
   });
 }
 

@@ -3,7 +3,7 @@
 // checks it, sends it on to the page of its build, and chooses the id its
 // game is kept under.
 import { BUILD_ID } from './build.mjs';
-import { LINK_TEXTS, linksWork, parseLink, unpackLink } from './gameLink.mjs';
+import { LINK_TEXTS, linkRelation, linksWork, parseLink, unpackLink } from './gameLink.mjs';
 import { heldGames, newGameId } from './journal.mjs';
 import { cacheOfBuild } from './updates.mjs';
 
@@ -31,38 +31,45 @@ async function moveToBuild(build, record) {
   return true;
 }
 
-// The id that a link's game is kept under: the link's, when the game kept
-// here under it is the same game taken further (and no other tab plays
-// it), or when none is kept; any other game keeps its id, and the link's
-// game gets one of its own.
+// Where a link's game is kept: under the link's id when none is kept
+// under it, or when the game kept so is the same game and the link takes it
+// further (taken from another tab that holds it, `steal`, as the link is
+// newer than what that tab has played); under an id of its own when it
+// parts from the kept game (`forked`, with the kept game's description), or
+// when the kept game is damaged or of another build. A link older than the
+// kept game is not opened (`older`).
 /**
  * @param {{ read(id: string): any }} store
  * @param {{ id: string }} link
  * @param {string[]} lines
  * @param {Set<string>} held the games that other pages play
  * @param {string | null} playing the game this page plays
+ * @returns {{ id: string, steal?: boolean, forked?: string, older?: string }}
  */
-function keptId(store, link, lines, held, playing) {
+function keptPlace(store, link, lines, held, playing) {
   const kept = store.read(link.id);
-  const elsewhere = held.has(link.id) && playing !== link.id;
-  const further = kept !== null && !kept.damaged && kept.build === BUILD_ID &&
-    !elsewhere && kept.lines.length <= lines.length &&
-    kept.lines.every((/** @type {string} */ line, /** @type {number} */ i) => line === lines[i]);
-  return kept === null || further ? link.id : newGameId();
+  if (kept === null) return { id: link.id };
+  if (kept.damaged || kept.build !== BUILD_ID) return { id: newGameId() };
+  const described = `${kept.heading || 'before the first turn'}, ${kept.answers} answers`;
+  const relation = linkRelation(kept.lines, lines);
+  if (relation === 'older') return { id: link.id, older: described };
+  if (relation === 'forked') return { id: newGameId(), forked: described };
+  return { id: link.id, steal: held.has(link.id) && playing !== link.id };
 }
 
 /**
  * @typedef {{ kind: 'none' }
  *   | { kind: 'refused', message: string }
  *   | { kind: 'moved' }
- *   | { kind: 'open', link: any, lines: string[], id: string, held: Set<string> }} LinkFound
+ *   | { kind: 'open', link: any, lines: string[], id: string, held: Set<string>,
+ *       steal?: boolean, forked?: string }} LinkFound
  */
 
 // Reads the game link in the address. Resolves to `none` without one;
 // `refused` with the message to say (the link taken out of the address);
 // `moved` when the page goes to the page of the link's build; or `open`
-// with the link, its lines, the id to keep its game under and the games
-// other pages play. `playing` is the id of the game this page plays.
+// with the link, its lines, where to keep its game (keptPlace) and the
+// games other pages play. `playing` is the id of the game this page plays.
 /**
  * @param {{ read(id: string): any }} store
  * @param {string | null} playing
@@ -95,6 +102,8 @@ export async function readLink(store, playing, record) {
   } catch (error) {
     return refused(error);
   }
-  const id = keptId(store, /** @type {{ id: string }} */ (link), lines, held, playing);
-  return { kind: 'open', link, lines, id, held };
+  const { id, steal, forked, older } = keptPlace(store, /** @type {{ id: string }} */ (link),
+                                                 lines, held, playing);
+  if (older !== undefined) return refused(new Error(LINK_TEXTS.older(older)));
+  return { kind: 'open', link, lines, id, held, steal, forked };
 }

@@ -6,7 +6,7 @@ import assert from 'assert';
 import { test } from 'node:test';
 import { deflateRawSync } from 'zlib';
 import {
-  LINK_TEXTS, LinkError, MAX_LINK, makeLink, parseLink, turnOf, unpackLink,
+  LINK_TEXTS, LinkError, MAX_LINK, linkRelation, makeLink, parseLink, turnOf, unpackLink,
 } from '../page/gameLink.mjs';
 import { MAX_JOURNAL_CHARACTERS } from '../page/journal.mjs';
 
@@ -184,3 +184,19 @@ test('what the page says of a link it does not open', () => {
   assert.strictEqual(new LinkError('long').message, LINK_TEXTS.long);
   assert.match(LINK_TEXTS.refused(3), /^The answers in this game link do not bring the game to Player 3's turn/);
 });
+
+// How a link's answers stand to a kept copy of the same game.
+/** @type {[string, (string | null)[], string[], string][]} */
+const RELATIONS = [
+  ['the same answers', ['1\n', '2\n'], ['1\n', '2\n'], 'further'],
+  ['the link goes on', ['1\n'], ['1\n', '2\n'], 'further'],
+  ['nothing kept yet', [], ['1\n'], 'further'],
+  ['the copy goes on', ['1\n', '2\n', '3\n'], ['1\n', '2\n'], 'older'],
+  ['they part at the last answer', ['1\n', '2\n'], ['1\n', '3\n'], 'forked'],
+  ['they part, the copy longer', ['1\n', '4\n', '5\n'], ['1\n', '3\n'], 'forked'],
+];
+for (const [what, kept, lines, relation] of RELATIONS) {
+  test(`a link against the copy kept: ${what}`, () => {
+    assert.strictEqual(linkRelation(kept, lines), relation);
+  });
+}

@@ -308,14 +308,17 @@ test('Without storage, nothing is kept and nothing fails', async () => {
 });
 
 // A lock manager as the browser's, for one page: a lock is granted at once
-// when free, refused at once when asked with `ifAvailable`, and otherwise
-// waited for until the signal gives up.
+// when free, refused at once when asked with `ifAvailable`, taken from its
+// holder with `steal` (whose request then fails), and otherwise waited for
+// until the signal gives up.
 function fakeLocks() {
   const held = new Set();
+  // The failure of each holder's request, by the lock's name.
+  const holders = new Map();
   return {
     held,
     async request(name, options, callback) {
-      if (held.has(name)) {
+      if (held.has(name) && !options.steal) {
         if (options.ifAvailable) return callback(null);
         // Without a signal, a wait that nothing ends.
         if (!options.signal) return new Promise(() => {});
@@ -323,12 +326,16 @@ function fakeLocks() {
           options.signal.addEventListener('abort', () => reject(options.signal.reason));
         });
       }
+      holders.get(name)?.(new Error('AbortError'));
       held.add(name);
-      try {
-        return await callback({ name });
-      } finally {
-        held.delete(name);
-      }
+      return new Promise((resolve, reject) => {
+        holders.set(name, reject);
+        Promise.resolve(callback({ name })).then(resolve, reject).finally(() => {
+          if (holders.get(name) !== reject) return;
+          holders.delete(name);
+          held.delete(name);
+        });
+      });
     },
     async query() {
       return { held: [...held].map((name) => ({ name })) };
@@ -354,6 +361,20 @@ test('a game held by one page is held for no other until let go', async () => {
     assert.deepStrictEqual([...await heldGames()], []);
     const again = await holdGame('0123456789abcdef', 20);
     assert.ok(again !== null, 'held again once let go');
+    // Taken by another page: the holder hears of it, and the lock stays
+    // held, now by the taker, until the taker lets go.
+    let lost = 0;
+    const holder = await holdGame('fedcba9876543210', 0, { lost: () => { lost++; } });
+    const taker = await holdGame('fedcba9876543210', 0, { steal: true });
+    await tick();
+    assert.ok(holder !== null && taker !== null);
+    assert.strictEqual(lost, 1, 'the holder hears that its hold was taken');
+    assert.deepStrictEqual([...await heldGames()], ['0123456789abcdef', 'fedcba9876543210']);
+    holder.release();
+    await tick();
+    assert.deepStrictEqual([...await heldGames()], ['0123456789abcdef', 'fedcba9876543210'],
+                           'a hold taken away is no longer the holder\'s to let go');
+    taker.release();
     again.release();
   } finally {
     clearInterval(alive);

@@ -289,8 +289,67 @@ async function checkRefused(browser, url) {
   console.log(`${cases.length + 1} links refused with a word, each leaving a game to play`);
 }
 
+// The ids of the games that the pages of `page`'s profile keep.
+const keptIds = (page) => page.evaluate(() => Object.keys(localStorage)
+  .filter((key) => /^three-cities-game-[0-9a-f]{16}$/.test(key)).sort());
+
+// Waits until the page's notices say `pattern`.
+const noticeSays = (page, pattern) => page.waitForFunction(
+  (source) => new RegExp(source).test(document.getElementById('notice')?.textContent ?? ''),
+  pattern.source);
+
+// Opens the link `link` in the page that is already at the site.
+const openHere = (page, link) => page.evaluate((fragment) => {
+  location.hash = fragment;
+}, link.slice(link.indexOf('#')));
+
+// One profile keeps one copy of a game however its links come back: a link
+// opened in a new tab while another tab holds the game takes it from that
+// tab, which says so; a link older than the copy kept is named and not
+// opened; a link that parts from the copy is named and kept apart.
+async function checkCopies(browser, url) {
+  const context = await browser.newContext();
+  const first = await open(context, url);
+  await typeLines(first.page, [...SET_UP, ...PLAYER_1]);
+  const toSecond = await sendLink(first.page, 2);
+  const [game] = await keptIds(first.page);
+
+  const second = await open(context, url);
+  await second.page.goto(recorded(url, toSecond));
+  await checkOpenedAt(second.page, 2);
+  await noticeSays(first.page, /A link took this game further in another tab/);
+  assert.deepStrictEqual(await keptIds(second.page), [game], 'taken over, not copied');
+  await typeLines(second.page, PLAYER_2);
+
+  await openHere(second.page, toSecond);
+  await noticeSays(second.page, /This link is older than the game you hold \(Turn 1 of 1 for player 3\./);
+  assert.strictEqual(await settled(second.page), 'waiting');
+  assert.strictEqual(await second.page.textContent('#turn'), 'Player 3: turn 1 of 1');
+  assert.deepStrictEqual(await keptIds(second.page), [game]);
+
+  // Elsewhere, Player 2 ends the turn at once instead.
+  const elsewhere = await browser.newContext();
+  const apart = await open(elsewhere, url);
+  await apart.page.goto(recorded(url, toSecond));
+  await checkOpenedAt(apart.page, 2);
+  await typeLines(apart.page, ['4']);
+  const forked = await sendLink(apart.page, 3);
+  await openHere(second.page, forked);
+  await noticeSays(second.page, /This game went two ways/);
+  await checkOpenedAt(second.page, 3);
+  const kept = await keptIds(second.page);
+  assert.strictEqual(kept.length, 2, 'the link that parts is kept apart');
+  assert.ok(kept.includes(game), 'beside the game kept before');
+  assert.deepStrictEqual([...first.errors, ...second.errors, ...apart.errors], []);
+  await elsewhere.close();
+  await context.close();
+  console.log('links to a game kept here: taken over from another tab, older ones named, ' +
+              'those that part kept apart');
+}
+
 withSiteInBrowser(site, async (browser, url) => {
   await checkPassedOn(browser, url);
+  await checkCopies(browser, url);
   await checkOneFilePageSends(browser);
   if (ENGINE === 'chromium') await checkOtherVersion(browser);
   await checkRefused(browser, url);
