@@ -72,8 +72,13 @@ export class AnswerPanel {
     this.offer(question);
     if (this.tapped) {
       this.tapped = false;
-      (this.buttons.querySelector('button') ?? this.input).focus({ preventScroll: true });
+      this.focus();
     }
+  }
+
+  // The focus goes to the first answer button, or else the field.
+  focus() {
+    (this.buttons.querySelector('button') ?? this.input).focus({ preventScroll: true });
   }
 
   // The label and the buttons of `question`.

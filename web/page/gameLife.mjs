@@ -85,11 +85,12 @@ const JOURNAL_EVENTS = {
 /**
  * @typedef {object} Views what the page shows of a game
  * @property {import('./statusLine.mjs').StatusLine} status
- * @property {{ show(question: any): void }} panel the answer panel
+ * @property {{ show(question: any): void, focus(): void }} panel the answer panel
  * @property {{ show(player: number | null, cities: any): void,
  *   showFinal(finals: { player: number, report: any }[]): void }} board
  * @property {{ show(entries: any[]): void, hide(): void }} list the kept games
- * @property {{ offer(player: number | null): void }} sender the offer to send the game on
+ * @property {{ offer(player: number | null, mode?: import('./sendGame.mjs').SendMode): void }} sender
+ *   the offer to send the game on
  * @property {() => void} latest shows what came since the last answer
  */
 
@@ -128,6 +129,10 @@ export class GameLife {
     // what a link to the game carries.
     /** @type {string[]} */
     this.played = [];
+    // Whether the players of this game pass the device around (true), play
+    // apart by link (false), or have not said (null).
+    /** @type {boolean | null} */
+    this.together = null;
     // The link being opened, while `opening`.
     /** @type {{ link: any, lines: string[], id: string, timer: any } | null} */
     this.opening = null;
@@ -230,6 +235,7 @@ export class GameLife {
     this.latestFrom = 0;
     this.journal = this.newJournal(game, id);
     this.played = (game?.lines ?? []).filter((/** @type {string | null} */ line) => line !== null);
+    this.together = game?.link ? false : null;
     this.views.sender.offer(null);
     if (game?.id === 'legacy') this.store.remove('legacy');
     tabGame(id);
@@ -432,16 +438,51 @@ export class GameLife {
     publishBuilds(this.store);
   }
 
-  // The link for the next player has been made.
+  // How the offer to send the game on is made (see sendGame.mjs).
+  sendMode() {
+    if (this.together === null) return 'ask';
+    return this.together ? 'together' : 'apart';
+  }
+
+  // The link for the next player has been made: the players play apart,
+  // and this copy waits for the game to come back.
   sent() {
-    if (this.state === 'playing') this.moveTo('sent');
+    this.together = false;
+    if (this.state !== 'playing') return;
+    this.moveTo('sent');
+    const player = this.sendTo();
+    this.views.status.set(`Sent to Player ${player}: waiting for their turn. To play it on this ` +
+                          'device instead, choose Play it here anyway.', 'sent');
+    this.views.sender.offer(player, this.sendMode());
+  }
+
+  // The players pass this device around: no more links are offered.
+  passTogether() {
+    this.together = true;
+    this.views.sender.offer(this.sendTo(), this.sendMode());
+    this.focusAnswers();
+  }
+
+  // The player plays the game here after sending it, as a choice.
+  playHere() {
+    if (this.state !== 'sent') return;
+    this.moveTo('playing');
+    if (this.session !== null) this.show(this.session);
+    this.focusAnswers();
+  }
+
+  // After a choice outside the answers, the focus goes back to them: the
+  // answer buttons on a touch screen, else the terminal.
+  focusAnswers() {
+    if (this.touch) this.views.panel.focus();
+    else this.term.focus();
   }
 
   // What the player types: taken by the run, or Enter after the end starts
   // a new game. While a link's game is replayed, no key is taken.
   /** @param {string} data */
   send(data) {
-    if (this.session === null || this.state === 'opening') return;
+    if (this.session === null || this.state === 'opening' || this.state === 'sent') return;
     if (this.session.state === 'ended') {
       if (/[\r\n]/.test(data)) this.play();
       return;
@@ -453,7 +494,7 @@ export class GameLife {
   /** @param {string} text */
   paste(text) {
     if (this.session === null) return false;
-    if (this.state === 'opening') return true;
+    if (this.state === 'opening' || this.state === 'sent') return true;
     if (this.session.state === 'ended') this.send(text);
     else this.session.paste(text);
     return true;

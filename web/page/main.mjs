@@ -74,14 +74,25 @@ const reading = new ReadingView(byId('reading'), byId('view-button'),
                                 /** @type {HTMLElement} */ (document.querySelector('.console')));
 reading.use(touch || matchMedia('(max-width: 40rem)').matches);
 const sender = new GameSender({
-  container: byId('send'), button: byId('send-button'), details: byId('send-details'),
-  status: byId('send-status'), field: byId('send-link'), code: byId('send-code'),
-  caption: byId('send-caption'),
-}, async () => {
-  const turn = turnOf(life.reader?.heading ?? '');
-  if (turn === null || life.journal === null) return null;
-  return makeLink(pageAddress(), { id: life.journal.id, build: BUILD_ID, turn, lines: life.played });
-}, () => life.sent());
+  container: byId('send'), ask: byId('send-ask'), pass: byId('send-pass'),
+  choices: byId('send-choices'), together: byId('send-together'), close: byId('send-close'),
+  button: byId('send-button'),
+  details: byId('send-details'), status: byId('send-status'),
+  field: /** @type {HTMLInputElement} */ (byId('send-link')),
+  code: byId('send-code'), caption: byId('send-caption'), waiting: byId('send-waiting'),
+  waitingText: byId('send-waiting-text'), anyway: byId('play-anyway'),
+}, {
+  makeLink: async () => {
+    const turn = turnOf(life.reader?.heading ?? '');
+    if (turn === null || life.journal === null) return null;
+    return makeLink(pageAddress(), { id: life.journal.id, build: BUILD_ID, turn, lines: life.played });
+  },
+  sent: () => life.sent(),
+  together: () => life.passTogether(),
+  playHere: () => life.playHere(),
+  closed: () => life.focusAnswers(),
+  device: touch ? 'phone' : 'keyboard',
+});
 const list = new KeptGames(byId('resume'), byId('kept-games'), byId('anew-button'), {
   resume: (entry) => life.resume(entry),
   resumeThere: ({ game, there }) => {
@@ -114,7 +125,7 @@ function showLatest() {
   if (life.dialogue === null) return;
   reading.show(life.dialogue, life.latestFrom);
   byId('spoken').textContent = life.dialogue.between(life.latestFrom).trim().slice(-2000);
-  sender.offer(life.sendTo());
+  sender.offer(life.sendTo(), life.sendMode());
   // On a touch screen each question brings the answers into view, with
   // the latest text above them, so that no tap needs a scroll first.
   if (touch && life.session?.state !== 'ended') form.scrollIntoView({ block: 'end' });

@@ -2,7 +2,10 @@
 // "Send the game to Player N" makes the game's link, shares it where the
 // browser can share, and copies it otherwise; the link also stands in a
 // field to copy by hand, and as a QR code for a player in the same room
-// (drawn by lean-qr, an npm package).
+// (drawn by lean-qr, an npm package). Players who pass one device around
+// say so at the first offer, and are then only told whom to pass it to.
+// Once sent, the game waits for the other player here until this player
+// chooses to play it here anyway.
 
 import { generate } from './lean-qr.mjs';
 
@@ -43,31 +46,80 @@ function qrCode(text) {
   return svg;
 }
 
+/**
+ * How the offer is made: `ask` before the players have said how they play
+ * (the link, or passing the device), `apart` once they have sent a link or
+ * the game came by one (the link, which can be closed), `together` once
+ * they pass the device (no link, just whom to pass it to).
+ * @typedef {'ask' | 'apart' | 'together'} SendMode
+ */
+
 export class GameSender {
-  // `elements` holds the panel's parts: container, button, details, status,
-  // field, code and caption. `makeLink()` resolves to the game's link, or
-  // null when the game is too long to send. `sent()` hears that a link was
-  // made and offered to the player.
-  constructor(elements, makeLink, sent = () => {}) {
+  // `elements` holds the panel's parts: container, ask, pass, choices (the
+  // buttons together, close and button), details, status, field, code, caption, and waiting with
+  // its waitingText and its button anyway. `makeLink()` resolves to the game's link, or null
+  // when the game is too long to send. `sent()` hears that a link was made
+  // and offered to the player, `together()` that the players pass the
+  // device, `playHere()` that the player plays on here after sending, and
+  // `closed()` that the offer was closed.
+  /**
+   * @param {Record<'container' | 'ask' | 'pass' | 'choices' | 'together' | 'close' | 'button' |
+   *   'details' | 'status' | 'code' | 'caption' | 'waiting' | 'waitingText' | 'anyway',
+   *   HTMLElement> &
+   *   { field: HTMLInputElement }} elements
+   * @param {{ makeLink: () => Promise<string | null>, sent: () => void,
+   *   together: () => void, playHere: () => void, closed: () => void, device: string }} hooks
+   */
+  constructor(elements, { makeLink, sent, together, playHere, closed, device }) {
     this.elements = elements;
     this.makeLink = makeLink;
     this.sent = sent;
+    this.device = device;
+    /** @type {number | null} */
     this.player = null;
+    /** @type {SendMode} */
+    this.mode = 'ask';
     // Each offer has its number, so that a link made for an earlier one
     // is not shown for the next.
     this.offers = 0;
     elements.button.addEventListener('click', () => this.send());
+    elements.together.addEventListener('click', () => together());
+    elements.close.addEventListener('click', () => {
+      elements.container.hidden = true;
+      closed();
+    });
+    elements.anyway.addEventListener('click', () => {
+      elements.waiting.hidden = true;
+      playHere();
+    });
   }
 
-  // Offers to send the game to `player`, or withdraws the offer (null).
-  offer(player) {
-    if (player === this.player) return;
+  // Offers to send the game to `player` as `mode` asks, or withdraws the
+  // offer (null).
+  /** @param {number | null} player @param {SendMode} [mode] */
+  offer(player, mode = 'ask') {
+    if (player === this.player && mode === this.mode) return;
+    const { container, ask, pass, choices, together, close, button, details, waiting } = this.elements;
+    if (player !== this.player) {
+      this.offers++;
+      details.hidden = true;
+      waiting.hidden = true;
+      choices.hidden = false;
+      container.hidden = player === null;
+    }
     this.player = player;
-    this.offers++;
-    const { container, button, details } = this.elements;
-    container.hidden = player === null;
-    details.hidden = true;
-    if (player !== null) button.textContent = `Send the game to Player ${player}`;
+    this.mode = mode;
+    if (player === null) return;
+    ask.textContent = `Player ${player} plays next: pass them this ${this.device}, or send ` +
+      'them the game.';
+    pass.textContent = `Pass the ${this.device} to Player ${player}.`;
+    button.textContent = `Send the game to Player ${player}`;
+    together.textContent = `We pass the ${this.device}`;
+    ask.hidden = mode !== 'ask';
+    together.hidden = mode !== 'ask';
+    pass.hidden = mode !== 'together';
+    button.hidden = mode === 'together';
+    close.hidden = mode !== 'apart';
   }
 
   async send() {
@@ -85,6 +137,10 @@ export class GameSender {
     }
     field.value = link;
     this.sent();
+    // Sent, the offer is made: the link stays to copy again.
+    this.elements.choices.hidden = true;
+    this.elements.waiting.hidden = false;
+    this.elements.waitingText.textContent = `Sent to Player ${player}: waiting for their turn.`;
     const svg = qrCode(link);
     svg?.setAttribute('aria-label', `The link as a QR code, for Player ${player} to scan`);
     code.replaceChildren(...(svg === null ? [] : [svg]));

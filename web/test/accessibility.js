@@ -21,13 +21,14 @@ const DEVICES = {
 
 // The lines that lead to each state, from the one before: a game of two
 // players and one turn, in which player 1 buys a level of Farms.
-/** @type {[string, string[] | 'send'][]} */
+/** @type {[string, string[] | 'send' | 'anyway'][]} */
 const STATES = [
   ['turn menu', ['1', '2', '1']],
   ['city menu', ['1']],
   ['purchase question', ['1', '2', '1']],
   ['offer to send the game on', ['true', '7', '4']],
   ['link to send, with its QR code', 'send'],
+  ['played here anyway', 'anyway'],
   ['pause after the last turn', ['4']],
   ['main menu again', ['']],
   ['end', ['2']],
@@ -73,6 +74,8 @@ async function checkDevice(browser, url, device) {
       if (lines === 'send') {
         await page.click('#send-button');
         await page.waitForSelector('#send-code svg');
+      } else if (lines === 'anyway') {
+        await page.click('#play-anyway');
         if (device !== 'phone') await page.evaluate(() => globalThis.threeCitiesTerminal.focus());
       } else {
         for (const line of lines) await answer(page, line, device === 'phone');

@@ -98,6 +98,16 @@ async function checkPassedOn(browser, url) {
   // which the test's click may not count as.
   assert.match(await first.page.textContent('#send-status'),
                ENGINE === 'chromium' ? /copied: send it to Player 2/ : /send it to Player 2/);
+  // The sender's copy waits for Player 2, taking no answer, until its
+  // player chooses to play it here anyway.
+  assert.match(await first.page.textContent('#status'), /^Sent to Player 2: waiting for their turn\./);
+  assert.strictEqual(await first.page.textContent('#send-waiting-text'),
+                     'Sent to Player 2: waiting for their turn.');
+  const before = await outputText(first.page);
+  await first.page.keyboard.type('2');
+  await first.page.keyboard.press('Enter');
+  assert.strictEqual(await outputText(first.page), before, 'no answer taken while sent');
+  await first.page.click('#play-anyway');
   // The first page plays the whole game, answer after answer.
   await typeLines(first.page, everyAnswer.slice(SET_UP.length + PLAYER_1.length));
   const whole = await result(first.page);
@@ -303,6 +313,27 @@ const openHere = (page, link) => page.evaluate((fragment) => {
   location.hash = fragment;
 }, link.slice(link.indexOf('#')));
 
+// Players who pass one device around say so at the first offer, and are
+// then told whom to pass it to, with no link offered.
+async function checkTogether(browser, url) {
+  const context = await browser.newContext();
+  const { page, errors } = await open(context, url);
+  await typeLines(page, [...SET_UP, ...PLAYER_1]);
+  await page.waitForSelector('#send:not([hidden])');
+  assert.strictEqual(await page.textContent('#send-ask'),
+                     'Player 2 plays next: pass them this keyboard, or send them the game.');
+  await page.click('#send-together');
+  assert.strictEqual(await page.textContent('#send-pass'), 'Pass the keyboard to Player 2.');
+  assert.ok(await page.isHidden('#send-button'), 'no link offered');
+  await typeLines(page, PLAYER_2);
+  await page.waitForFunction(() => document.getElementById('send-pass')?.textContent ===
+    'Pass the keyboard to Player 3.');
+  assert.ok(await page.isHidden('#send-button'), 'no link offered, turn after turn');
+  assert.deepStrictEqual(errors, []);
+  await context.close();
+  console.log('players who pass one device: told whom to pass it to, offered no link');
+}
+
 // One profile keeps one copy of a game however its links come back: a link
 // opened in a new tab while another tab holds the game takes it from that
 // tab, which says so; a link older than the copy kept is named and not
@@ -320,6 +351,11 @@ async function checkCopies(browser, url) {
   await noticeSays(first.page, /A link took this game further in another tab/);
   assert.deepStrictEqual(await keptIds(second.page), [game], 'taken over, not copied');
   await typeLines(second.page, PLAYER_2);
+  // A game that came by link is played apart: the offer can be closed.
+  await second.page.waitForSelector('#send:not([hidden])');
+  assert.ok(await second.page.isHidden('#send-together'));
+  await second.page.click('#send-close');
+  assert.ok(await second.page.isHidden('#send'));
 
   await openHere(second.page, toSecond);
   await noticeSays(second.page, /This link is older than the game you hold \(Turn 1 of 1 for player 3\./);
@@ -350,6 +386,7 @@ async function checkCopies(browser, url) {
 withSiteInBrowser(site, async (browser, url) => {
   await checkPassedOn(browser, url);
   await checkCopies(browser, url);
+  await checkTogether(browser, url);
   await checkOneFilePageSends(browser);
   if (ENGINE === 'chromium') await checkOtherVersion(browser);
   await checkRefused(browser, url);
