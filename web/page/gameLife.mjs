@@ -11,6 +11,7 @@ import { LINK_TEXTS, linksWork, turnOf } from './gameLink.mjs';
 import { dropLink, readLink } from './linkOpener.mjs';
 import { listEntries } from './keptGames.mjs';
 import { note } from './statusLine.mjs';
+import { storyLine, turnsOf, turnsSince } from './story.mjs';
 import { cacheOfBuild, publishBuilds } from './updates.mjs';
 
 // How long the replay of a game link may take before the page gives up on
@@ -237,6 +238,7 @@ export class GameLife {
     this.played = (game?.lines ?? []).filter((/** @type {string | null} */ line) => line !== null);
     this.together = game?.link ? false : null;
     this.views.sender.offer(null);
+    this.views.status.tell([]);
     if (game?.id === 'legacy') this.store.remove('legacy');
     tabGame(id);
     publishBuilds(this.store);
@@ -381,7 +383,22 @@ export class GameLife {
     void journal.makeRoom(charactersIn(lines));
     publishBuilds(this.store);
     note(`This game came by link. Player ${z}, it is your turn (turn ${x} of ${y}).`);
+    // Once the terminal writer has handed the dialogue this task's output,
+    // and before what is new is shown.
+    queueMicrotask(() => this.tellStory(z));
     return true;
+  }
+
+  // Tells player `player`, whose turn a link has brought, what the others
+  // did since their last turn; what the replay showed is not new to them,
+  // but their turn's first question is.
+  /** @param {number} player */
+  tellStory(player) {
+    const dialogue = /** @type {Dialogue} */ (this.dialogue);
+    const turns = turnsOf(dialogue.text().split('\n'));
+    this.views.status.tell(turnsSince(turns, player).map(storyLine));
+    const now = turns[turns.length - 1];
+    if (now !== undefined) this.latestFrom = dialogue.dropped + now.line;
   }
 
   // Lets go of the link being opened, says why, and offers the kept games
@@ -450,6 +467,7 @@ export class GameLife {
     this.together = false;
     if (this.state !== 'playing') return;
     this.moveTo('sent');
+    this.views.status.tell([]);
     const player = this.sendTo();
     this.views.status.set(`Sent to Player ${player}: waiting for their turn. To play it on this ` +
                           'device instead, choose Play it here anyway.', 'sent');

@@ -10,7 +10,9 @@
 //   question.mjs        the question on screen, read from the output;
 //   answers.mjs         the answer field and the answer buttons;
 //   board.mjs           the board of the current player's cities;
-//   statusLine.mjs      the status line, whose turn it is, and notices;
+//   statusLine.mjs      the status line, whose turn it is, what the
+//                       others did, and notices;
+//   story.mjs           what the others did, read from the dialogue;
 //   journal.mjs         the kept games: the lines of each run, so that a
 //                       reload resumes it;
 //   keptGames.mjs       the list of kept games that the page offers;
@@ -105,7 +107,7 @@ const list = new KeptGames(byId('resume'), byId('kept-games'), byId('anew-button
   anew: () => life.startAnew(),
 });
 const life = new GameLife(term, new GameStore(pageStorage()), {
-  status: new StatusLine(byId('status'), byId('turn'), touch),
+  status: new StatusLine(byId('status'), byId('turn'), touch, byId('story')),
   panel: new AnswerPanel(form, input, byId('answer-buttons'), (keys) => life.send(keys)),
   board: new Board(byId('board')),
   list,

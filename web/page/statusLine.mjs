@@ -1,5 +1,6 @@
 // What the page says of the game in words: the status line under the
-// terminal, the line that says whose turn it is, and notices above the game.
+// terminal, the line that says whose turn it is, what the other players did
+// since a player's last turn, and notices above the game.
 import { turnOf } from './gameLink.mjs';
 
 // A touch screen offers no Ctrl key; its players answer in the field or by
@@ -55,10 +56,13 @@ export class StatusLine {
    * @param {HTMLElement} status the status line, a polite live region
    * @param {HTMLElement} turn the line that says whose turn it is
    * @param {boolean} touch whether the page is played by touch
+   * @param {HTMLElement} story what the other players did, a live region
+   *   with a list
    */
-  constructor(status, turn, touch) {
+  constructor(status, turn, touch, story) {
     this.status = status;
     this.turn = turn;
+    this.story = story;
     this.texts = touch ? TOUCH_TEXTS : KEY_TEXTS;
   }
 
@@ -77,6 +81,18 @@ export class StatusLine {
   showRun(state, shown, error) {
     this.set(error ?? this.texts[/** @type {keyof KEY_TEXTS} */ (shown)],
              error ? 'error' : state);
+  }
+
+  // Tells what the other players did, a line a turn; nothing hides it.
+  /** @param {string[]} lines */
+  tell(lines) {
+    const list = /** @type {HTMLElement} */ (this.story.querySelector('ul'));
+    list.replaceChildren(...lines.map((line) => {
+      const item = document.createElement('li');
+      item.textContent = line;
+      return item;
+    }));
+    this.story.hidden = lines.length === 0;
   }
 
   offer() {

@@ -87,6 +87,13 @@ async function checkOpenedAt(page, player) {
     .some((key) => /^three-cities-game-[0-9a-f]{16}$/.test(key))), 'the game is kept');
 }
 
+// What the page tells of the other players' turns when a link opens.
+const PLAYER_1_STORY = 'Player 1, turn 1 of 1: Farms to level 2 in city 1 for $200000.';
+const storyTold = (page) => page.evaluate(() => [...document.querySelectorAll('#story li')]
+  .map((item) => item.textContent));
+// The text that the page marks as new since the last answer, as spoken.
+const latestText = (page) => page.evaluate(() => document.getElementById('spoken')?.textContent);
+
 async function checkPassedOn(browser, url) {
   const everyAnswer = [...SET_UP, ...PLAYER_1, ...PLAYER_2, ...PLAYER_3, ...END];
   const first = await open(await browser.newContext(), url);
@@ -119,6 +126,10 @@ async function checkPassedOn(browser, url) {
   phone.on('pageerror', (error) => phoneErrors.push(error.message));
   await phone.goto(recorded(url, toSecond));
   await checkOpenedAt(phone, 2);
+  assert.deepStrictEqual(await storyTold(phone), [PLAYER_1_STORY]);
+  // What the replay showed is not new; the turn's first question is.
+  assert.strictEqual(await latestText(phone),
+                     'Turn 1 of 1 for player 2.\n\n(1-3) Visit a city.\n(4) End Turn.\nWhat do you want to do:');
   assert.ok(await visible(phone, '#board tbody tr'), 'the board shows');
   if (onPhone) assert.ok(await visible(phone, '#reading'), 'the text view shows');
   // A reload offers the game it keeps.
@@ -160,6 +171,8 @@ async function checkPassedOn(browser, url) {
   const third = await open(await browser.newContext(), oneFilePage);
   await third.page.goto(recorded(oneFilePage, toThird));
   await checkOpenedAt(third.page, 3);
+  assert.deepStrictEqual(await storyTold(third.page),
+                         [PLAYER_1_STORY, 'Player 2, turn 1 of 1: bought nothing.']);
   await typeLines(third.page, [...PLAYER_3, ...END]);
   const passedOn = await result(third.page);
 

@@ -18,8 +18,8 @@ const leanQr = path.join(web, 'node_modules', 'lean-qr');
 const PAGE_MODULES = ['build.mjs', 'byteBuffer.mjs', 'lineDiscipline.mjs',
   'terminalWriter.mjs', 'program.mjs', 'session.mjs', 'terminalFit.mjs', 'question.mjs',
   'answers.mjs', 'board.mjs', 'journal.mjs', 'keptGames.mjs', 'dialogue.mjs', 'reading.mjs',
-  'gameLink.mjs', 'lean-qr.mjs', 'sendGame.mjs', 'statusLine.mjs', 'updates.mjs',
-  'linkOpener.mjs', 'saving.mjs', 'gameLife.mjs', 'main.mjs'];
+  'gameLink.mjs', 'lean-qr.mjs', 'sendGame.mjs', 'statusLine.mjs', 'story.mjs',
+  'updates.mjs', 'linkOpener.mjs', 'saving.mjs', 'gameLife.mjs', 'main.mjs'];
 
 // Every file of the site and where it comes from.
 function siteFiles(buildDir) {
