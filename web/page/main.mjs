@@ -94,6 +94,7 @@ const sender = new GameSender({
   playHere: () => life.playHere(),
   closed: () => life.focusAnswers(),
   device: touch ? 'phone' : 'keyboard',
+  local: location.protocol === 'file:',
 });
 const list = new KeptGames(byId('resume'), byId('kept-games'), byId('anew-button'), {
   resume: (entry) => life.resume(entry),

@@ -11,6 +11,9 @@ import { generate } from './lean-qr.mjs';
 
 const SVG = 'http://www.w3.org/2000/svg';
 
+const LOCAL_TEXT = 'This page is a file on this computer, so its link opens only here, in a ' +
+  'browser of this computer. To play apart on other devices, use the page served from the web.';
+
 // Light modules around the code, as readers expect.
 const QUIET_ZONE = 4;
 
@@ -68,13 +71,16 @@ export class GameSender {
    *   HTMLElement> &
    *   { field: HTMLInputElement }} elements
    * @param {{ makeLink: () => Promise<string | null>, sent: () => void,
-   *   together: () => void, playHere: () => void, closed: () => void, device: string }} hooks
+   *   together: () => void, playHere: () => void, closed: () => void, device: string,
+   *   local: boolean }} hooks `device` names the device players pass around;
+   *   `local` tells a page opened from a file
    */
-  constructor(elements, { makeLink, sent, together, playHere, closed, device }) {
+  constructor(elements, { makeLink, sent, together, playHere, closed, device, local }) {
     this.elements = elements;
     this.makeLink = makeLink;
     this.sent = sent;
     this.device = device;
+    this.local = local;
     /** @type {number | null} */
     this.player = null;
     /** @type {SendMode} */
@@ -141,12 +147,14 @@ export class GameSender {
     this.elements.choices.hidden = true;
     this.elements.waiting.hidden = false;
     this.elements.waitingText.textContent = `Sent to Player ${player}: waiting for their turn.`;
-    const svg = qrCode(link);
+    // The link of a page opened from a file leads to that file, which no
+    // other device has: it is neither drawn for another to scan nor shared.
+    const svg = this.local ? null : qrCode(link);
     svg?.setAttribute('aria-label', `The link as a QR code, for Player ${player} to scan`);
     code.replaceChildren(...(svg === null ? [] : [svg]));
-    caption.textContent = svg === null
-      ? 'The link is too long for a QR code: send it instead.'
-      : `Or let Player ${player} scan this code.`;
+    if (this.local) caption.textContent = LOCAL_TEXT;
+    else if (svg === null) caption.textContent = 'The link is too long for a QR code: send it instead.';
+    else caption.textContent = `Or let Player ${player} scan this code.`;
     status.textContent = await this.share(link, player);
     if (offers === this.offers) details.scrollIntoView({ block: 'nearest' });
   }
@@ -154,7 +162,7 @@ export class GameSender {
   // Shares the link where the browser can, else copies it; says what
   // became of it.
   async share(link, player) {
-    if (typeof navigator.share === 'function') {
+    if (typeof navigator.share === 'function' && !this.local) {
       try {
         await navigator.share({
           title: 'three cities',

@@ -187,9 +187,10 @@ async function checkPassedOn(browser, url) {
               `output of one page (${whole.output.length} bytes)`);
 }
 
-// The one-file page makes links too, and shares them where the browser can
-// share (as a phone's browser does; here a stand-in that keeps what it is
-// given).
+// The one-file page makes links too, but its links lead to its own file:
+// it says they open only on this computer, and neither draws them as a QR
+// code nor shares them with another device where the browser could (as a
+// phone's browser does; here a stand-in that keeps what it is given).
 async function checkOneFilePageSends(browser) {
   const { page, errors } = await open(await browser.newContext(), oneFilePage);
   await typeLines(page, ['1', '2', '1', '4']);
@@ -199,10 +200,15 @@ async function checkOneFilePageSends(browser) {
       globalThis.shared = data;
     },
   }));
-  const link = await sendLink(page, 2);
+  await page.waitForSelector('#send:not([hidden])');
+  await page.click('#send-button');
+  await page.waitForFunction(() => document.querySelector('#send-status').textContent !== '');
+  const link = await page.evaluate(() => /** @type {HTMLInputElement} */ (
+    document.querySelector('#send-link')).value);
   assert.ok(link.startsWith(`${oneFilePage}#game=`), link);
-  assert.strictEqual(await page.evaluate(() => globalThis.shared.url), link);
-  assert.match(await page.textContent('#send-status'), /shared: Player 2 opens it/);
+  assert.strictEqual(await page.evaluate(() => globalThis.shared), undefined, 'not shared');
+  assert.strictEqual(await page.evaluate(() => document.querySelector('#send-code svg')), null);
+  assert.match(await page.textContent('#send-caption'), /opens only here, in a browser of this computer/);
   assert.deepStrictEqual(errors, []);
 }
 
