@@ -7,7 +7,7 @@ import { Session } from './session.mjs';
 import { QuestionReader } from './question.mjs';
 import { Dialogue } from './dialogue.mjs';
 import { Journal, charactersIn, heldGames, holdGame, newGameId } from './journal.mjs';
-import { LINK_TEXTS, linksWork, turnOf } from './gameLink.mjs';
+import { END_TURN, LINK_TEXTS, isEnd, linksWork, turnOf } from './gameLink.mjs';
 import { dropLink, readLink } from './linkOpener.mjs';
 import { listEntries } from './keptGames.mjs';
 import { note } from './statusLine.mjs';
@@ -90,7 +90,7 @@ const JOURNAL_EVENTS = {
  * @property {{ show(player: number | null, cities: any): void,
  *   showFinal(finals: { player: number, report: any }[]): void }} board
  * @property {{ show(entries: any[]): void, hide(): void }} list the kept games
- * @property {{ offer(player: number | null, mode?: import('./sendGame.mjs').SendMode): void }} sender
+ * @property {{ offer(player: number | 'all' | null, mode?: import('./sendGame.mjs').SendMode): void }} sender
  *   the offer to send the game on
  * @property {() => void} latest shows what came since the last answer
  */
@@ -165,14 +165,25 @@ export class GameLife {
 
   // Whom to offer the game to: the player whose turn has just begun after
   // another's, at the first question of that turn.
+  // Once a game played apart has finished, its end goes to every player
+  // ('all').
+  /** @returns {number | 'all' | null} */
   sendTo() {
     const reader = /** @type {QuestionReader} */ (this.reader);
-    const turn = turnOf(reader.heading);
-    if (!linksWork() || this.state === 'arrived' || this.session?.state !== 'waiting' ||
-        turn === null || (turn[0] === 1 && turn[2] === 1) || !reader.turnBegins()) {
-      return null;
+    if (!linksWork() || this.state === 'arrived' || this.session?.state !== 'waiting') return null;
+    if (reader.currentPlayer() === null) {
+      return reader.finishedPlayers !== null && this.together === false ? 'all' : null;
     }
+    const turn = turnOf(reader.heading);
+    if (turn === null || (turn[0] === 1 && turn[2] === 1) || !reader.turnBegins()) return null;
     return turn[2];
+  }
+
+  // The turn that a link made now names: the turn begun, or the end.
+  linkTurn() {
+    const reader = /** @type {QuestionReader} */ (this.reader);
+    if (reader.currentPlayer() === null) return reader.finishedPlayers === null ? null : END_TURN;
+    return turnOf(reader.heading);
   }
 
   // The page starts: with the game link in its address, or else with the
@@ -330,10 +341,11 @@ export class GameLife {
       panel.show(question);
       const player = reader.currentPlayer();
       const players = reader.finishedPlayers;
-      if (player === null && players !== null) {
-        board.showFinal(Array.from({ length: players }, (_, i) => ({
-          player: i + 1, report: changed.board(i),
-        })));
+      const finals = player === null && players !== null
+        ? Array.from({ length: players }, (_, i) => ({ player: i + 1, report: changed.board(i) }))
+        : [];
+      if (finals.length > 0 && finals.every(({ report }) => report !== null)) {
+        board.showFinal(finals);
       } else {
         board.show(player, player === null ? null : changed.board(player - 1));
       }
@@ -366,9 +378,11 @@ export class GameLife {
     }
     // The heading is read from the output only when asked.
     const reader = /** @type {QuestionReader} */ (this.reader);
-    const atTurn = reader.turnBegins();
-    if (changed.state !== 'waiting' || !atTurn || turnOf(reader.heading)?.join() !== turn.join()) {
-      this.refuseLink(LINK_TEXTS.refused(z));
+    const end = isEnd(turn);
+    const there = end ? reader.currentPlayer() === null && reader.finishedPlayers !== null
+      : reader.turnBegins() && turnOf(reader.heading)?.join() === turn.join();
+    if (changed.state !== 'waiting' || !there) {
+      this.refuseLink(end ? LINK_TEXTS.unfinished : LINK_TEXTS.refused(z));
       return false;
     }
     this.opening = null;
@@ -382,6 +396,10 @@ export class GameLife {
     journal.beginWith(lines);
     void journal.makeRoom(charactersIn(lines));
     publishBuilds(this.store);
+    if (end) {
+      note('This game came by link: it has ended. Every player\'s final cities are on the board.');
+      return true;
+    }
     note(`This game came by link. Player ${z}, it is your turn (turn ${x} of ${y}).`);
     // Once the terminal writer has handed the dialogue this task's output,
     // and before what is new is shown.
@@ -465,7 +483,7 @@ export class GameLife {
   // and this copy waits for the game to come back.
   sent() {
     this.together = false;
-    if (this.state !== 'playing') return;
+    if (this.state !== 'playing' || this.sendTo() === 'all') return;
     this.moveTo('sent');
     this.views.status.tell([]);
     const player = this.sendTo();

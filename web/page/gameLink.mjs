@@ -45,6 +45,7 @@ export const LINK_TEXTS = {
   slow: 'This game link took too long to open, so it was not opened.',
   refused: (player) => `The answers in this game link do not bring the game to Player ${
     player}'s turn, so it was not opened.`,
+  unfinished: 'The answers in this game link do not finish the game, so it was not opened.',
   older: (kept) => `This link is older than the game you hold (${kept}), so it was not opened: ` +
     'the game kept here goes on from where it stands.',
   forked: (kept) => `This game went two ways: the link's answers and those of the game kept ` +
@@ -150,9 +151,24 @@ export function turnOf(heading) {
   return match ? match.slice(1).map(Number) : null;
 }
 
+// Whether `line` fits a line of the line discipline with its line end: no
+// more than MAX_LINE_BYTES + 1 bytes of UTF-8. A short one needs no count,
+// as no UTF-16 unit takes more than three bytes, which keeps the check of a
+// link of many short answers short.
+const encoder = new TextEncoder();
+/** @param {string} line */
+const fitsALine = (line) => line.length * 3 <= MAX_LINE_BYTES + 1 ||
+  (line.length <= MAX_LINE_BYTES + 1 && encoder.encode(line).length <= MAX_LINE_BYTES + 1);
+
+// The turn that a link names when it brings a game that has finished, to
+// show its end.
+export const END_TURN = [0, 0, 0];
+/** @param {number[]} turn */
+export const isEnd = (turn) => turn.join() === END_TURN.join();
+
 // The link to the page at `page` that brings the game `id` of `build` to
-// `turn` ([X, Y, Z]) with `lines`, the lines handed to the program; null
-// when it would be longer than a link may be.
+// `turn` ([X, Y, Z], or END_TURN) with `lines`, the lines handed to the
+// program; null when it would be longer than a link may be.
 export async function makeLink(page, { id, build, turn, lines }) {
   const answersJson = JSON.stringify(lines.filter((line) => line !== null));
   const fields = new URLSearchParams({
@@ -180,7 +196,7 @@ export function parseLink(fragment) {
     if (values.length !== 1 || !pattern.test(values[0])) throw new LinkError('damaged');
   }
   const turn = /** @type {string} */ (fields.get('turn')).split('.').map(Number);
-  if (turn[0] < 1 || turn[0] > turn[1] || turn[2] < 1 || turn[2] > 10) {
+  if (!isEnd(turn) && (turn[0] < 1 || turn[0] > turn[1] || turn[2] < 1 || turn[2] > 10)) {
     throw new LinkError('damaged');
   }
   return {
@@ -206,11 +222,10 @@ export async function unpackLink(link) {
     throw error instanceof LinkError ? error : new LinkError('damaged');
   }
   if (crc32(summed(link, answersJson)) !== link.sum) throw new LinkError('damaged');
-  const encoder = new TextEncoder();
   // The page never hands the program an empty answer: Enter alone is "\n",
   // and to the program an empty read is the end of its input.
   const sound = Array.isArray(lines) && lines.every((line) => typeof line === 'string' &&
-    line !== '' && line.length <= MAX_LINE_BYTES + 1 && encoder.encode(line).length <= MAX_LINE_BYTES + 1);
+    line !== '' && fitsALine(line));
   if (!sound) throw new LinkError('damaged');
   if (charactersIn(lines) > MAX_JOURNAL_CHARACTERS) throw new LinkError('long');
   return lines;

@@ -35,7 +35,7 @@ import { KeptGames, answersText } from './keptGames.mjs';
 import { ReadingView } from './reading.mjs';
 import { fitToContainer } from './terminalFit.mjs';
 import { terminalWidths } from './lineDiscipline.mjs';
-import { makeLink, turnOf } from './gameLink.mjs';
+import { makeLink } from './gameLink.mjs';
 import { GameSender } from './sendGame.mjs';
 import { StatusLine, watchNotices } from './statusLine.mjs';
 import { pageAddress } from './linkOpener.mjs';
@@ -85,7 +85,7 @@ const sender = new GameSender({
   waitingText: byId('send-waiting-text'), anyway: byId('play-anyway'),
 }, {
   makeLink: async () => {
-    const turn = turnOf(life.reader?.heading ?? '');
+    const turn = life.linkTurn();
     if (turn === null || life.journal === null) return null;
     return makeLink(pageAddress(), { id: life.journal.id, build: BUILD_ID, turn, lines: life.played });
   },

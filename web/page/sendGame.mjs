@@ -57,6 +57,26 @@ function qrCode(text) {
  * @typedef {'ask' | 'apart' | 'together'} SendMode
  */
 
+// What is said of whom a link goes to: a player, or every player when it
+// brings the end of the game.
+/** @param {number | 'all'} player */
+function textsFor(player) {
+  if (player === 'all') {
+    return {
+      button: 'Send the end of the game to every player',
+      shared: 'The end of our game of three cities.',
+      opens: 'every player, who opens it to see the end',
+      scan: 'Or let the other players scan this code.',
+    };
+  }
+  return {
+    button: `Send the game to Player ${player}`,
+    shared: `Your turn in three cities, Player ${player}.`,
+    opens: `Player ${player}, who opens it to play the turn`,
+    scan: `Or let Player ${player} scan this code.`,
+  };
+}
+
 export class GameSender {
   // `elements` holds the panel's parts: container, ask, pass, choices (the
   // buttons together, close and button), details, status, field, code, caption, and waiting with
@@ -81,7 +101,7 @@ export class GameSender {
     this.sent = sent;
     this.device = device;
     this.local = local;
-    /** @type {number | null} */
+    /** @type {number | 'all' | null} */
     this.player = null;
     /** @type {SendMode} */
     this.mode = 'ask';
@@ -100,9 +120,9 @@ export class GameSender {
     });
   }
 
-  // Offers to send the game to `player` as `mode` asks, or withdraws the
-  // offer (null).
-  /** @param {number | null} player @param {SendMode} [mode] */
+  // Offers to send the game to `player` as `mode` asks, or its end to every
+  // player ('all'), or withdraws the offer (null).
+  /** @param {number | 'all' | null} player @param {SendMode} [mode] */
   offer(player, mode = 'ask') {
     if (player === this.player && mode === this.mode) return;
     const { container, ask, pass, choices, together, close, button, details, waiting } = this.elements;
@@ -119,7 +139,7 @@ export class GameSender {
     ask.textContent = `Player ${player} plays next: pass them this ${this.device}, or send ` +
       'them the game.';
     pass.textContent = `Pass the ${this.device} to Player ${player}.`;
-    button.textContent = `Send the game to Player ${player}`;
+    button.textContent = textsFor(player).button;
     together.textContent = `We pass the ${this.device}`;
     ask.hidden = mode !== 'ask';
     together.hidden = mode !== 'ask';
@@ -131,6 +151,7 @@ export class GameSender {
   async send() {
     const { player, offers } = this;
     const { details, status, field, code, caption } = this.elements;
+    if (player === null) return;
     const link = await this.makeLink();
     if (offers !== this.offers) return;
     details.hidden = false;
@@ -143,45 +164,44 @@ export class GameSender {
     }
     field.value = link;
     this.sent();
-    // Sent, the offer is made: the link stays to copy again.
+    // Sent, the offer is made: the link stays to copy again. A game sent on
+    // waits for its player; its end waits for nobody.
     this.elements.choices.hidden = true;
-    this.elements.waiting.hidden = false;
+    this.elements.waiting.hidden = player === 'all';
     this.elements.waitingText.textContent = `Sent to Player ${player}: waiting for their turn.`;
     // The link of a page opened from a file leads to that file, which no
     // other device has: it is neither drawn for another to scan nor shared.
     const svg = this.local ? null : qrCode(link);
-    svg?.setAttribute('aria-label', `The link as a QR code, for Player ${player} to scan`);
+    svg?.setAttribute('aria-label', 'The link as a QR code, to scan');
     code.replaceChildren(...(svg === null ? [] : [svg]));
     if (this.local) caption.textContent = LOCAL_TEXT;
     else if (svg === null) caption.textContent = 'The link is too long for a QR code: send it instead.';
-    else caption.textContent = `Or let Player ${player} scan this code.`;
+    else caption.textContent = textsFor(player).scan;
     status.textContent = await this.share(link, player);
     if (offers === this.offers) details.scrollIntoView({ block: 'nearest' });
   }
 
   // Shares the link where the browser can, else copies it; says what
   // became of it.
+  /** @param {string} link @param {number | 'all'} player */
   async share(link, player) {
+    const texts = textsFor(player);
     if (typeof navigator.share === 'function' && !this.local) {
       try {
-        await navigator.share({
-          title: 'three cities',
-          text: `Your turn in three cities, Player ${player}.`,
-          url: link,
-        });
-        return `The link was shared: Player ${player} opens it to play the turn.`;
+        await navigator.share({ title: 'three cities', text: texts.shared, url: link });
+        return `The link was shared with ${texts.opens}.`;
       } catch {
         // Not shared: the field and the code remain.
       }
     } else {
       try {
         await navigator.clipboard.writeText(link);
-        return `The link is copied: send it to Player ${player}, who opens it to play the turn.`;
+        return `The link is copied: send it to ${texts.opens}.`;
       } catch {
         // Not copied: the field remains.
       }
     }
     this.elements.field.select();
-    return `Copy the link below and send it to Player ${player}, who opens it to play the turn.`;
+    return `Copy the link below and send it to ${texts.opens}.`;
   }
 }

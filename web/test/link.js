@@ -332,6 +332,45 @@ const openHere = (page, link) => page.evaluate((fragment) => {
   location.hash = fragment;
 }, link.slice(link.indexOf('#')));
 
+// The board after a game: every player's final cities, under their names.
+const finalBoard = (page) => page.evaluate(() => ({
+  caption: document.querySelector('#board caption')?.textContent,
+  players: [...document.querySelectorAll('#board th[scope=colgroup]')].map((cell) => cell.textContent),
+}));
+const FINAL_BOARD = { caption: 'Every player\'s final cities', players: ['Player 1', 'Player 2', 'Player 3'] };
+
+// A game played apart on three devices: the last player sends its end to
+// the others, and every device shows every player's final cities.
+async function checkEndSent(browser, url) {
+  const devices = [await browser.newContext(), await browser.newContext(), await browser.newContext()];
+  const [first, second, third] = await Promise.all(devices.map((context) => open(context, url)));
+  await typeLines(first.page, [...SET_UP, ...PLAYER_1]);
+  await second.page.goto(recorded(url, await sendLink(first.page, 2)));
+  await checkOpenedAt(second.page, 2);
+  await typeLines(second.page, PLAYER_2);
+  await third.page.goto(recorded(url, await sendLink(second.page, 3)));
+  await checkOpenedAt(third.page, 3);
+  await typeLines(third.page, [...PLAYER_3, '']);
+  assert.deepStrictEqual(await finalBoard(third.page), FINAL_BOARD);
+  await third.page.waitForSelector('#send:not([hidden])');
+  assert.strictEqual(await third.page.textContent('#send-button'), 'Send the end of the game to every player');
+  await third.page.click('#send-button');
+  await third.page.waitForFunction(() => document.querySelector('#send-status').textContent !== '');
+  const end = await third.page.evaluate(() => /** @type {HTMLInputElement} */ (
+    document.querySelector('#send-link')).value);
+  assert.ok(await third.page.isHidden('#send-waiting'), 'the end waits for nobody');
+  for (const { page } of [first, second]) {
+    await openHere(page, end);
+    await noticeSays(page, /This game came by link: it has ended/);
+    assert.strictEqual(await settled(page), 'waiting');
+    assert.deepStrictEqual(await finalBoard(page), FINAL_BOARD);
+  }
+  assert.deepStrictEqual([...first.errors, ...second.errors, ...third.errors], []);
+  await Promise.all(devices.map((context) => context.close()));
+  console.log('a game played apart: its end sent to every player, whose devices show every ' +
+              'player\'s final cities');
+}
+
 // Players who pass one device around say so at the first offer, and are
 // then told whom to pass it to, with no link offered.
 async function checkTogether(browser, url) {
@@ -406,6 +445,7 @@ withSiteInBrowser(site, async (browser, url) => {
   await checkPassedOn(browser, url);
   await checkCopies(browser, url);
   await checkTogether(browser, url);
+  await checkEndSent(browser, url);
   await checkOneFilePageSends(browser);
   if (ENGINE === 'chromium') await checkOtherVersion(browser);
   await checkRefused(browser, url);
