@@ -238,7 +238,7 @@ export class GameLife {
     this.session?.abandon();
     const id = game === null || game.id === 'legacy' ? newGameId() : game.id;
     this.takeHold(id, hold);
-    this.term.reset();
+    this.clearTerminal();
     // Backspace at the start of a row goes back to the end of the row
     // before, where a long line wrapped.
     this.term.write('\x1b[?45h');
@@ -258,6 +258,13 @@ export class GameLife {
     globalThis.threeCities = this.session;
     this.report(this.session);
     if (!this.touch) this.term.focus();
+  }
+
+  // Clears the terminal after what it was given before: a reset as a
+  // control sequence, in line with output that it has not yet drawn (a run
+  // just stopped may leave some), where reset() would act at once.
+  clearTerminal() {
+    this.term.write('\x1bc');
   }
 
   // Holds game `id` with `hold`, or with a lock asked for here. The lock of
@@ -457,7 +464,7 @@ export class GameLife {
     this.holder?.release();
     this.holder = null;
     tabGame(null);
-    this.term.reset();
+    this.clearTerminal();
     this.views.panel.show(null);
     this.views.sender.offer(null);
     this.views.status.showTurn('');

@@ -180,6 +180,7 @@ export class Session {
     this.replaying = [];
     this.replayed = 0;
     this.queue = [];
+    this.writer.stop();
   }
 
   // The recorded output as a plain array of bytes.

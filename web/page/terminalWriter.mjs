@@ -46,18 +46,26 @@ export class TerminalWriter {
     this.scheduled = false;
     // The largest piece the terminal was given in one write, for the tests.
     this.largestPiece = 0;
+    this.stopped = false;
   }
 
   // Takes a string or bytes (copied at once); they reach the terminal at
   // the end of the current task.
   write(data) {
-    if (data.length === 0) return;
+    if (data.length === 0 || this.stopped) return;
     if (typeof data === 'string') this.waiting.appendText(data);
     else this.waiting.append(data);
     if (!this.scheduled) {
       this.scheduled = true;
       queueMicrotask(() => this.flush());
     }
+  }
+
+  // Writes nothing more, not even what waits for the end of this task: the
+  // run that wrote it has been left, and the terminal is another's.
+  stop() {
+    this.stopped = true;
+    this.waiting.clear();
   }
 
   busy() {

@@ -18,7 +18,8 @@ const path = require('path');
 const { pathToFileURL } = require('url');
 const { serve } = require('../tools/serve.js');
 const {
-  ENGINE, open, settled, result, outputText, publishNewBuild, typeLines, withSiteInBrowser,
+  ENGINE, PATIENCE, open, settled, result, outputText, paste, publishNewBuild, terminalText,
+  typeLines, withSiteInBrowser,
 } = require('./browsers.js');
 
 const [buildDir] = process.argv.slice(2);
@@ -371,6 +372,50 @@ async function checkEndSent(browser, url) {
               'player\'s final cities');
 }
 
+// The answers of each game kept in the storage, fewest first.
+const keptAnswers = (page) => page.evaluate(() => {
+  const counts = {};
+  for (const key of Object.keys(localStorage)) {
+    const chunk = key.match(/^three-cities-game-([0-9a-f]{16})-\d+$/);
+    if (chunk) counts[chunk[1]] = (counts[chunk[1]] ?? 0) + JSON.parse(localStorage.getItem(key)).length;
+  }
+  return Object.values(counts).sort((a, b) => a - b);
+});
+
+// A link opened while a long kept game is still being replayed: the
+// replay stops, the terminal holds the link's game alone, and the kept
+// game keeps every answer.
+async function checkReplayInterrupted(browser, url) {
+  const elsewhere = await browser.newContext();
+  const sender = await open(elsewhere, url);
+  await typeLines(sender.page, [...SET_UP, ...PLAYER_1]);
+  const link = await sendLink(sender.page, 2);
+  await elsewhere.close();
+
+  const context = await browser.newContext();
+  const { page, errors } = await open(context, url);
+  await settled(page);
+  const answers = 3 + 4 * 15000;
+  await paste(page, '1\n2\n999\n' + '1\n4\n7\n4\n'.repeat(15000));
+  await page.waitForFunction(() => globalThis.threeCities.state === 'waiting' &&
+    !globalThis.threeCities.hasWork(), null, { timeout: 10 * PATIENCE });
+  assert.deepStrictEqual(await keptAnswers(page), [answers]);
+  await page.reload();
+  await page.waitForSelector('#resume-button');
+  await page.click('#resume-button');
+  await openHere(page, link);
+  await checkOpenedAt(page, 2);
+  await page.waitForTimeout(500);
+  const screen = await terminalText(page);
+  assert.ok(!screen.includes('of 999'), 'nothing of the replayed game on the terminal');
+  assert.strictEqual(screen.split('Welcome!').length, 2, 'one game on the terminal');
+  assert.deepStrictEqual(await keptAnswers(page), [SET_UP.length + PLAYER_1.length, answers]);
+  assert.deepStrictEqual(errors, []);
+  await context.close();
+  console.log('a link opened during a long replay: the replay stopped, one game on the terminal, ' +
+              'the replayed game kept whole');
+}
+
 // Players who pass one device around say so at the first offer, and are
 // then told whom to pass it to, with no link offered.
 async function checkTogether(browser, url) {
@@ -446,6 +491,7 @@ withSiteInBrowser(site, async (browser, url) => {
   await checkCopies(browser, url);
   await checkTogether(browser, url);
   await checkEndSent(browser, url);
+  await checkReplayInterrupted(browser, url);
   await checkOneFilePageSends(browser);
   if (ENGINE === 'chromium') await checkOtherVersion(browser);
   await checkRefused(browser, url);
