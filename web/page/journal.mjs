@@ -247,6 +247,26 @@ export class GameStore {
     }
   }
 
+  // Whether the page's own kept games hold at least half of what the
+  // storage holds: only then is a full storage theirs to make room in.
+  filledByGames() {
+    let games = 0;
+    let others = 0;
+    try {
+      const storage = /** @type {Storage} */ (this.storage);
+      const keys = Math.min(storage.length, MAX_KEYS_SCANNED);
+      for (let i = 0; i < keys; i++) {
+        const key = storage.key(i) ?? '';
+        const size = key.length + (storage.getItem(key)?.length ?? 0);
+        if (key.startsWith(PREFIX) || key.startsWith(LEGACY)) games += size;
+        else others += size;
+      }
+    } catch {
+      return false;
+    }
+    return games >= others;
+  }
+
   // Lets go of the game played least recently but those in `keep`; returns
   // it, or null when there is none.
   letGoOldest(keep) {
@@ -396,9 +416,11 @@ export class Journal {
   }
 
   // Writes the chunks changed since the last save, then the index. When the
-  // storage is full, the games played least recently make room (once this
-  // page has asked which games other pages play), and failing that the run
-  // is no longer kept.
+  // storage is full of kept games, the game played least recently makes
+  // room (once this page has asked which games other pages play), one game
+  // at a time; failing that, or when the storage is full of what others
+  // keep, the run is no longer kept, which is said once, and every other
+  // game stays.
   save() {
     if (!this.kept || this.makingRoom) return;
     try {
@@ -418,19 +440,17 @@ export class Journal {
 
   /** @param {Set<string>} keep */
   saveMakingRoom(keep) {
-    for (;;) {
-      if (!this.kept) return;
-      try {
-        this.write();
-        return;
-      } catch (error) {
-        const gone = isStorageFull(error) ? this.store.letGoOldest(keep) : null;
-        if (gone === null) {
-          this.stop('full');
-          return;
-        }
-        this.letGo(gone);
-      }
+    if (!this.kept) return;
+    const gone = this.store.filledByGames() ? this.store.letGoOldest(keep) : null;
+    if (gone === null) {
+      this.stop('full');
+      return;
+    }
+    this.letGo(gone);
+    try {
+      this.write();
+    } catch {
+      this.stop('full');
     }
   }
 

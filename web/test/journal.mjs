@@ -259,6 +259,27 @@ for (const full of FULL_ERRORS) test(`A full storage (${JSON.stringify(full)}) f
   assert.ok(store.read(other.id) !== null);
 });
 
+// Another script of the site that fills the storage is not made room for:
+// no kept game goes, and the run that no longer fits says so once.
+test('A storage full of what others keep lets no kept game go', async () => {
+  const storage = fakeStorage({ quota: 6000 });
+  const store = new GameStore(storage);
+  const kept = [await keptGame(store, ['1\n'.repeat(300)]), await keptGame(store, ['2\n'.repeat(300)])];
+  storage.setItem('another-script', 'x'.repeat(3000));
+  const events = { reasons: [], gone: [] };
+  const journal = new Journal(store, 'build A', newGameId(), {
+    dropped: (reason) => events.reasons.push(reason),
+    letGo: (game) => events.gone.push(game.id),
+  });
+  journal.begin();
+  for (let i = 0; i < 3; i++) {
+    journal.add('3\n'.repeat(400));
+    await tick();
+  }
+  assert.deepStrictEqual(events, { reasons: ['full'], gone: [] });
+  for (const game of kept) assert.ok(store.read(game.id) !== null);
+});
+
 // Which games other pages play is asked when room must be made, not when
 // the run began: a game that another page took up since is not let go.
 test('A full storage asks which games other pages play at that moment', async () => {
