@@ -38,7 +38,7 @@ function named(game) {
 const answersOf = (game) => `${game.answers} answer${game.answers === 1 ? '' : 's'}`;
 const headingOf = (game) => (game.heading || 'Before the first turn').replace(/\.$/, '');
 
-function describe({ game, kind, mine }) {
+function describe({ game, kind, mine, there }) {
   const when = game.updated > 0
     ? `last played ${new Date(game.updated).toLocaleString()}` : 'from an earlier visit';
   const answers = answersOf(game);
@@ -51,7 +51,12 @@ function describe({ game, kind, mine }) {
     held: ' It is open in another tab.',
     foreign: ' It was kept by another version of this page.',
   };
-  return `${headingOf(game)}, ${answers}, ${when}.${mine ? ' The game of this tab.' : ''}${notes[kind]}`;
+  // A version whose files this browser no longer holds whole cannot be
+  // resumed: the program of another would not play the answers alike.
+  const gone = kind === 'foreign' && !there
+    ? ' This browser no longer holds that version whole, so it cannot be resumed: save its answers to keep them.'
+    : '';
+  return `${headingOf(game)}, ${answers}, ${when}.${mine ? ' The game of this tab.' : ''}${notes[kind]}${gone}`;
 }
 
 // A button of the list, named for its game (`game`, as a screen reader

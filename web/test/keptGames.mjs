@@ -118,6 +118,7 @@ test('the list: each game described, with the buttons its kind allows, named for
     { game: games.held, kind: 'held', mine: false, there: null },
     { game: games.resumable, kind: 'resumable', mine: true, there: null },
     { game: games.foreign, kind: 'foreign', mine: false, there: 'three-cities-old' },
+    { game: games.foreign, kind: 'foreign', mine: false, there: null },
     { game: games.damaged, kind: 'damaged', mine: false, there: null },
     { game: games.readable, kind: 'damaged', mine: false, there: null },
   ]);
@@ -131,6 +132,10 @@ test('the list: each game described, with the buttons its kind allows, named for
       `Resume on its version: Turn 2 of 2 for player 1, 3 answers, ${last}`,
       `Save its answers: Turn 2 of 2 for player 1, 3 answers, ${last}`,
       `Delete: Turn 2 of 2 for player 1, 3 answers, ${last}`],
+    [`Turn 2 of 2 for player 1, 3 answers, ${last}. It was kept by another version of this page. ` +
+      'This browser no longer holds that version whole, so it cannot be resumed: save its answers to keep them.',
+    `Save its answers: Turn 2 of 2 for player 1, 3 answers, ${last}`,
+    `Delete: Turn 2 of 2 for player 1, 3 answers, ${last}`],
     ['A kept game, from an earlier visit, is damaged and cannot be resumed: its index cannot be read.',
       'Delete: Before the first turn, 0 answers'],
     [`A kept game, ${last}, is damaged and cannot be resumed: part 2 of 2 is missing (1 answer can be read).`,
