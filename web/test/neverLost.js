@@ -107,7 +107,7 @@ async function checkDamagedAndForeign(browser, url) {
     assert.match(listed[0], /damaged and cannot be resumed/);
     assert.match(listed[1], /2 answers.*kept by another version/);
     const [download] = await Promise.all([page.waitForEvent('download'),
-                                          page.click('text=Save its answers')]);
+                                          page.click('button:has-text("Save its answers")')]);
     assert.strictEqual(fs.readFileSync(await download.path(), 'utf8'), '1\n2\n');
     // Delete asks first; Keep it stands where Delete stood.
     await page.click('text=Delete >> nth=0');
@@ -216,6 +216,45 @@ async function checkWithoutLocks(browser, url) {
   }
 }
 
+// Another script of the site fills the storage: the page lets none of its
+// kept games go for it, and says once that the game played no longer fits.
+async function checkStorageFilledByOthers(browser, url) {
+  const context = await browser.newContext();
+  try {
+    const { page, errors } = await open(context, url);
+    await typeLines(page, ['1', '2']);
+    await page.reload();
+    await keptGames(page);
+    await page.click('#anew-button');
+    await typeLines(page, ['1', '3']);
+    await page.reload();
+    assert.strictEqual((await keptGames(page)).length, 2);
+    await page.click('#anew-button');
+    await settled(page);
+    await page.evaluate(() => {
+      // As much as the storage takes, in pieces that halve until none fits.
+      for (let size = 1 << 22, n = 0; size >= 16; size >>= 1) {
+        try {
+          for (;;) localStorage.setItem(`another-script-${n++}`, 'x'.repeat(size));
+        } catch {
+          // Full at this size: smaller pieces may still fit.
+        }
+      }
+    });
+    await typeLines(page, ['1', '2', '1', ...Array(40).fill('4')]);
+    const notices = await page.$$eval('#notice p', (lines) => lines.map((line) => line.textContent));
+    assert.deepStrictEqual(notices.filter((text) => /storage is full/.test(text)).length, 1, notices.join('\n'));
+    assert.ok(!notices.some((text) => /To make room/.test(text)), notices.join('\n'));
+    await page.evaluate(() => Object.keys(localStorage).filter((key) => key.startsWith('another-script-'))
+      .forEach((key) => localStorage.removeItem(key)));
+    await page.reload();
+    assert.strictEqual((await keptGames(page)).length, 2, 'both kept games are still there');
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
 withSiteInBrowser(site, async (browser, url) => {
   await checkNewBuildMidGame(browser);
   console.log('a new build published mid-game: the game ended on its own build');
@@ -229,4 +268,6 @@ withSiteInBrowser(site, async (browser, url) => {
   console.log('a program that cannot be loaded: reported');
   await checkWithoutLocks(browser, url);
   console.log('without Web Locks: said so, and later notices stand beside it');
+  await checkStorageFilledByOthers(browser, url);
+  console.log('a storage filled by another script: no kept game let go, said once');
 });
