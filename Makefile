@@ -277,10 +277,12 @@ test-web: web
 mutation-web: web/node_modules
 	cd web && node_modules/.bin/stryker run
 
-# The page's size and the time to its first prompt.
+# The page's size and speed, its server under floods, and every transcript
+# played apart by link.
 bench-web: web
 	node web/tools/bench.js $(WEB_DIR)
 	node web/tools/bench-serve.js $(WEB_DIR)
+	node web/tools/bench-links.js $(WEB_DIR) tests/transcripts
 
 # The Debian package, laid out and hardened as Debian wants a game, into
 # $(BUILD_DIR)/ (needs dpkg-dev for the dependencies; lintian checks it).
