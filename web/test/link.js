@@ -405,7 +405,8 @@ async function checkReplayInterrupted(browser, url) {
   await page.click('#resume-button');
   await openHere(page, link);
   await checkOpenedAt(page, 2);
-  await page.waitForTimeout(500);
+  // Time for any output of the replay left to reach the terminal.
+  await new Promise((resolve) => setTimeout(resolve, 500));
   const screen = await terminalText(page);
   assert.ok(!screen.includes('of 999'), 'nothing of the replayed game on the terminal');
   assert.strictEqual(screen.split('Welcome!').length, 2, 'one game on the terminal');
