@@ -27,7 +27,8 @@ const LINK_PATIENCE_MS = 60000;
 //   refused   a link could not be opened: the kept games are offered next;
 //   arrived   the link's game waits at its player's turn, nothing to send;
 //   playing   the game is played here;
-//   sent      the game's link was made for the player whose turn it is;
+//   sent      the game's link was made for the player whose turn it is,
+//             and the game waits for them (also after a reload);
 //   ended     the program has ended, and Enter starts a new game;
 //   elsewhere a link took the game further in another tab, which holds it
 //             now: the kept games are offered next;
@@ -90,7 +91,8 @@ const JOURNAL_EVENTS = {
  * @property {{ show(player: number | null, cities: any): void,
  *   showFinal(finals: { player: number, report: any }[]): void }} board
  * @property {{ show(entries: any[]): void, hide(): void }} list the kept games
- * @property {{ offer(player: number | 'all' | null, mode?: import('./sendGame.mjs').SendMode): void }} sender
+ * @property {{ offer(player: number | 'all' | null, mode?: import('./sendGame.mjs').SendMode): void,
+ *   waitFor(player: number): void }} sender
  *   the offer to send the game on
  * @property {() => void} latest shows what came since the last answer
  */
@@ -134,6 +136,9 @@ export class GameLife {
     // apart by link (false), or have not said (null).
     /** @type {boolean | null} */
     this.together = null;
+    // Whether the kept game being resumed waits for the player it was sent
+    // to, as it did when it was kept.
+    this.resumedSent = false;
     // The link being opened, while `opening`.
     /** @type {{ link: any, lines: string[], id: string, timer: any } | null} */
     this.opening = null;
@@ -247,7 +252,9 @@ export class GameLife {
     this.latestFrom = 0;
     this.journal = this.newJournal(game, id);
     this.played = (game?.lines ?? []).filter((/** @type {string | null} */ line) => line !== null);
-    this.together = game?.link ? false : null;
+    // A kept game whose link was sent as it stands waits for its player.
+    this.resumedSent = !game?.link && game?.sent !== undefined && game.sent === game.answers;
+    this.together = game?.link || this.resumedSent ? false : null;
     this.views.sender.offer(null);
     this.views.status.tell([]);
     if (game?.id === 'legacy') this.store.remove('legacy');
@@ -330,6 +337,7 @@ export class GameLife {
       this.moveTo('playing');
     }
     this.show(changed);
+    if (this.resumedSent && this.state === 'playing') this.waitAgain();
     // A run that has ended leaves nothing to resume.
     if (changed.state === 'ended' && this.state !== 'ended') this.endGame();
     this.reported();
@@ -490,13 +498,30 @@ export class GameLife {
   // and this copy waits for the game to come back.
   sent() {
     this.together = false;
-    if (this.state !== 'playing' || this.sendTo() === 'all') return;
+    const player = this.sendTo();
+    if (this.state !== 'playing' || typeof player !== 'number') return;
+    this.journal?.markSent();
+    this.waitForPlayer(player);
+    this.views.sender.offer(player, this.sendMode());
+  }
+
+  // A kept game resumed as it stood when its link was sent waits again for
+  // the player it went to.
+  waitAgain() {
+    this.resumedSent = false;
+    const player = this.sendTo();
+    if (typeof player !== 'number') return;
+    this.waitForPlayer(player);
+    this.views.sender.waitFor(player);
+  }
+
+  // The game waits for `player`, to whom it was sent.
+  /** @param {number} player */
+  waitForPlayer(player) {
     this.moveTo('sent');
     this.views.status.tell([]);
-    const player = this.sendTo();
     this.views.status.set(`Sent to Player ${player}: waiting for their turn. To play it on this ` +
                           'device instead, choose Play it here anyway.', 'sent');
-    this.views.sender.offer(player, this.sendMode());
   }
 
   // The players pass this device around: no more links are offered.

@@ -6,11 +6,11 @@
 //
 // Each run has a game id of its own, so that two tabs never write into one
 // journal. In the storage, PREFIX + id holds the game's index { build,
-// chunks, started, updated, answers, heading } and PREFIX + id + "-0", "-1",
-// ... hold its lines, a few thousand characters each, so that keeping a line
-// rewrites only the last chunk, however long the run. The one journal of
-// earlier versions of the page (LEGACY, with its chunks) is read as the game
-// "legacy".
+// chunks, started, updated, heading, and once its link is sent, sent } and
+// PREFIX + id + "-0", "-1", ... hold its lines, a few thousand characters
+// each, so that keeping a line rewrites only the last chunk, however long
+// the run. The one journal of earlier versions of the page (LEGACY, with its
+// chunks) is read as the game "legacy".
 //
 // Nothing read from the storage is trusted: every read is bounded and
 // checked, and a game that fails the checks is reported as damaged, never
@@ -127,6 +127,7 @@ function parseFirstFormat(text) {
  * @property {number} [updated]
  * @property {number} [answers]
  * @property {string} [heading]
+ * @property {number} [sent] the answers it held when its link was last sent
  * @property {(string | null)[]} lines
  * @property {(string | null)[][]} [chunks]
  * @property {string} [damaged]
@@ -182,6 +183,7 @@ export class GameStore {
       lines: [],
       chunks: [],
     };
+    if (Number.isInteger(index.sent)) game.sent = index.sent;
     for (let n = 0; n < index.chunks; n++) {
       let chunk;
       try {
@@ -324,6 +326,9 @@ export class Journal {
     this.saving = false;
     this.started = Date.now();
     this.heading = '';
+    // The answers the game held when its link was last sent, or null.
+    /** @type {number | null} */
+    this.sentAt = null;
     /** @type {(string | null)[][]} */
     this.chunks = [[]];
     this.chunkCharacters = 0;
@@ -339,6 +344,7 @@ export class Journal {
     if (game === null) return;
     this.started = game.started || this.started;
     if (game.id === this.id) {
+      this.sentAt = game.sent ?? null;
       const chunks = game.chunks ?? [];
       this.chunks = chunks.length > 0 ? chunks.map((chunk) => [...chunk]) : [[]];
       this.unsaved = this.chunks.length - 1;
@@ -375,6 +381,13 @@ export class Journal {
         this.save();
       });
     }
+  }
+
+  // The game's link has been sent as it stands: a reload finds it waiting
+  // for the player it went to, until it goes on.
+  markSent() {
+    this.sentAt = this.chunks.reduce((sum, chunk) => sum + chunk.filter((line) => line !== null).length, 0);
+    this.save();
   }
 
   // What the list of kept games says of it: the last turn heading.
@@ -464,6 +477,7 @@ export class Journal {
       started: this.started,
       updated: Date.now(),
       heading: this.heading,
+      ...(this.sentAt === null ? {} : { sent: this.sentAt }),
     }));
     this.unsaved = this.chunks.length - 1;
   }

@@ -148,6 +148,25 @@ export class GameSender {
     close.hidden = mode !== 'apart';
   }
 
+  // Shows that the game waits for `player`, to whom it was sent; as a
+  // reload finds it, without the link, which an earlier page made.
+  /** @param {number} player */
+  waitFor(player) {
+    const { container, ask, pass, choices, details } = this.elements;
+    this.offers++;
+    this.player = player;
+    this.mode = 'apart';
+    container.hidden = false;
+    for (const part of [ask, pass, choices, details]) part.hidden = true;
+    this.showWaiting(player);
+  }
+
+  /** @param {number} player */
+  showWaiting(player) {
+    this.elements.waiting.hidden = false;
+    this.elements.waitingText.textContent = `Sent to Player ${player}: waiting for their turn.`;
+  }
+
   async send() {
     const { player, offers } = this;
     const { details, status, field, code, caption } = this.elements;
@@ -167,8 +186,7 @@ export class GameSender {
     // Sent, the offer is made: the link stays to copy again. A game sent on
     // waits for its player; its end waits for nobody.
     this.elements.choices.hidden = true;
-    this.elements.waiting.hidden = player === 'all';
-    this.elements.waitingText.textContent = `Sent to Player ${player}: waiting for their turn.`;
+    if (player !== 'all') this.showWaiting(player);
     // The link of a page opened from a file leads to that file, which no
     // other device has: it is neither drawn for another to scan nor shared.
     const svg = this.local ? null : qrCode(link);

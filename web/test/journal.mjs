@@ -259,6 +259,22 @@ for (const full of FULL_ERRORS) test(`A full storage (${JSON.stringify(full)}) f
   assert.ok(store.read(other.id) !== null);
 });
 
+// A game whose link was sent keeps how far it went, through a resume, so
+// that a reload finds it waiting; answers after it show that it went on.
+test('A sent game keeps how far it went when sent', async () => {
+  const store = new GameStore(fakeStorage());
+  const journal = await keptGame(store, ['1\n', '2\n', '1\n']);
+  assert.strictEqual(store.read(journal.id).sent, undefined);
+  journal.markSent();
+  const sent = store.read(journal.id);
+  assert.deepStrictEqual([sent.sent, sent.answers], [3, 3]);
+  const resumed = new Journal(store, 'build A', journal.id);
+  resumed.begin(sent);
+  resumed.add('4\n');
+  await tick();
+  assert.deepStrictEqual([store.read(journal.id).sent, store.read(journal.id).answers], [3, 4]);
+});
+
 // Another script of the site that fills the storage is not made room for:
 // no kept game goes, and the run that no longer fits says so once.
 test('A storage full of what others keep lets no kept game go', async () => {

@@ -448,6 +448,17 @@ async function checkCopies(browser, url) {
   await typeLines(first.page, [...SET_UP, ...PLAYER_1]);
   const toSecond = await sendLink(first.page, 2);
   const [game] = await keptIds(first.page);
+  // A reload finds the game as it was sent: waiting for Player 2.
+  await first.page.reload();
+  await first.page.waitForSelector('#resume-button');
+  await first.page.click('#resume-button');
+  await first.page.waitForSelector('#send-waiting:not([hidden])');
+  assert.strictEqual(await first.page.textContent('#send-waiting-text'),
+                     'Sent to Player 2: waiting for their turn.');
+  const before = await outputText(first.page);
+  await first.page.keyboard.type('2');
+  await first.page.keyboard.press('Enter');
+  assert.strictEqual(await outputText(first.page), before, 'no answer taken while sent');
 
   const second = await open(context, url);
   await second.page.goto(recorded(url, toSecond));
