@@ -115,7 +115,8 @@ async function checkDamagedAndForeign(browser, url) {
     assert.strictEqual((await keptGames(page)).length, 2);
     await page.click('text=Delete >> nth=0');
     await page.click('text=Delete for good');
-    assert.strictEqual((await keptGames(page)).length, 1);
+    // The list is shown anew once the storage has been read again.
+    await page.waitForFunction(() => document.querySelectorAll('#kept-games li').length === 1);
     await page.click('text=Delete');
     await page.click('text=Delete for good');
     assert.strictEqual(await settled(page), 'waiting');
