@@ -95,6 +95,17 @@ const storyTold = (page) => page.evaluate(() => [...document.querySelectorAll('#
 // The text that the page marks as new since the last answer, as spoken.
 const latestText = (page) => page.evaluate(() => document.getElementById('spoken')?.textContent);
 
+// The page waits for `player`, to whom the game was sent: it says so, and
+// an answer typed changes nothing.
+async function checkWaitsFor(page, player) {
+  assert.strictEqual(await page.textContent('#send-waiting-text'),
+                     `Sent to Player ${player}: waiting for their turn.`);
+  const before = await outputText(page);
+  await page.keyboard.type('2');
+  await page.keyboard.press('Enter');
+  assert.strictEqual(await outputText(page), before, 'no answer taken while sent');
+}
+
 async function checkPassedOn(browser, url) {
   const everyAnswer = [...SET_UP, ...PLAYER_1, ...PLAYER_2, ...PLAYER_3, ...END];
   const first = await open(await browser.newContext(), url);
@@ -109,12 +120,7 @@ async function checkPassedOn(browser, url) {
   // The sender's copy waits for Player 2, taking no answer, until its
   // player chooses to play it here anyway.
   assert.match(await first.page.textContent('#status'), /^Sent to Player 2: waiting for their turn\./);
-  assert.strictEqual(await first.page.textContent('#send-waiting-text'),
-                     'Sent to Player 2: waiting for their turn.');
-  const before = await outputText(first.page);
-  await first.page.keyboard.type('2');
-  await first.page.keyboard.press('Enter');
-  assert.strictEqual(await outputText(first.page), before, 'no answer taken while sent');
+  await checkWaitsFor(first.page, 2);
   await first.page.click('#play-anyway');
   // The first page plays the whole game, answer after answer.
   await typeLines(first.page, everyAnswer.slice(SET_UP.length + PLAYER_1.length));
@@ -453,12 +459,7 @@ async function checkCopies(browser, url) {
   await first.page.waitForSelector('#resume-button');
   await first.page.click('#resume-button');
   await first.page.waitForSelector('#send-waiting:not([hidden])');
-  assert.strictEqual(await first.page.textContent('#send-waiting-text'),
-                     'Sent to Player 2: waiting for their turn.');
-  const before = await outputText(first.page);
-  await first.page.keyboard.type('2');
-  await first.page.keyboard.press('Enter');
-  assert.strictEqual(await outputText(first.page), before, 'no answer taken while sent');
+  await checkWaitsFor(first.page, 2);
 
   const second = await open(context, url);
   await second.page.goto(recorded(url, toSecond));

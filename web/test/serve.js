@@ -73,14 +73,17 @@ async function checkSlowReaders(port, connections) {
 }
 
 // A client that sends part of its headers and stops is cut off when the
-// headers' time is up, not at some later check.
+// headers' time (a second here) is up, not at a check every 30 s: within a
+// generous 20 s.
 async function checkSlowHeaders(port) {
-  const started = Date.now();
   const socket = await unreadConnection(port, 'GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n');
   socket.resume();
-  await new Promise((resolve) => socket.once('close', resolve));
-  const seconds = (Date.now() - started) / 1000;
-  assert.ok(seconds < 20, `slow headers were cut off after ${seconds} s, not 1`);
+  const cut = await Promise.race([
+    new Promise((resolve) => socket.once('close', () => resolve(true))),
+    new Promise((resolve) => setTimeout(() => resolve(false), 20000)),
+  ]);
+  socket.destroy();
+  assert.ok(cut, 'half-sent headers were not cut off within 20 s of their time-out of 1 s');
 }
 
 function get(port, requestPath) {
