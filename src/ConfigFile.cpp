@@ -6,25 +6,32 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platformArena.h"
+#include "storedKey.h"
 
 namespace {
 
 using three_cities::platform::Arena;
 
-// The entries by key. std::less<> lets a lookup compare the stored keys with
-// the section and entry names directly, without building the key text.
-using Entries =
-    std::map<three_cities::platform::ArenaText, Chameleon, std::less<>,
-             three_cities::platform::ArenaAllocator<std::pair<
-                 const three_cities::platform::ArenaText, Chameleon>>>;
+using three_cities::config::KeyOrder;
+using three_cities::config::KeyParts;
+using three_cities::config::SectionNames;
+using three_cities::config::StoredKey;
+
+// The entries by key. The order is transparent, so that a lookup compares the
+// stored keys with the section and entry names directly.
+using Entries = std::map<StoredKey, Chameleon, KeyOrder,
+                         three_cities::platform::ArenaAllocator<
+                             std::pair<const StoredKey, Chameleon>>>;
 
 std::string_view trimmed(std::string_view text, std::string_view delims) {
   const std::size_t first = text.find_first_not_of(delims);
@@ -52,41 +59,13 @@ struct CloseFile {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The key section + "/" + entry, seen in its pieces so that a lookup can
-// compare it with the stored keys without building it.
-struct KeyParts {
-  std::string_view section;
-  std::string_view entry;
-};
-
-// Compares `key` with the pieces laid end to end, byte by byte like
-// std::string; negative, zero or positive like memcmp.
-int compareKey(std::string_view key, const KeyParts& parts) {
-  const std::string_view pieces[] = {parts.section, "/", parts.entry};
-  for (std::string_view piece : pieces) {
-    const std::string_view head = key.substr(0, piece.size());
-    const int order = head.compare(piece.substr(0, head.size()));
-    if (order != 0) return order;
-    if (head.size() < piece.size()) return -1;
-    key.remove_prefix(head.size());
-  }
-  return key.empty() ? 0 : 1;
-}
-
-bool operator<(std::string_view key, const KeyParts& parts) {
-  return compareKey(key, parts) < 0;
-}
-
-bool operator<(const KeyParts& parts, std::string_view key) {
-  return compareKey(key, parts) > 0;
-}
-
 // Turns the lines of a file into entries of the map. line() holds every rule
 // of the format; the rest of the class only reads the file and stores the
 // entries fast, and says what each of its tricks must keep.
 class Reader {
  public:
-  Reader(Entries& content, Arena& arena) : content_(content), arena_(arena) {}
+  Reader(Entries& content, SectionNames& sections, Arena& arena)
+      : content_(content), sections_(sections), arena_(arena) {}
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
 
@@ -135,26 +114,36 @@ class Reader {
     store(trimmedLineSpace(name), trimmedLineSpace(value));
   }
 
+  // A section's name is numbered when its first new key is stored, so a
+  // file that repeats sections numbers only those that bring new keys, and
+  // a header that repeats the section before it keeps its number.
   void changeSection(std::string_view name) {
     flush();
-    section_.assign(name);
+    if (name == section_.name) return;
+    storedSection_.assign(name);
+    section_ = KeyParts{storedSection_, {}, KeyParts::kNoSection};
+  }
+
+  std::size_t sectionNumber() {
+    if (section_.section == KeyParts::kNoSection) {
+      section_.section = sections_.add(section_.name);
+    }
+    return section_.section;
   }
 
   // The entries of a section are held back and stored sorted by name, each
   // next to the one before: in a large map that turns most insertions from a
-  // search of the whole map into a check of two neighbours. The names wait in
-  // one buffer that is reused, and a key's text goes into the arena only when
-  // the key is new, so a file that repeats a key holds it once.
+  // search of the whole map into a check of two neighbours. They wait as
+  // views of the text read, which is why every block of the file and every
+  // line that runs across blocks is flushed before its memory is reused. A
+  // key goes into the arena only when it is new, so a file that repeats a
+  // key holds it once.
   void store(std::string_view name, std::string_view value) {
-    pending_.push_back(Entry{names_.size(), name.size(), std::string(value)});
-    names_.append(name);
+    pending_.push_back(Entry{name, value});
     if (pending_.size() == kMaxPending) flush();
   }
 
-  std::string_view nameOf(std::size_t i) const {
-    return std::string_view(names_).substr(pending_[i].nameStart,
-                                           pending_[i].nameSize);
-  }
+  std::string_view nameOf(std::size_t i) const { return pending_[i].name; }
 
   // The first eight bytes of `name` as a number that orders like the bytes
   // themselves, zeros standing in for bytes past its end.
@@ -183,51 +172,64 @@ class Reader {
                 return byName < 0 || (byName == 0 && a.index < b.index);
               });
     // The map's first key after the one stored last; the next name, being
-    // greater, belongs there unless that key is smaller still.
+    // greater, belongs there unless that key is smaller still. Once that key
+    // lies past the section, every name left belongs there.
+    const KeyOrder order = content_.key_comp();
     auto next = content_.end();
     bool placed = false;
+    bool pastSection = false;
+    auto isPastSection = [&] {
+      return next == content_.end() || !order.inSection(next->first, section_);
+    };
     for (std::size_t k = 0; k < order_.size(); ++k) {
       const std::size_t i = order_[k].index;
       if (k + 1 < order_.size() && nameOf(order_[k + 1].index) == nameOf(i)) {
         continue;
       }
-      const KeyParts key{section_, nameOf(i)};
+      KeyParts key = section_;
+      key.entry = nameOf(i);
       // The order of the map's key at `next` and this one: a key that is
       // smaller still sends the search through the map.
-      int order = next == content_.end() ? 1 : compareKey(next->first, key);
-      if (!placed || order < 0) {
+      auto orderAtNext = [&] {
+        return pastSection ? 1 : order.compare(next->first, key);
+      };
+      int atNext = placed ? orderAtNext() : -1;
+      if (atNext < 0) {
         next = content_.lower_bound(key);
         placed = true;
-        order = next == content_.end() ? 1 : compareKey(next->first, key);
+        pastSection = isPastSection();
+        atNext = orderAtNext();
       }
-      Chameleon value(std::move(pending_[i].value));
-      if (order == 0) {
+      Chameleon value(std::string(pending_[i].value));
+      if (atNext == 0) {
         next->second = std::move(value);
+        ++next;
+        pastSection = isPastSection();
       } else {
-        next = content_.emplace_hint(
-            next, three_cities::platform::keepKey(arena_, section_, key.entry),
-            std::move(value));
+        next = std::next(content_.emplace_hint(
+            next, std::piecewise_construct,
+            std::forward_as_tuple(arena_, sectionNumber(), key.entry),
+            std::forward_as_tuple(std::move(value))));
       }
-      ++next;
     }
     pending_.clear();
-    names_.clear();
   }
 
   struct Entry {
-    std::size_t nameStart;
-    std::size_t nameSize;
-    std::string value;
+    std::string_view name;
+    std::string_view value;
   };
 
   // Bounds the memory held back for a very long section.
   static constexpr std::size_t kMaxPending = 512;
 
   Entries& content_;
+  SectionNames& sections_;
   Arena& arena_;
-  std::string section_;
+  // The current section: its name, and its number once it has one.
+  std::string storedSection_;
+  KeyParts section_;
   std::vector<Entry> pending_;
-  std::string names_;
   struct Order {
     std::uint64_t prefix;
     std::size_t index;
@@ -237,19 +239,23 @@ class Reader {
 
 // Hands the reader each line that ends in `block`; `pending` holds the start
 // of a line that began in an earlier block, and keeps what is left of this
-// one when it returns.
+// one when it returns. The entries waiting to be stored are views of `block`
+// and `pending`, so they are stored before either changes.
 void Reader::lines(std::string_view block, std::string& pending) {
   for (std::size_t end = block.find('\n'); end != std::string_view::npos;
        end = block.find('\n')) {
-    std::string_view text = block.substr(0, end);
-    if (!pending.empty()) {
+    const std::string_view text = block.substr(0, end);
+    if (pending.empty()) {
+      line(text, true);
+    } else {
       pending.append(text);
-      text = pending;
+      line(pending, true);
+      flush();
+      pending.clear();
     }
-    line(text, true);
-    pending.clear();
     block.remove_prefix(end + 1);
   }
+  flush();
   pending.append(block);
 }
 
@@ -305,12 +311,17 @@ bool Reader::readFile(std::FILE* file, const std::string& path) {
 
 }  // namespace
 
-// The arena comes first, so that the map, which takes its nodes and key texts
-// from it, is destroyed before it.
+// The arena comes first, so that the section names and the map, which take
+// their memory from it, are destroyed before it; the map's keys refer to the
+// section names, which come before it for the same reason.
 struct ConfigFile::Content {
-  Content() : entries(three_cities::platform::allocatorOf(arena)) {}
+  Content()
+      : sections(arena),
+        entries(KeyOrder(sections),
+                three_cities::platform::allocatorOf(arena)) {}
 
   Arena arena;
+  SectionNames sections;
   Entries entries;
   bool loaded = false;
 };
@@ -322,8 +333,9 @@ ConfigFile::ConfigFile(const std::string& configFile)
   const std::unique_ptr<std::FILE, CloseFile> file(
       std::fopen(configFile.c_str(), "rb"));
   if (!file) return;
-  content_->loaded = Reader(content_->entries, content_->arena)
-                         .readFile(file.get(), configFile);
+  content_->loaded =
+      Reader(content_->entries, content_->sections, content_->arena)
+          .readFile(file.get(), configFile);
 }
 
 ConfigFile::ConfigFile(ConfigFile&& other) noexcept = default;
@@ -362,13 +374,16 @@ const Chameleon& ConfigFile::valueOrInsert(const std::string& section,
   Entries& entries = content_->entries;
   const KeyParts parts{section, entry};
   const auto it = entries.lower_bound(parts);
-  if (it != entries.end() && compareKey(it->first, parts) == 0) {
+  if (it != entries.end() &&
+      entries.key_comp().compare(it->first, parts) == 0) {
     return it->second;
   }
   return entries
       .emplace_hint(
-          it, three_cities::platform::keepKey(content_->arena, section, entry),
-          std::move(fallback))
+          it, std::piecewise_construct,
+          std::forward_as_tuple(content_->arena,
+                                content_->sections.add(section), entry),
+          std::forward_as_tuple(std::move(fallback)))
       ->second;
 }
 

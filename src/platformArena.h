@@ -12,7 +12,7 @@
 // choice. Where the library has <memory_resource>, the map's nodes and the text
 // of its keys come from an arena and are all freed together; where it has none,
 // or when the build forces the replacement, nodes come from the heap one by one
-// and each key owns its text.
+// and each key owns its bytes.
 #if __has_include(<version>)
 #include <version>
 #endif
@@ -32,28 +32,46 @@ namespace three_cities::platform {
 // so that a large file's entries take a page fault per 2 MiB, not per 4 KiB.
 std::pmr::memory_resource* arenaBlocks();
 
-// The arena's first block lies inside the arena: room for the entries of a
+// The arena's first blocks lie inside the arena: room for the entries of a
 // typical settings file, so that reading one allocates nothing more.
-struct ArenaFirstBlock {
-  alignas(std::max_align_t) std::byte bytes[std::size_t{1} << 14];
+struct ArenaFirstBlocks {
+  alignas(std::max_align_t) std::byte objects[std::size_t{3} << 12];
+  std::byte bytes[std::size_t{1} << 12];
 };
 
-class Arena : private ArenaFirstBlock,
+// Objects (the map's nodes) come from the arena itself, and text, which needs
+// no alignment, from a stream of its own beside it: text of odd lengths
+// between the nodes would leave a few bytes of padding before each node.
+class Arena : private ArenaFirstBlocks,
               public std::pmr::monotonic_buffer_resource {
  public:
-  Arena() : monotonic_buffer_resource(bytes, sizeof bytes, arenaBlocks()) {}
+  Arena()
+      : monotonic_buffer_resource(objects, sizeof objects, arenaBlocks()),
+        text_(bytes, sizeof bytes, arenaBlocks()) {}
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
+
+  // `size` bytes with no alignment.
+  char* allocateText(std::size_t size) {
+    return static_cast<char*>(text_.allocate(size, 1));
+  }
+
+ private:
+  std::pmr::monotonic_buffer_resource text_;
 };
 template <typename T>
 using ArenaAllocator = std::pmr::polymorphic_allocator<T>;
-// The text section + "/" + entry, kept in the arena at its exact length.
+// Bytes kept in the arena, at their exact length: found by their first byte,
+// so their length is theirs to say.
+using ArenaBytes = const char*;
+// Text kept in the arena.
 using ArenaText = std::string_view;
 #else
 // Nothing to hold: each node and key is its own allocation.
 struct Arena {};
 template <typename T>
 using ArenaAllocator = std::allocator<T>;
+using ArenaBytes = std::string;
 using ArenaText = std::string;
 #endif
 
@@ -67,23 +85,40 @@ inline ArenaAllocator<char> allocatorOf([[maybe_unused]] Arena& arena) {
 #endif
 }
 
-// The key text section + "/" + entry; where there is an arena, the text
-// lives in it and stays valid as long as the arena.
-inline ArenaText keepKey([[maybe_unused]] Arena& arena,
-                         std::string_view section, std::string_view entry) {
-  const std::size_t size = section.size() + 1 + entry.size();
+// The first of the kept bytes.
+inline const char* bytesOf(const ArenaBytes& bytes) {
 #if THREE_CITIES_ARENA
-  auto* key = static_cast<char*>(arena.allocate(size, 1));
+  return bytes;
 #else
-  ArenaText text(size, '\0');
-  char* key = text.data();
+  return bytes.data();
 #endif
-  key[section.copy(key, section.size())] = '/';
-  entry.copy(key + section.size() + 1, entry.size());
+}
+
+// `size` bytes, written by `fill(char* bytes)`, kept as long as the arena
+// where there is one.
+template <typename Fill>
+ArenaBytes keepBytes([[maybe_unused]] Arena& arena, std::size_t size,
+                     Fill fill) {
 #if THREE_CITIES_ARENA
-  return {key, size};
+  char* bytes = arena.allocateText(size);
+  fill(bytes);
+  return bytes;
 #else
-  return text;
+  ArenaBytes kept(size, '\0');
+  fill(kept.data());
+  return kept;
+#endif
+}
+
+// A copy of `text`, kept as long as the arena where there is one.
+inline ArenaText keepText([[maybe_unused]] Arena& arena,
+                          std::string_view text) {
+#if THREE_CITIES_ARENA
+  if (text.empty()) return {};
+  char* bytes = arena.allocateText(text.size());
+  return {bytes, text.copy(bytes, text.size())};
+#else
+  return ArenaText(text);
 #endif
 }
 

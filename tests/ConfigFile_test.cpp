@@ -90,6 +90,14 @@ INSTANTIATE_TEST_SUITE_P(
         Lookup{"keys.ini", "x/y", "z", "from section x"},
         Lookup{"keys.ini", "x", "y/z", "from section x"},
         Lookup{"keys.ini", "a much longer section name", "k", "v"},
+        // Sections that come back: their keys are one, whichever header
+        // brought them, and the last line wins.
+        Lookup{"sections.ini", "a", "k", "5"},
+        Lookup{"sections.ini", "a", "m", "4"},
+        Lookup{"sections.ini", "b", "k", "2"},
+        Lookup{"sections.ini", "a/b", "c", "7"},
+        Lookup{"sections.ini", "a", "b/c", "7"},
+        Lookup{"sections.ini", "", "a/b/c", nullptr},
         // Line ends: CRLF reads like LF; a last line without line feed.
         Lookup{"crlf.ini", "s", "key", "value"},
         Lookup{"crlf.ini", "t", "other", "two words"},
