@@ -4,17 +4,20 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string_view>
 #include <system_error>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "platform.h"
 #include "platformArena.h"
 #include "storedKey.h"
 
@@ -54,11 +57,6 @@ std::string_view trimmedLineSpace(std::string_view text) {
   return text.substr(first, last - first);
 }
 
-// Closes the file when the reading is done, however it ends.
-struct CloseFile {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // Turns the lines of a file into entries of the map. line() holds every rule
 // of the format; the rest of the class only reads the file and stores the
 // entries fast, and says what each of its tricks must keep.
@@ -72,7 +70,8 @@ class Reader {
   // Reads `file`, opened from `path`, to its end, or to its first read
   // error, or past kMostFromOtherFiles bytes when it is no regular file;
   // what was read before stays. Returns whether the end was reached.
-  bool readFile(std::FILE* file, const std::string& path);
+  bool readFile(three_cities::platform::InputFile& file,
+                const std::string& path);
 
   // The most that is read from a pipe, a device or any other file that is
   // not a regular file, since such a file may never end.
@@ -146,15 +145,20 @@ class Reader {
   std::string_view nameOf(std::size_t i) const { return pending_[i].name; }
 
   // The first eight bytes of `name` as a number that orders like the bytes
-  // themselves, zeros standing in for bytes past its end.
+  // themselves, zeros standing in for bytes past its end. The bytes are
+  // copied out first, so that the number is put together from eight fixed
+  // places, which compilers turn into one load.
   static std::uint64_t prefixOf(std::string_view name) {
-    std::uint64_t prefix = 0;
-    for (std::size_t b = 0; b < 8; ++b) {
-      const unsigned char byte =
-          b < name.size() ? static_cast<unsigned char>(name[b]) : 0;
-      prefix = (prefix << 8) | byte;
+    unsigned char bytes[8] = {};
+    if (name.size() >= 8) {
+      std::memcpy(bytes, name.data(), 8);
+    } else {
+      std::memcpy(bytes, name.data(), name.size());
     }
-    return prefix;
+    return std::accumulate(std::begin(bytes), std::end(bytes), std::uint64_t{0},
+                           [](std::uint64_t prefix, unsigned char byte) {
+                             return (prefix << 8) | byte;
+                           });
   }
 
   void flush() {
@@ -263,16 +267,17 @@ void Reader::lines(std::string_view block, std::string& pending) {
 // first one small and on the stack, so that a small file costs no more than
 // it holds; then, for a file that proves larger, blocks on the heap, large
 // enough that reading costs little and small enough that the file never sits
-// in memory whole. Each block is one large read on every C library, since the
-// file has no buffer of its own. Lines are cut out of the blocks as views;
-// only a line that runs on into the next block is copied.
+// in memory whole. Each read goes straight into a block, since the file has
+// no buffer of its own, and a file that fills the first block gets the larger
+// ones. Lines are cut out of the blocks as views; only a line that runs on
+// into the next read is copied.
 //
 // A regular file ends; a pipe or a device may not (/dev/zero is one endless
 // line), so once more than kMostFromOtherFiles bytes have come, the reader
 // asks what `path` is and stops unless it is a regular file, dropping the
 // unfinished line. A small file is never asked about.
-bool Reader::readFile(std::FILE* file, const std::string& path) {
-  std::setvbuf(file, nullptr, _IONBF, 0);
+bool Reader::readFile(three_cities::platform::InputFile& file,
+                      const std::string& path) {
   constexpr std::size_t kFirstBlockSize = std::size_t{1} << 14;
   constexpr std::size_t kBlockSize = std::size_t{1} << 18;
   constexpr std::uintmax_t kUnbounded = UINTMAX_MAX;
@@ -285,10 +290,10 @@ bool Reader::readFile(std::FILE* file, const std::string& path) {
   for (;;) {
     const std::size_t want =
         left < blockSize ? static_cast<std::size_t>(left) : blockSize;
-    const std::size_t got = std::fread(block, 1, want, file);
+    const std::size_t got = file.read(block, want);
+    // Only the end of the file, or an error, gives nothing.
+    if (got == 0) break;
     lines(std::string_view(block, got), pending);
-    // A read stops short only at the end of the file or at an error.
-    if (got < want) break;
     if (left != kUnbounded) left -= got;
     if (left == 0) {
       std::error_code error;
@@ -298,7 +303,7 @@ bool Reader::readFile(std::FILE* file, const std::string& path) {
       }
       left = kUnbounded;
     }
-    if (later.empty()) {
+    if (got == blockSize && later.empty()) {
       later.resize(kBlockSize);
       block = later.data();
       blockSize = later.size();
@@ -306,7 +311,7 @@ bool Reader::readFile(std::FILE* file, const std::string& path) {
   }
   if (!pending.empty()) line(pending, false);
   flush();
-  return std::ferror(file) == 0;
+  return !file.failed();
 }
 
 }  // namespace
@@ -328,14 +333,13 @@ struct ConfigFile::Content {
 
 ConfigFile::ConfigFile(const std::string& configFile)
     : content_(std::make_unique<Content>()) {
-  // Binary mode, so that every platform sees the same bytes; the reader
-  // itself takes a carriage return before a line feed as part of the line end.
-  const std::unique_ptr<std::FILE, CloseFile> file(
-      std::fopen(configFile.c_str(), "rb"));
-  if (!file) return;
+  // Read as bytes on every platform; the reader itself takes a carriage
+  // return before a line feed as part of the line end.
+  three_cities::platform::InputFile file(configFile);
+  if (!file.isOpen()) return;
   content_->loaded =
       Reader(content_->entries, content_->sections, content_->arena)
-          .readFile(file.get(), configFile);
+          .readFile(file, configFile);
 }
 
 ConfigFile::ConfigFile(ConfigFile&& other) noexcept = default;

@@ -32,6 +32,15 @@
 #define THREE_CITIES_FROM_CHARS 0
 #endif
 
+// Whether files are read with the system's own calls: the build answers by
+// compiling them (THREE_CITIES_HAVE_POSIX_READ, 0 to force the C library);
+// without the build's answer, the C library reads.
+#if defined(THREE_CITIES_HAVE_POSIX_READ)
+#define THREE_CITIES_POSIX_READ THREE_CITIES_HAVE_POSIX_READ
+#else
+#define THREE_CITIES_POSIX_READ 0
+#endif
+
 #if THREE_CITIES_TO_CHARS || THREE_CITIES_FROM_CHARS
 #include <charconv>
 #include <system_error>
@@ -43,6 +52,11 @@
 
 #if defined(_O_BINARY)
 #include <io.h>
+#endif
+#if THREE_CITIES_POSIX_READ
+#include <unistd.h>
+
+#include <cerrno>
 #endif
 
 #include "platformArena.h"
@@ -246,6 +260,61 @@ std::pmr::memory_resource* arenaBlocks() {
   // Holds no state: one serves every arena.
   static ArenaBlocks blocks;
   return &blocks;
+}
+
+#endif
+
+#if THREE_CITIES_POSIX_READ
+
+// Binary mode where the system has another, so that every platform sees the
+// same bytes.
+#if defined(O_BINARY)
+constexpr int kReadFlags = O_RDONLY | O_BINARY;
+#else
+constexpr int kReadFlags = O_RDONLY;
+#endif
+
+InputFile::InputFile(const std::string& path)
+    : descriptor_(open(path.c_str(), kReadFlags)) {}
+
+InputFile::~InputFile() {
+  if (isOpen()) close(descriptor_);
+}
+
+bool InputFile::isOpen() const { return descriptor_ >= 0; }
+
+std::size_t InputFile::read(char* buffer, std::size_t size) {
+  for (;;) {
+    // The count's type differs between systems; a size of at most 1 MiB
+    // fits every one of them.
+    const auto got = ::read(descriptor_, buffer, static_cast<unsigned>(size));
+    if (got >= 0) return static_cast<std::size_t>(got);
+    // A signal that arrives during the read interrupts it, and nothing is
+    // lost by asking again.
+    if (errno != EINTR) {
+      failed_ = true;
+      return 0;
+    }
+  }
+}
+
+#else
+
+InputFile::InputFile(const std::string& path)
+    : stream_(std::fopen(path.c_str(), "rb")) {
+  if (stream_ != nullptr) std::setvbuf(stream_, nullptr, _IONBF, 0);
+}
+
+InputFile::~InputFile() {
+  if (isOpen()) std::fclose(stream_);
+}
+
+bool InputFile::isOpen() const { return stream_ != nullptr; }
+
+std::size_t InputFile::read(char* buffer, std::size_t size) {
+  const std::size_t got = std::fread(buffer, 1, size, stream_);
+  if (got == 0 && std::ferror(stream_) != 0) failed_ = true;
+  return got;
 }
 
 #endif

@@ -1,6 +1,8 @@
 #ifndef THREE_CITIES_SRC_PLATFORM_H_
 #define THREE_CITIES_SRC_PLATFORM_H_
 
+#include <cstddef>
+#include <cstdio>
 #include <string>
 
 // The one place where the targets differ. Each difference is decided here
@@ -20,6 +22,35 @@ std::string generalNotation(double d);
 // false, leaving `value` unspecified, when the number lies beyond the range
 // of a double (too large, or too small to be anything but zero).
 bool readDecimal(const char* first, const char* last, double& value);
+
+// A file opened to read its bytes as they are, closed when the object goes.
+// Where the system offers them, its own calls read straight into the
+// caller's buffer; elsewhere the C library does, unbuffered.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& path);
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+
+  // Whether the file could be opened.
+  bool isOpen() const;
+
+  // Reads at most `size` bytes into `buffer`, at most 1 MiB; returns how
+  // many it read, which may be fewer than there are (a pipe gives what it
+  // holds), and 0 only at the end of the file or at an error.
+  std::size_t read(char* buffer, std::size_t size);
+
+  // Whether a read failed.
+  bool failed() const { return failed_; }
+
+ private:
+  // One of the two is used, as platform.cpp decides; both are here so that
+  // the object is the same in every unit that includes this header.
+  [[maybe_unused]] int descriptor_ = -1;
+  [[maybe_unused]] std::FILE* stream_ = nullptr;
+  bool failed_ = false;
+};
 
 // Makes standard output write every "\n" as that one byte, on platforms whose
 // C runtime would otherwise write a carriage return before it. Must be
