@@ -53,9 +53,10 @@
 #if defined(_O_BINARY)
 #include <io.h>
 #endif
-#if THREE_CITIES_POSIX_READ
+#if __has_include(<unistd.h>)
 #include <unistd.h>
-
+#endif
+#if THREE_CITIES_POSIX_READ
 #include <cerrno>
 #endif
 
@@ -64,6 +65,12 @@
 #include <new>
 #if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
+#endif
+// Whether the arena maps its blocks from the system itself.
+#if defined(MAP_ANONYMOUS) && defined(_SC_PAGESIZE)
+#define THREE_CITIES_MAP_BLOCKS 1
+#else
+#define THREE_CITIES_MAP_BLOCKS 0
 #endif
 #endif
 
@@ -226,6 +233,52 @@ void adviseHugePages([[maybe_unused]] void* block,
 #endif
 }
 
+#if THREE_CITIES_MAP_BLOCKS
+
+std::size_t pageSize() {
+  static const auto size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  return size;
+}
+
+std::uintptr_t roundUp(std::uintptr_t value, std::size_t boundary) {
+  return (value + boundary - 1) / boundary * boundary;
+}
+
+// Blocks are mapped from the system, not taken from the C library's heap:
+// freeing a large block of that heap makes it first sort every small chunk
+// freed before it into its lists, and a large file's values, freed just
+// before the arena, are millions of them. Blocks of a huge page and more
+// start at a huge page, so that every huge page of them can be backed by one.
+class ArenaBlocks : public std::pmr::memory_resource {
+  void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+    const std::size_t boundary =
+        std::max({bytes >= kHugePage ? kHugePage : 0, alignment, pageSize()});
+    const std::size_t length = roundUp(bytes, pageSize());
+    // Mapped with room to move the block to its boundary; the room left
+    // over at either end is given back at once.
+    const std::size_t mapped = length + boundary - pageSize();
+    void* map = mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED) throw std::bad_alloc();
+    auto* const first = static_cast<char*>(map);
+    const auto address = reinterpret_cast<std::uintptr_t>(first);
+    char* const block = first + (roundUp(address, boundary) - address);
+    if (block != first) munmap(first, static_cast<std::size_t>(block - first));
+    const std::size_t after = mapped - static_cast<std::size_t>(block - first);
+    if (after > length) munmap(block + length, after - length);
+    // Only the huge pages that the arena fills: a huge page over the unused
+    // tail would take memory that nothing uses.
+    adviseHugePages(block, bytes / kHugePage * kHugePage);
+    return block;
+  }
+
+  void do_deallocate(void* block, std::size_t bytes,
+                     std::size_t /*alignment*/) override {
+    munmap(block, roundUp(bytes, pageSize()));
+  }
+
+#else
+
 // Blocks of a huge page and more are aligned to it, so that every huge page
 // of them can be backed by a huge page of memory.
 class ArenaBlocks : public std::pmr::memory_resource {
@@ -248,6 +301,8 @@ class ArenaBlocks : public std::pmr::memory_resource {
       ::operator delete (block, std::align_val_t{kHugePage});
     }
   }
+
+#endif
 
   bool do_is_equal(const memory_resource& other) const noexcept override {
     return this == &other;
