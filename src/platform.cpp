@@ -240,32 +240,28 @@ std::size_t pageSize() {
   return size;
 }
 
-std::uintptr_t roundUp(std::uintptr_t value, std::size_t boundary) {
+std::size_t roundUp(std::size_t value, std::size_t boundary) {
   return (value + boundary - 1) / boundary * boundary;
 }
 
 // Blocks are mapped from the system, not taken from the C library's heap:
 // freeing a large block of that heap makes it first sort every small chunk
 // freed before it into its lists, and a large file's values, freed just
-// before the arena, are millions of them. Blocks of a huge page and more
-// start at a huge page, so that every huge page of them can be backed by one.
+// before the arena, are millions of them. A block starts at a page, which is
+// all the alignment the arena asks for. A block of a huge page or more is
+// mapped in whole huge pages, which the system places at a huge page's
+// boundary where it can, so that each of them can be backed by one; the
+// mapped tail that the block does not use is never touched.
 class ArenaBlocks : public std::pmr::memory_resource {
+  static std::size_t mappedLength(std::size_t bytes) {
+    return roundUp(bytes, bytes >= kHugePage ? kHugePage : pageSize());
+  }
+
   void* do_allocate(std::size_t bytes, std::size_t alignment) override {
-    const std::size_t boundary =
-        std::max({bytes >= kHugePage ? kHugePage : 0, alignment, pageSize()});
-    const std::size_t length = roundUp(bytes, pageSize());
-    // Mapped with room to move the block to its boundary; the room left
-    // over at either end is given back at once.
-    const std::size_t mapped = length + boundary - pageSize();
-    void* map = mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (map == MAP_FAILED) throw std::bad_alloc();
-    auto* const first = static_cast<char*>(map);
-    const auto address = reinterpret_cast<std::uintptr_t>(first);
-    char* const block = first + (roundUp(address, boundary) - address);
-    if (block != first) munmap(first, static_cast<std::size_t>(block - first));
-    const std::size_t after = mapped - static_cast<std::size_t>(block - first);
-    if (after > length) munmap(block + length, after - length);
+    if (alignment > pageSize()) throw std::bad_alloc();
+    void* block = mmap(nullptr, mappedLength(bytes), PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) throw std::bad_alloc();
     // Only the huge pages that the arena fills: a huge page over the unused
     // tail would take memory that nothing uses.
     adviseHugePages(block, bytes / kHugePage * kHugePage);
@@ -274,7 +270,7 @@ class ArenaBlocks : public std::pmr::memory_resource {
 
   void do_deallocate(void* block, std::size_t bytes,
                      std::size_t /*alignment*/) override {
-    munmap(block, roundUp(bytes, pageSize()));
+    munmap(block, mappedLength(bytes));
   }
 
 #else
