@@ -254,7 +254,9 @@ export class GameLife {
     this.played = (game?.lines ?? []).filter((/** @type {string | null} */ line) => line !== null);
     // A kept game whose link was sent as it stands waits for its player.
     this.resumedSent = !game?.link && game?.sent !== undefined && game.sent === game.answers;
-    this.together = game?.link || this.resumedSent ? false : null;
+    // Players who said that they pass the device are not asked again; a
+    // game that came by link, or whose link was sent, is played apart.
+    this.together = game?.link || game?.sent !== undefined ? false : game?.together ?? null;
     this.views.sender.offer(null);
     this.views.status.tell([]);
     if (game?.id === 'legacy') this.store.remove('legacy');
@@ -527,6 +529,7 @@ export class GameLife {
   // The players pass this device around: no more links are offered.
   passTogether() {
     this.together = true;
+    this.journal?.markTogether();
     this.views.sender.offer(this.sendTo(), this.sendMode());
     this.focusAnswers();
   }

@@ -6,7 +6,8 @@
 //
 // Each run has a game id of its own, so that two tabs never write into one
 // journal. In the storage, PREFIX + id holds the game's index { build,
-// chunks, started, updated, heading, and once its link is sent, sent } and
+// chunks, started, updated, heading, once its link is sent, sent, and once
+// its players say they pass one device, together } and
 // PREFIX + id + "-0", "-1", ... hold its lines, a few thousand characters
 // each, so that keeping a line rewrites only the last chunk, however long
 // the run. The one journal of earlier versions of the page (LEGACY, with its
@@ -128,6 +129,7 @@ function parseFirstFormat(text) {
  * @property {number} [answers]
  * @property {string} [heading]
  * @property {number} [sent] the answers it held when its link was last sent
+ * @property {boolean} [together] whether its players pass one device around
  * @property {(string | null)[]} lines
  * @property {(string | null)[][]} [chunks]
  * @property {string} [damaged]
@@ -184,6 +186,7 @@ export class GameStore {
       chunks: [],
     };
     if (Number.isInteger(index.sent)) game.sent = index.sent;
+    if (typeof index.together === 'boolean') game.together = index.together;
     for (let n = 0; n < index.chunks; n++) {
       let chunk;
       try {
@@ -329,6 +332,9 @@ export class Journal {
     // The answers the game held when its link was last sent, or null.
     /** @type {number | null} */
     this.sentAt = null;
+    // Whether the players pass one device around, once they have said.
+    /** @type {boolean | null} */
+    this.together = null;
     /** @type {(string | null)[][]} */
     this.chunks = [[]];
     this.chunkCharacters = 0;
@@ -345,6 +351,7 @@ export class Journal {
     this.started = game.started || this.started;
     if (game.id === this.id) {
       this.sentAt = game.sent ?? null;
+      this.together = game.together ?? null;
       const chunks = game.chunks ?? [];
       this.chunks = chunks.length > 0 ? chunks.map((chunk) => [...chunk]) : [[]];
       this.unsaved = this.chunks.length - 1;
@@ -387,6 +394,13 @@ export class Journal {
   // for the player it went to, until it goes on.
   markSent() {
     this.sentAt = this.chunks.reduce((sum, chunk) => sum + chunk.filter((line) => line !== null).length, 0);
+    this.save();
+  }
+
+  // The players have said that they pass one device around: a reload does
+  // not ask them again.
+  markTogether() {
+    this.together = true;
     this.save();
   }
 
@@ -478,6 +492,7 @@ export class Journal {
       updated: Date.now(),
       heading: this.heading,
       ...(this.sentAt === null ? {} : { sent: this.sentAt }),
+      ...(this.together === null ? {} : { together: this.together }),
     }));
     this.unsaved = this.chunks.length - 1;
   }

@@ -275,6 +275,20 @@ test('A sent game keeps how far it went when sent', async () => {
   assert.deepStrictEqual([store.read(journal.id).sent, store.read(journal.id).answers], [3, 4]);
 });
 
+// Players who said they pass one device are not asked again after a
+// resume; a game they never said it of says nothing.
+test('A game keeps that its players pass one device', async () => {
+  const store = new GameStore(fakeStorage());
+  const journal = await keptGame(store, ['1\n', '2\n']);
+  assert.strictEqual(store.read(journal.id).together, undefined);
+  journal.markTogether();
+  const resumed = new Journal(store, 'build A', journal.id);
+  resumed.begin(store.read(journal.id));
+  resumed.add('4\n');
+  await tick();
+  assert.strictEqual(store.read(journal.id).together, true);
+});
+
 // Another script of the site that fills the storage is not made room for:
 // no kept game goes, and the run that no longer fits says so once.
 test('A storage full of what others keep lets no kept game go', async () => {

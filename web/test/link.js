@@ -439,9 +439,19 @@ async function checkTogether(browser, url) {
   await page.waitForFunction(() => document.getElementById('send-pass')?.textContent ===
     'Pass the keyboard to Player 3.');
   assert.ok(await page.isHidden('#send-button'), 'no link offered, turn after turn');
+  // They said it once: a reload, as a phone makes in the background, does
+  // not ask them again.
+  await page.reload();
+  await page.waitForSelector('#resume-button');
+  await page.click('#resume-button');
+  await page.waitForFunction(() => document.getElementById('send-pass')?.textContent ===
+    'Pass the keyboard to Player 3.');
+  assert.ok(await page.isHidden('#send-together'), 'not asked again');
+  assert.ok(await page.isHidden('#send-button'), 'no link offered after a reload');
   assert.deepStrictEqual(errors, []);
   await context.close();
-  console.log('players who pass one device: told whom to pass it to, offered no link');
+  console.log('players who pass one device: told whom to pass it to, offered no link, ' +
+              'not asked again after a reload');
 }
 
 // One profile keeps one copy of a game however its links come back: a link
