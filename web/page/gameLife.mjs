@@ -10,7 +10,7 @@ import { Journal, charactersIn, heldGames, holdGame, newGameId } from './journal
 import { END_TURN, LINK_TEXTS, isEnd, linksWork, turnOf } from './gameLink.mjs';
 import { dropLink, readLink } from './linkOpener.mjs';
 import { listEntries } from './keptGames.mjs';
-import { note } from './statusLine.mjs';
+import { askToLetGo, note } from './statusLine.mjs';
 import { storyLine, turnsOf, turnsSince } from './story.mjs';
 import { cacheOfBuild, publishBuilds } from './updates.mjs';
 
@@ -82,6 +82,10 @@ const JOURNAL_EVENTS = {
   /** @param {any} game */
   letGo: (game) => note(`To make room, the kept game played least recently (${keptText(game)}) ` +
                         'was let go.'),
+  /** @param {any} game */
+  ask: (game) => askToLetGo('To make room for this game, the kept game played least recently ' +
+    `(${keptText(game)}) should go, and its answers are kept nowhere else. If you keep that ` +
+    'game and the storage holds no more, this one is played without being kept.'),
 };
 
 /**

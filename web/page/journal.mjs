@@ -272,33 +272,29 @@ export class GameStore {
     return games >= others;
   }
 
-  // Lets go of the game played least recently but those in `keep`; returns
-  // it, or null when there is none.
-  letGoOldest(keep) {
+  // The game played least recently but those in `keep`, which goes first
+  // when room must be made; null when there is none.
+  /** @param {Set<string>} keep */
+  oldest(keep) {
     const games = this.list().filter((game) => !keep.has(game.id));
-    if (games.length === 0) return null;
-    const oldest = games[games.length - 1];
-    this.remove(oldest.id);
-    return oldest;
+    return games.length === 0 ? null : games[games.length - 1];
   }
 
-  // Lets go of the games played least recently but those in `keep`, until
-  // there is room for one more game of `room` characters within MAX_GAMES
-  // and MAX_KEPT_CHARACTERS: the game `forId`, which is not counted if it is
-  // kept already. Returns the games let go.
-  /** @param {Set<string>} keep @param {number} room @param {string | null} [forId] */
-  makeRoom(keep, room, forId = null) {
-    const gone = [];
-    for (;;) {
-      const games = this.list().filter((game) => game.id !== forId);
-      const characters = games.reduce((sum, game) => sum + charactersIn(game.lines), 0);
-      if (games.length < MAX_GAMES && characters + room <= MAX_KEPT_CHARACTERS) return gone;
-      const oldest = this.letGoOldest(keep);
-      if (oldest === null) return gone;
-      gone.push(oldest);
-    }
+  // Whether room must be made for one more game of `room` characters within
+  // MAX_GAMES and MAX_KEPT_CHARACTERS: the game `forId`, which is not
+  // counted if it is kept already.
+  /** @param {number} room @param {string | null} [forId] */
+  needsRoom(room, forId = null) {
+    const games = this.list().filter((game) => game.id !== forId);
+    const characters = games.reduce((sum, game) => sum + charactersIn(game.lines), 0);
+    return games.length >= MAX_GAMES || characters + room > MAX_KEPT_CHARACTERS;
   }
 }
+
+// Whether the answers of kept game `game` exist elsewhere too: its link was
+// sent as it stands, so the player it went to holds them.
+/** @param {KeptGame} game */
+export const answersElsewhere = (game) => game.sent !== undefined && game.sent === game.answers;
 
 // The journal of one run, kept as the game `id`.
 export class Journal {
@@ -307,15 +303,18 @@ export class Journal {
   // when the storage refused it; `letGo(game)` when another kept game had to
   // go to make room for it. Games in `keep` (this one, and any the caller
   // adds) never go, nor do those that `held()` says other pages play, which
-  // is asked each time room is made, never remembered.
+  // is asked each time room is made, never remembered. A game whose answers
+  // exist nowhere else goes only once `ask(game)` resolves to true.
   /**
    * @param {GameStore} store
    * @param {string} build
    * @param {string} id
    * @param {{ dropped?: (reason: string) => void, letGo?: (game: any) => void,
-   *   held?: () => Promise<Set<string>> }} [events]
+   *   held?: () => Promise<Set<string>>, ask?: (game: KeptGame) => Promise<boolean> }} [events]
    */
-  constructor(store, build, id, { dropped = () => {}, letGo = () => {}, held = heldGames } = {}) {
+  constructor(store, build, id, {
+    dropped = () => {}, letGo = () => {}, held = heldGames, ask = async () => false,
+  } = {}) {
     this.store = store;
     this.held = held;
     this.makingRoom = false;
@@ -324,6 +323,7 @@ export class Journal {
     this.id = id;
     this.dropped = dropped;
     this.letGo = letGo;
+    this.ask = ask;
     this.keep = new Set([id]);
     this.kept = this.storage !== null;
     this.saving = false;
@@ -425,15 +425,30 @@ export class Journal {
     this.characters += charactersOf(line);
   }
 
-  // Lets go of the games played least recently, as GameStore.makeRoom does,
-  // but never one that this page or another plays. Resolves to the games
-  // let go.
+  // Lets go of the games played least recently, one at a time, until there
+  // is room for this one within what kept games may take; never one that
+  // this page or another plays, and one whose answers exist nowhere else
+  // only when the player says so. When the player keeps it, all stay, this
+  // game too: the storage's own bound is the one that holds. Resolves to
+  // the games let go.
   /** @param {number} room */
   async makeRoom(room) {
-    const keep = await this.protectedGames();
-    const gone = this.store.makeRoom(keep, room, this.id);
-    gone.forEach(this.letGo);
+    const gone = [];
+    while (this.kept && this.store.needsRoom(room, this.id)) {
+      const oldest = this.store.oldest(await this.protectedGames());
+      if (oldest === null || !(await this.mayLetGo(oldest))) break;
+      this.store.remove(oldest.id);
+      this.letGo(oldest);
+      gone.push(oldest);
+    }
     return gone;
+  }
+
+  // Whether kept game `game` may go to make room: at once when its answers
+  // exist elsewhere, else when the player says so.
+  /** @param {KeptGame} game */
+  async mayLetGo(game) {
+    return answersElsewhere(game) || this.ask(game).catch(() => false);
   }
 
   // The games that may not go: this page's, and those other pages play now.
@@ -444,10 +459,10 @@ export class Journal {
 
   // Writes the chunks changed since the last save, then the index. When the
   // storage is full of kept games, the game played least recently makes
-  // room (once this page has asked which games other pages play), one game
-  // at a time; failing that, or when the storage is full of what others
-  // keep, the run is no longer kept, which is said once, and every other
-  // game stays.
+  // room (once this page has asked which games other pages play, and the
+  // player, if its answers exist nowhere else), one game at a time; failing
+  // that, or when the storage is full of what others keep, the run is no
+  // longer kept, which is said once, and every other game stays.
   save() {
     if (!this.kept || this.makingRoom) return;
     try {
@@ -458,21 +473,26 @@ export class Journal {
         return;
       }
       this.makingRoom = true;
-      void this.protectedGames().then((keep) => {
+      void this.saveMakingRoom().finally(() => {
         this.makingRoom = false;
-        this.saveMakingRoom(keep);
       });
     }
   }
 
-  /** @param {Set<string>} keep */
-  saveMakingRoom(keep) {
+  // Makes room in a full storage for what this run has not written: the
+  // game played least recently goes, as makeRoom() lets it, if the page's
+  // kept games fill the storage; else the run is no longer kept.
+  async saveMakingRoom() {
+    const keep = await this.protectedGames();
     if (!this.kept) return;
-    const gone = this.store.filledByGames() ? this.store.letGoOldest(keep) : null;
-    if (gone === null) {
+    const gone = this.store.filledByGames() ? this.store.oldest(keep) : null;
+    const mayGo = gone !== null && await this.mayLetGo(gone);
+    if (!this.kept) return;
+    if (gone === null || !mayGo) {
       this.stop('full');
       return;
     }
+    this.store.remove(gone.id);
     this.letGo(gone);
     try {
       this.write();

@@ -42,13 +42,41 @@ export function note(text) {
   notice.hidden = false;
 }
 
-// The notices' Close button lets them all go.
+// Asks the player, in a notice of its own that stays until answered,
+// whether a kept game may go: `text` says which and why. Resolves to true
+// for "Let that game go" and false for "Keep that game"; a question asked
+// again before the last was answered answers that one with "Keep that
+// game".
+/** @type {((letGo: boolean) => void) | null} */
+let answerRoom = null;
+/** @param {string} text @returns {Promise<boolean>} */
+export function askToLetGo(text) {
+  const room = /** @type {HTMLElement} */ (document.getElementById('room'));
+  answerRoom?.(false);
+  // Once answered, the keys go back to where they went before.
+  const focused = document.activeElement;
+  /** @type {HTMLElement} */ (document.getElementById('room-text')).textContent = text;
+  room.hidden = false;
+  return new Promise((resolve) => {
+    answerRoom = (letGo) => {
+      answerRoom = null;
+      room.hidden = true;
+      if (focused instanceof HTMLElement && focused.isConnected) focused.focus();
+      resolve(letGo);
+    };
+  });
+}
+
+// The notices' Close button lets them all go; the question of room is
+// answered by its two buttons.
 export function watchNotices() {
   const notice = /** @type {HTMLElement} */ (document.getElementById('notice'));
   notice.querySelector('button')?.addEventListener('click', () => {
     notice.querySelectorAll('p').forEach((line) => line.remove());
     notice.hidden = true;
   });
+  document.getElementById('room-let-go')?.addEventListener('click', () => answerRoom?.(true));
+  document.getElementById('room-keep')?.addEventListener('click', () => answerRoom?.(false));
 }
 
 export class StatusLine {

@@ -129,7 +129,8 @@ test('the chunks and the bound of a run', async () => {
   assert.ok(![...storage.items.keys()].some((key) => key.includes(full.id)), 'no chunk left');
 });
 
-// Room is made within the characters all kept games may take.
+// Room is made within the characters all kept games may take, one game at
+// a time, never one that must stay.
 test('room within the characters of all kept games', async () => {
   const store = new GameStore(fakeStorage());
   const big = Array(48).fill(`${'x'.repeat(4094)}\n`);
@@ -140,11 +141,53 @@ test('room within the characters of all kept games', async () => {
   }
   const each = charactersIn(big);
   assert.ok(5 * each <= MAX_KEPT_CHARACTERS && 6 * each > MAX_KEPT_CHARACTERS);
-  assert.deepStrictEqual(store.makeRoom(new Set(), MAX_KEPT_CHARACTERS - 5 * each), []);
-  const gone = store.makeRoom(new Set([ids[0]]), MAX_KEPT_CHARACTERS - 5 * each + 1);
-  assert.deepStrictEqual(gone.map((game) => game.id), [ids[1]]);
-  assert.deepStrictEqual(store.makeRoom(new Set(ids), MAX_KEPT_CHARACTERS), [],
+  const gone = [];
+  const journal = new Journal(store, 'build A', newGameId(), {
+    letGo: (game) => gone.push(game.id), ask: async () => true, held: async () => new Set(),
+  });
+  journal.keep.add(ids[0]);
+  assert.deepStrictEqual(await journal.makeRoom(MAX_KEPT_CHARACTERS - 5 * each), []);
+  await journal.makeRoom(MAX_KEPT_CHARACTERS - 5 * each + 1);
+  assert.deepStrictEqual(gone, [ids[1]]);
+  ids.forEach((id) => journal.keep.add(id));
+  assert.deepStrictEqual(await journal.makeRoom(MAX_KEPT_CHARACTERS), [],
                          'nothing goes that must stay');
+});
+
+// A kept game whose answers went out with its last link goes to make room
+// without a word asked; one whose answers exist nowhere else goes only when
+// the player says so, and when the player keeps it, every game stays.
+test('A game whose answers exist nowhere else goes only when the player says so', async () => {
+  const store = new GameStore(fakeStorage());
+  const games = [];
+  for (let i = 0; i < MAX_GAMES; i++) {
+    games.push(await keptGame(store, [`${i}\n`]));
+    // The oldest went out by link as it stands; the next went on after it.
+    if (i < 2) games[i].markSent();
+    if (i === 1) games[i].add('more\n');
+    await new Promise((resolve) => setTimeout(resolve, 2));
+  }
+  const asked = [];
+  let answer = false;
+  const gone = [];
+  const newGame = () => new Journal(store, 'build A', newGameId(), {
+    letGo: (game) => gone.push(game.id),
+    held: async () => new Set(),
+    ask: async (game) => {
+      asked.push(game.id);
+      return answer;
+    },
+  });
+  assert.deepStrictEqual((await newGame().makeRoom(0)).map((game) => game.id), [games[0].id]);
+  assert.deepStrictEqual(asked, []);
+  games.push(await keptGame(store, ['new\n']));
+  assert.deepStrictEqual(await newGame().makeRoom(0), [], 'kept when the player keeps it');
+  assert.deepStrictEqual(asked, [games[1].id]);
+  assert.strictEqual(store.list().length, MAX_GAMES);
+  answer = true;
+  assert.deepStrictEqual((await newGame().makeRoom(0)).map((game) => game.id), [games[1].id]);
+  assert.deepStrictEqual(gone, [games[0].id, games[1].id]);
+  assert.strictEqual(store.list().length, MAX_GAMES - 1);
 });
 
 // Whatever the storage holds, reading it ends at once, and a game that
@@ -246,6 +289,7 @@ for (const full of FULL_ERRORS) test(`A full storage (${JSON.stringify(full)}) f
   const journal = new Journal(store, 'build A', newGameId(), {
     dropped: (reason) => events.reasons.push(reason),
     letGo: (game) => events.gone.push(game.id),
+    ask: async () => true,
   });
   journal.keep.add(other.id);
   journal.begin();
@@ -257,6 +301,28 @@ for (const full of FULL_ERRORS) test(`A full storage (${JSON.stringify(full)}) f
   assert.deepStrictEqual(events, { reasons: ['full'], gone: [old.id] });
   assert.deepStrictEqual(store.read(journal.id).lines, ['3\n'.repeat(400)]);
   assert.ok(store.read(other.id) !== null);
+});
+
+// In a full storage too, a game whose answers exist nowhere else stays
+// when the player keeps it: the run that needed the room is no longer kept.
+test('A full storage lets no unsent game go that the player keeps', async () => {
+  const store = new GameStore(fakeStorage({ quota: 3000 }));
+  const old = await keptGame(store, ['1\n'.repeat(600)]);
+  const events = { reasons: [], gone: [], asked: [] };
+  const journal = new Journal(store, 'build A', newGameId(), {
+    dropped: (reason) => events.reasons.push(reason),
+    letGo: (game) => events.gone.push(game.id),
+    ask: async (game) => {
+      events.asked.push(game.id);
+      return false;
+    },
+    held: async () => new Set(),
+  });
+  journal.begin();
+  journal.add('3\n'.repeat(900));
+  await tick();
+  assert.deepStrictEqual(events, { reasons: ['full'], gone: [], asked: [old.id] });
+  assert.deepStrictEqual(store.read(old.id).lines, ['1\n'.repeat(600)]);
 });
 
 // A game whose link was sent keeps how far it went, through a resume, so
@@ -322,6 +388,7 @@ test('A full storage asks which games other pages play at that moment', async ()
   const gone = [];
   const journal = new Journal(store, 'build A', newGameId(), {
     letGo: (game) => gone.push(game.id),
+    ask: async () => true,
     held: async () => {
       asked++;
       return held;
@@ -338,17 +405,20 @@ test('A full storage asks which games other pages play at that moment', async ()
   assert.deepStrictEqual(await journal.makeRoom(0), []);
 });
 
-// Past MAX_GAMES, room is made by letting the oldest go.
+// Past MAX_GAMES, room is made by letting the oldest go, one game only.
 test('Past MAX_GAMES, room is made by letting the oldest go', async () => {
   const store = new GameStore(fakeStorage());
   const ids = [];
   for (let i = 0; i < MAX_GAMES; i++) ids.push((await keptGame(store, [`${i}\n`])).id);
-  const gone = store.makeRoom(new Set([ids[0]]), 0);
+  const events = { ask: async () => true, held: async () => new Set() };
+  const journal = new Journal(store, 'build A', newGameId(), events);
+  journal.keep.add(ids[0]);
+  const gone = await journal.makeRoom(0);
   assert.strictEqual(gone.length, 1);
   assert.notStrictEqual(gone[0].id, ids[0]);
   assert.strictEqual(store.list().length, MAX_GAMES - 1);
   // One of the kept games making room for itself needs none.
-  assert.deepStrictEqual(store.makeRoom(new Set(), 0, ids[1]), []);
+  assert.ok(!store.needsRoom(0, ids[1]));
 });
 
 // Without storage, nothing is kept and nothing fails.

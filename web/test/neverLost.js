@@ -256,6 +256,48 @@ async function checkStorageFilledByOthers(browser, url) {
   }
 }
 
+// Twenty kept games, none sent by link: a new game asks before the oldest
+// goes to make room, and keeps every game when the player says so.
+async function checkRoomAsked(browser, url) {
+  const context = await browser.newContext();
+  try {
+    const { page, errors } = await open(context, url);
+    await settled(page);
+    const oldest = await page.evaluate(() => {
+      const ids = [];
+      for (let n = 0; n < 20; n++) {
+        const id = (0x100 + n).toString(16).padStart(16, '0');
+        localStorage.setItem(`three-cities-game-${id}`, JSON.stringify({
+          build: 'another build', chunks: 1, started: n + 1, updated: n + 1, heading: '',
+        }));
+        localStorage.setItem(`three-cities-game-${id}-0`, '["1\\n"]');
+        ids.push(id);
+      }
+      return ids[0];
+    });
+    await page.reload();
+    assert.strictEqual((await keptGames(page)).length, 20);
+    await page.click('#anew-button');
+    await page.waitForSelector('#room:not([hidden])');
+    assert.match(await page.textContent('#room-text'),
+                 /^To make room for this game, the kept game played least recently \(before the first turn, 1 answers\) should go, and its answers are kept nowhere else\./);
+    await page.click('#room-keep');
+    assert.ok(await page.isHidden('#room'));
+    await typeLines(page, ['1']);
+    await page.reload();
+    assert.strictEqual((await keptGames(page)).length, 21, 'every game kept, the new one too');
+    await page.click('#anew-button');
+    await page.waitForSelector('#room:not([hidden])');
+    await page.click('#room-let-go');
+    await page.waitForFunction(() => /was let go/.test(document.getElementById('notice')?.textContent ?? ''));
+    assert.strictEqual(await page.evaluate((id) => localStorage.getItem(`three-cities-game-${id}`), oldest),
+                       null, 'the oldest went');
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
 withSiteInBrowser(site, async (browser, url) => {
   await checkNewBuildMidGame(browser);
   console.log('a new build published mid-game: the game ended on its own build');
@@ -271,4 +313,7 @@ withSiteInBrowser(site, async (browser, url) => {
   console.log('without Web Locks: said so, and later notices stand beside it');
   await checkStorageFilledByOthers(browser, url);
   console.log('a storage filled by another script: no kept game let go, said once');
+  await checkRoomAsked(browser, url);
+  console.log('twenty kept games: the player asked before the oldest went, and every game kept ' +
+              'when the player said so');
 });
