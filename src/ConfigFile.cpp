@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -63,7 +61,11 @@ std::string_view trimmedLineSpace(std::string_view text) {
 class Reader {
  public:
   Reader(Entries& content, SectionNames& sections, Arena& arena)
-      : content_(content), sections_(sections), arena_(arena) {}
+      : content_(content), sections_(sections), arena_(arena) {
+    // Room for a typical section at once, rather than growing into it.
+    pending_.reserve(kTypicalSection);
+    order_.reserve(kTypicalSection);
+  }
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
 
@@ -226,6 +228,7 @@ class Reader {
 
   // Bounds the memory held back for a very long section.
   static constexpr std::size_t kMaxPending = 512;
+  static constexpr std::size_t kTypicalSection = 64;
 
   Entries& content_;
   SectionNames& sections_;

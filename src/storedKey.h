@@ -18,9 +18,6 @@ namespace three_cities::config {
 
 using platform::Arena;
 
-// How far a number written by putNumber can run: 7 bits per byte.
-constexpr std::size_t kMostNumberBytes = (sizeof(std::size_t) * 8 + 6) / 7;
-
 // Writes `value` at `out`, 7 bits a byte from the lowest, each byte but the
 // last with its high bit set; returns how many bytes it wrote.
 inline std::size_t putNumber(char* out, std::size_t value) {
