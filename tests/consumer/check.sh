@@ -18,6 +18,9 @@
 # The libc++ library must take the library's own number to text (to_chars),
 # as the project's configure check finds it there.
 set -euo pipefail
+# A check reads a pipe to its end (grep without -q): with pipefail, a grep
+# that stopped at its first match could fail the pipe by the signal that its
+# writer then gets.
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 work=$(realpath -m "$1")
@@ -78,8 +81,8 @@ for toolchain in gcc libcxx; do
   others=$(nm -D -C --defined-only "$shared" | cut -d' ' -f3- \
     | grep -v -E '^(Chameleon::|ConfigFile::|trim\(|THREE_CITIES_CONFIG_1$)' || true)
   if [ -n "$shared" ] && [ -z "$others" ] \
-     && nm -D -C --defined-only "$shared" | grep -q ' ConfigFile::ConfigFile(' \
-     && readelf -d "$shared" | grep -q 'SONAME.*\[libthree-cities-config\.so\.1\]'; then
+     && nm -D -C --defined-only "$shared" | grep ' ConfigFile::ConfigFile(' > /dev/null \
+     && readelf -d "$shared" | grep 'SONAME.*\[libthree-cities-config\.so\.1\]' > /dev/null; then
     echo "passed: the shared library exports its three names alone, as libthree-cities-config.so.1, $cxx"
   else
     echo "FAILED: the shared library, $cxx: ${shared:-not installed}; also exported:"
@@ -98,7 +101,7 @@ for toolchain in gcc libcxx; do
     # CMake wraps the message: its words are searched for with the line
     # ends folded into blanks.
     elif tr -s ' \n' '  ' < "$dir/other-library.log" \
-         | grep -q "was built with libstdc++, and this project's C++ compiler"; then
+         | grep "was built with libstdc++, and this project's C++ compiler" > /dev/null; then
       echo "passed: a libc++ program is refused the libstdc++ library, with a word"
     else
       echo "FAILED: a libc++ program refused the libstdc++ library without a word"
@@ -119,7 +122,7 @@ for toolchain in gcc libcxx; do
 
   if [ $toolchain = libcxx ]; then
     library=$(find "$dir/prefix" -name libthree-cities-config.a)
-    if nm -C "$library" | grep -q ' U std::__1::to_chars(.*double'; then
+    if nm -C "$library" | grep ' U std::__1::to_chars(.*double' > /dev/null; then
       echo "passed: the libc++ library converts numbers with to_chars"
     else
       echo "FAILED: the libc++ library does not use to_chars"; failed=1
@@ -143,8 +146,8 @@ dir=$work/parent
 rm -rf "$dir"
 if cmake -S "$here/parent" -B "$dir" -DTHREE_CITIES_SOURCE="$top" > "$dir.log" 2>&1 \
    && cmake --build "$dir" -- VERBOSE=1 >> "$dir.log" 2>&1 \
-   && grep -E 'ConfigFile\.cpp' "$dir.log" | grep -q -E -- '-std=(c|gnu)\+\+23' \
-   && ! grep -E 'ConfigFile\.cpp' "$dir.log" | grep -q -E -- '-O[1-3s]|-DNDEBUG' \
+   && grep -E 'ConfigFile\.cpp' "$dir.log" | grep -E -- '-std=(c|gnu)\+\+23' > /dev/null \
+   && ! grep -E 'ConfigFile\.cpp' "$dir.log" | grep -E -- '-O[1-3s]|-DNDEBUG' > /dev/null \
    && [ ! -e "$dir/compile_commands.json" ] \
    && "$dir/parent" "$data" | cmp -s - "$here/expected.txt"; then
   echo "passed: a parent's C++23, empty build type and compile database stay its own"
