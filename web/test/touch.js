@@ -156,6 +156,29 @@ async function playByTouch(browser, url, device, name, { compareBoard = false, s
   }
 }
 
+// Where `text` stands in the text view's latest part, and whether it is in
+// sight; with `untilInSight`, null while it is not. Runs in the page.
+function whereTextIs({ text, untilInSight }) {
+  const latest = document.querySelector('#reading .latest');
+  const node = latest.firstChild;
+  const range = document.createRange();
+  const at = node.textContent.indexOf(text);
+  range.setStart(node, at);
+  range.setEnd(node, at + text.length);
+  const { top, bottom } = range.getBoundingClientRect();
+  // Within the text view's box as well, which scrolls on its own.
+  const box = document.getElementById('reading').getBoundingClientRect();
+  const low = Math.max(0, box.top);
+  const high = Math.min(innerHeight, box.bottom);
+  const inSight = top >= low && bottom <= high;
+  if (untilInSight && !inSight) return null;
+  return {
+    top, bottom, low, high, inSight,
+    fontSize: parseFloat(getComputedStyle(latest).fontSize),
+    spoken: document.getElementById('spoken').textContent,
+  };
+}
+
 // At a purchase question on a 360-pixel phone whose on-screen keyboard
 // takes 45% of the height, the price is on screen in text of at least 16
 // pixels, and in the region that a screen reader speaks.
@@ -172,23 +195,13 @@ async function checkReadable(browser, url, resized = false) {
     const price = 'You will be charged $600000 .';
     await page.waitForFunction((text) => document.querySelector('#reading .latest')
       .textContent.includes(text), price);
-    const seen = await page.evaluate((text) => {
-      const latest = document.querySelector('#reading .latest');
-      const node = latest.firstChild;
-      const range = document.createRange();
-      const at = node.textContent.indexOf(text);
-      range.setStart(node, at);
-      range.setEnd(node, at + text.length);
-      const { top, bottom } = range.getBoundingClientRect();
-      // Within the text view's box as well, which scrolls on its own.
-      const box = document.getElementById('reading').getBoundingClientRect();
-      return {
-        top, bottom, low: Math.max(0, box.top), high: Math.min(innerHeight, box.bottom),
-        fontSize: parseFloat(getComputedStyle(latest).fontSize),
-        spoken: document.getElementById('spoken').textContent,
-      };
-    }, price);
-    assert.ok(seen.top >= seen.low && seen.bottom <= seen.high,
+    // The page brings the price into sight once it has heard of the new
+    // size, which a busy machine tells it later; the check below says where
+    // the price stood if that never comes.
+    await page.waitForFunction(whereTextIs, { text: price, untilInSight: true })
+      .catch(() => {});
+    const seen = await page.evaluate(whereTextIs, { text: price, untilInSight: false });
+    assert.ok(seen.inSight,
               `the price at ${seen.top} to ${seen.bottom}, in sight from ${seen.low} to ${seen.high}`);
     assert.ok(seen.fontSize >= 16, `the text at ${seen.fontSize} px`);
     assert.ok(seen.spoken.includes(price) && seen.spoken.endsWith('(true/false):'), seen.spoken);
