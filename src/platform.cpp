@@ -325,20 +325,22 @@ constexpr int kReadFlags = O_RDONLY | O_BINARY;
 constexpr int kReadFlags = O_RDONLY;
 #endif
 
-InputFile::InputFile(const std::string& path)
-    : descriptor_(open(path.c_str(), kReadFlags)) {}
-
-InputFile::~InputFile() {
-  if (isOpen()) close(descriptor_);
+InputFile::InputFile(const std::string& path) {
+  handle_.descriptor = open(path.c_str(), kReadFlags);
 }
 
-bool InputFile::isOpen() const { return descriptor_ >= 0; }
+InputFile::~InputFile() {
+  if (isOpen()) close(handle_.descriptor);
+}
+
+bool InputFile::isOpen() const { return handle_.descriptor >= 0; }
 
 std::size_t InputFile::read(char* buffer, std::size_t size) {
   for (;;) {
     // The count's type differs between systems; a size of at most 1 MiB
     // fits every one of them.
-    const auto got = ::read(descriptor_, buffer, static_cast<unsigned>(size));
+    const auto got =
+        ::read(handle_.descriptor, buffer, static_cast<unsigned>(size));
     if (got >= 0) return static_cast<std::size_t>(got);
     // A signal that arrives during the read interrupts it, and nothing is
     // lost by asking again.
@@ -351,20 +353,21 @@ std::size_t InputFile::read(char* buffer, std::size_t size) {
 
 #else
 
-InputFile::InputFile(const std::string& path)
-    : stream_(std::fopen(path.c_str(), "rb")) {
-  if (stream_ != nullptr) std::setvbuf(stream_, nullptr, _IONBF, 0);
+InputFile::InputFile(const std::string& path) {
+  handle_.stream = std::fopen(path.c_str(), "rb");
+  if (handle_.stream != nullptr)
+    std::setvbuf(handle_.stream, nullptr, _IONBF, 0);
 }
 
 InputFile::~InputFile() {
-  if (isOpen()) std::fclose(stream_);
+  if (isOpen()) std::fclose(handle_.stream);
 }
 
-bool InputFile::isOpen() const { return stream_ != nullptr; }
+bool InputFile::isOpen() const { return handle_.stream != nullptr; }
 
 std::size_t InputFile::read(char* buffer, std::size_t size) {
-  const std::size_t got = std::fread(buffer, 1, size, stream_);
-  if (got == 0 && std::ferror(stream_) != 0) failed_ = true;
+  const std::size_t got = std::fread(buffer, 1, size, handle_.stream);
+  if (got == 0 && std::ferror(handle_.stream) != 0) failed_ = true;
   return got;
 }
 

@@ -47,8 +47,11 @@ class InputFile {
  private:
   // One of the two is used, as platform.cpp decides; both are here so that
   // the object is the same in every unit that includes this header.
-  [[maybe_unused]] int descriptor_ = -1;
-  [[maybe_unused]] std::FILE* stream_ = nullptr;
+  struct Handle {
+    int descriptor = -1;
+    std::FILE* stream = nullptr;
+  };
+  Handle handle_;
   bool failed_ = false;
 };
 
