@@ -26,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "Chameleon.h"
 #include "ConfigFile.h"
 #include "iniEntries.h"
+#include "layoutFloor.h"
 #include "sampleNumbers.h"
 
 #ifdef HAVE_INIH
@@ -131,6 +133,36 @@ const std::vector<std::pair<std::string, Reader>>& readers() {
   return all;
 }
 
+// A floor of a read: what a part of it costs at least. Given a file, it
+// prepares what it needs outside the time measured, and returns the reader
+// that is timed.
+using Floor = std::function<Reader(const std::string& path)>;
+
+Floor storing(LayoutFloor::Order order) {
+  return [order](const std::string& path) -> Reader {
+    auto floor = std::make_shared<const LayoutFloor>(path, order);
+    return [floor](const std::string&, const Keys& keys) {
+      return floor->store(keys);
+    };
+  };
+}
+
+std::size_t readAlone(const std::string& path, const Keys& keys) {
+  return readBytesAlone(path) > 0 ? keys.size() : 0;
+}
+
+const std::vector<std::pair<std::string, Floor>>& floors() {
+  static const std::vector<std::pair<std::string, Floor>> all = {
+      {"the file's reading alone", [](const std::string&) -> Reader {
+         return readAlone;
+       }},
+      {"the map alone, in the file's order",
+       storing(LayoutFloor::Order::kFile)},
+      {"the map alone, in key order", storing(LayoutFloor::Order::kKey)},
+  };
+  return all;
+}
+
 // Eight entries spread evenly over the file.
 Keys keysOf(const std::string& path) {
   const Keys all = entriesOf(path);
@@ -171,18 +203,29 @@ long statusKiB(const std::string& field) {
   return -1;
 }
 
-// The --once mode: one read, then "SECONDS PEAK_KIB" on standard output.
+// One read by `reader`, then "SECONDS PEAK_KIB" on standard output. The
+// peak counts from the memory in use just before: a floor's text, laid out
+// before, may have raised the process's peak above it, so the peak is reset
+// where the system allows it.
+int printOnce(const Reader& reader, const std::string& path, const Keys& keys) {
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const long before = statusKiB("VmRSS:");
+  const double time = timedRead(reader, path, keys, 1);
+  std::printf("%.6f %ld\n", time, statusKiB("VmHWM:") - before);
+  return 0;
+}
+
+// The --once mode: one read by the reader or floor so named.
 int once(int argc, char** argv) {
   const std::string name = argv[2];
   const std::string path = argv[3];
   Keys keys;
   for (int i = 4; i + 1 < argc; i += 2) keys.emplace_back(argv[i], argv[i + 1]);
   for (const auto& [readerName, reader] : readers()) {
-    if (readerName != name) continue;
-    const long before = statusKiB("VmRSS:");
-    const double time = timedRead(reader, path, keys, 1);
-    std::printf("%.6f %ld\n", time, statusKiB("VmHWM:") - before);
-    return 0;
+    if (readerName == name) return printOnce(reader, path, keys);
+  }
+  for (const auto& [floorName, prepare] : floors()) {
+    if (floorName == name) return printOnce(prepare(path), path, keys);
   }
   return 1;
 }
@@ -257,6 +300,12 @@ RatiosByReader measure(const std::string& label, const std::string& path,
   for (const auto& reader : readers()) {
     if (!repeatedKeys || takesRepeatedKeys(reader.first)) all.push_back(reader);
   }
+  // A file of distinct keys is also measured by the floors; in this process,
+  // each prepares once, before any run.
+  for (const auto& [name, prepare] : floors()) {
+    if (repeatedKeys) break;
+    all.emplace_back(name, inProcess ? prepare(path) : Reader());
+  }
   std::vector<std::vector<double>> times(all.size());
   std::vector<std::vector<double>> peaks(all.size());
   for (int run = 0; run < runs; ++run) {
@@ -281,10 +330,13 @@ RatiosByReader measure(const std::string& label, const std::string& path,
     std::printf("| %s | %s | %.4g | %.0f | %.2fx |", label.c_str(),
                 all[r].first.c_str(), time * (inProcess ? 1e6 : 1e3),
                 megabytes / time, time / ownTime);
+    const double peak = inProcess ? 0 : median(peaks[r]);
     if (inProcess) {
       std::printf(" | |\n");
+    } else if (peak < 0.5 || ownPeak < 0.5) {
+      // A ratio of peaks that print as 0 would say nothing true.
+      std::printf(" %.0f | |\n", peak);
     } else {
-      const double peak = median(peaks[r]);
       std::printf(" %.0f | %.2fx |\n", peak, ownPeak / peak);
     }
   }

@@ -23,16 +23,10 @@ namespace {
 
 using three_cities::platform::Arena;
 
+using three_cities::config::Entries;
 using three_cities::config::KeyOrder;
 using three_cities::config::KeyParts;
 using three_cities::config::SectionNames;
-using three_cities::config::StoredKey;
-
-// The entries by key. The order is transparent, so that a lookup compares the
-// stored keys with the section and entry names directly.
-using Entries = std::map<StoredKey, Chameleon, KeyOrder,
-                         three_cities::platform::ArenaAllocator<
-                             std::pair<const StoredKey, Chameleon>>>;
 
 std::string_view trimmed(std::string_view text, std::string_view delims) {
   const std::size_t first = text.find_first_not_of(delims);

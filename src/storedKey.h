@@ -3,8 +3,11 @@
 
 #include <cstddef>
 #include <deque>
+#include <map>
 #include <string_view>
+#include <utility>
 
+#include "Chameleon.h"
 #include "platformArena.h"
 
 // The keys of a ConfigFile's map, kept small: a key "section/entry" holds
@@ -235,6 +238,12 @@ class KeyOrder {
 
   const SectionNames* sections_;
 };
+
+// A ConfigFile's entries by key. The order is transparent, so that a lookup
+// compares the stored keys with the section and entry names directly.
+using Entries =
+    std::map<StoredKey, Chameleon, KeyOrder,
+             platform::ArenaAllocator<std::pair<const StoredKey, Chameleon>>>;
 
 }  // namespace three_cities::config
 
