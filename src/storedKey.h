@@ -140,7 +140,7 @@ class KeyOrder {
   int compare(const StoredKey& key, const KeyParts& parts) const {
     const char* entry = nullptr;
     const std::size_t section = key.section(entry);
-    if (section == parts.section) return entryAt(entry).compare(parts.entry);
+    if (section == parts.section) return compareText(entryAt(entry), parts.entry);
     return compareJoined((*sections_)[section], entry, parts.name, parts.entry);
   }
 
@@ -149,7 +149,9 @@ class KeyOrder {
     const char* entryB = nullptr;
     const std::size_t sectionA = a.section(entryA);
     const std::size_t sectionB = b.section(entryB);
-    if (sectionA == sectionB) return entryAt(entryA).compare(entryAt(entryB));
+    if (sectionA == sectionB) {
+      return compareText(entryAt(entryA), entryAt(entryB));
+    }
     return compareJoined((*sections_)[sectionA], entryA, (*sections_)[sectionB],
                          entryB);
   }
@@ -196,10 +198,10 @@ class KeyOrder {
     const std::size_t common =
         sectionA.size() < sectionB.size() ? sectionA.size() : sectionB.size();
     const int order =
-        sectionA.substr(0, common).compare(sectionB.substr(0, common));
+        compareText(sectionA.substr(0, common), sectionB.substr(0, common));
     if (order != 0) return order;
     if (sectionA.size() == sectionB.size()) {
-      return entryAt(entryA).compare(entryAt(entryB));
+      return compareText(entryAt(entryA), entryAt(entryB));
     }
     // One section goes on where the other has its "/" and entry.
     if (sectionA.size() < sectionB.size()) {
@@ -211,6 +213,13 @@ class KeyOrder {
   }
 
  private:
+  // Compares as std::string_view does. Most names that differ do so in
+  // their first byte, which decides here without a call of memcmp.
+  static int compareText(std::string_view a, std::string_view b) {
+    if (!a.empty() && !b.empty() && a[0] != b[0]) return compareByte(a[0], b[0]);
+    return a.compare(b);
+  }
+
   // Two different bytes order as unsigned numbers, as std::string_view
   // compares them.
   static int compareByte(char a, char b) {
