@@ -38,7 +38,8 @@ std::string_view trimmed(std::string_view text, std::string_view delims) {
 // tested inline, since the reader trims two pieces of every line and a
 // search of the set per character costs more than the rest of the line.
 bool isLineSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+  // Every one of them is at most ' ', which most bytes are not.
+  return c <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
 }
 
 std::string_view trimmedLineSpace(std::string_view text) {
@@ -200,9 +201,10 @@ class Reader {
         pastSection = isPastSection();
         atNext = orderAtNext();
       }
-      Chameleon value(std::string(pending_[i].value));
+      // The value's string becomes the node's own, not a copy of it.
+      std::string value(pending_[i].value);
       if (atNext == 0) {
-        next->second = std::move(value);
+        next->second = Chameleon(std::move(value));
         ++next;
         pastSection = isPastSection();
       } else {
