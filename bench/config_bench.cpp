@@ -153,9 +153,8 @@ std::size_t readAlone(const std::string& path, const Keys& keys) {
 
 const std::vector<std::pair<std::string, Floor>>& floors() {
   static const std::vector<std::pair<std::string, Floor>> all = {
-      {"the file's reading alone", [](const std::string&) -> Reader {
-         return readAlone;
-       }},
+      {"the file's reading alone",
+       [](const std::string&) -> Reader { return readAlone; }},
       {"the map alone, in the file's order",
        storing(LayoutFloor::Order::kFile)},
       {"the map alone, in key order", storing(LayoutFloor::Order::kKey)},

@@ -91,8 +91,8 @@ std::size_t LayoutFloor::store(const Keys& keys) const {
       number = sections.add(sections_[entry.section]);
     }
     if (order_ == Order::kFile && entry.section != last) {
-      next = entries.lower_bound(
-          KeyParts{sections_[entry.section], name, number});
+      next =
+          entries.lower_bound(KeyParts{sections_[entry.section], name, number});
       last = entry.section;
     }
     next = std::next(entries.emplace_hint(
