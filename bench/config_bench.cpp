@@ -1,7 +1,9 @@
 // Reads of whole configuration files by ConfigFile and by the readers people
 // use instead, each timed the same way: construction, eight lookups of
 // entries spread over the file, destruction. Prints one table of times,
-// speed ratios to ConfigFile and, for the large files, peak memory.
+// speed ratios to ConfigFile and, for the large files, peak memory. The
+// floors of layoutFloor.h, which time parts of ConfigFile's read alone,
+// share the table.
 //
 // Then, with no Google Benchmark needed, so that every standard library
 // can be measured alike, the two number conversions of Chameleon.

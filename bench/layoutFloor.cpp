@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <iterator>
 #include <string_view>
 #include <tuple>
 
-#include "ConfigFile.h"
+#include "iniEntries.h"
 #include "platform.h"
 #include "platformArena.h"
 #include "storedKey.h"
@@ -29,23 +28,14 @@ LayoutFloor::LayoutFloor(const std::string& path, Order order)
     : order_(order), sections_(1) {
   std::string read;
   std::vector<Entry> inFile;
-  std::ifstream in(path);
-  std::string line;
-  // A make_ini.py file has only ";" comments and "=" in every entry.
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == ';') continue;
-    if (line[0] == '[') {
-      sections_.push_back(trim(line.substr(1, line.find(']') - 1)));
-      continue;
-    }
-    const std::size_t equals = line.find('=');
-    const std::string name = trim(line.substr(0, equals));
-    const std::string value = trim(line.substr(equals + 1));
+  forEachEntry(path, [&](const std::string& section, const std::string& name,
+                         const std::string& value) {
+    if (section != sections_.back()) sections_.push_back(section);
     inFile.push_back({sections_.size() - 1, read.size(), name.size(),
                       read.size() + name.size(), value.size()});
     read += name;
     read += value;
-  }
+  });
   auto nameOf = [&read](const Entry& entry) {
     return std::string_view(read).substr(entry.name, entry.nameSize);
   };

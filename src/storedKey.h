@@ -140,8 +140,9 @@ class KeyOrder {
   int compare(const StoredKey& key, const KeyParts& parts) const {
     const char* entry = nullptr;
     const std::size_t section = key.section(entry);
-    if (section == parts.section)
+    if (section == parts.section) {
       return compareText(entryAt(entry), parts.entry);
+    }
     return compareJoined((*sections_)[section], entry, parts.name, parts.entry);
   }
 
@@ -217,8 +218,9 @@ class KeyOrder {
   // Compares as std::string_view does. Most names that differ do so in
   // their first byte, which decides here without a call of memcmp.
   static int compareText(std::string_view a, std::string_view b) {
-    if (!a.empty() && !b.empty() && a[0] != b[0])
+    if (!a.empty() && !b.empty() && a[0] != b[0]) {
       return compareByte(a[0], b[0]);
+    }
     return a.compare(b);
   }
 
