@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 
 .PHONY: all play test clean distclean bench bench-game soak sanitize \
   sanitize-build lint fuzz fuzz-game test-libcxx test-libcxx14 test-windows \
-  libcxx-build bench-libcxx test-m32 test-debian11 test-debian13 test-library \
+  libcxx-build bench-libcxx test-m32 test-debian11 test-debian13 test-library test-shared \
   test-dev-package package package-windows \
   web serve-web package-web test-web bench-web lint-web mutation-web
 
@@ -219,6 +219,11 @@ test-debian13:
 # program builds there against it.
 test-library:
 	tests/consumer/check.sh build-consumer
+
+# The whole project as a distribution builds a shared library, with
+# BUILD_SHARED_LIBS=ON: the game, the tests and the shared library they use.
+test-shared:
+	$(MAKE) test BUILD_DIR=build-shared CMAKE_FLAGS="$(CMAKE_FLAGS) -DBUILD_SHARED_LIBS=ON"
 
 test-dev-package: package
 	.ci/test-dev-package build-debian12 $(BUILD_DIR)/libthree-cities-config-dev_1.0_amd64.deb

@@ -354,13 +354,20 @@ struct Goal {
   double target;
 };
 
+// The Debian package that a peer's row is built with.
+const char* packageOf(const std::string& reader) {
+  return reader == "Boost.PropertyTree" ? "libboost-dev" : "libinih-dev";
+}
+
 void reportGoals(const std::vector<Goal>& goals) {
   std::printf("\n| goal | this run | target | |\n|---|---:|---:|---|\n");
   for (const Goal& goal : goals) {
     const auto found = goal.ratios->find(goal.reader);
     if (found == goal.ratios->end()) {
-      std::printf("| %s | not measured (%s is not built) | | |\n", goal.what,
-                  goal.reader);
+      std::printf(
+          "| %s | not measured: %s is not built; install %s and run make "
+          "bench again | | |\n",
+          goal.what, goal.reader, packageOf(goal.reader));
       continue;
     }
     const double value = goal.memory ? found->second.peak : found->second.time;

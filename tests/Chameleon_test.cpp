@@ -208,10 +208,16 @@ TEST(ChameleonTest, IgnoresTheCLocale) {
   std::snprintf(printed, sizeof printed, "%g", 1234.5);
   const std::string written = Chameleon(1234.5);
   const double read = Chameleon("1234.5");
+  // Numbers with more digits, or a larger power of ten, than a double
+  // divides exactly take the slower, general way of reading.
+  const double manyDigits = Chameleon("0.12345678901234567890123");
+  const double smallPower = Chameleon("1.25e-30");
   std::setlocale(LC_ALL, "C");
   EXPECT_STREQ(printed, "1234,5") << "the locale has a decimal comma";
   EXPECT_EQ(written, "1234.5");
   EXPECT_EQ(read, 1234.5);
+  EXPECT_EQ(manyDigits, 0.12345678901234567890123);
+  EXPECT_EQ(smallPower, 1.25e-30);
 }
 
 // Compares both conversions with the C library on many seeded random cases.
