@@ -2,7 +2,9 @@
 // sends them: it echoes them, lets the player edit the line (Backspace,
 // Ctrl-U), hands the line over on Enter, keeps lines typed ahead, and ends
 // the input on Ctrl-D at the start of a line. Ctrl-V makes the next key
-// literal, so a carriage return can be typed. Nothing here needs a browser.
+// literal, so a carriage return can be typed. A paste is text: its line ends
+// are Enter, and every other control in it is taken as a character, shown
+// and handed over, never obeyed. Nothing here needs a browser.
 
 const encoder = new TextEncoder();
 
@@ -140,15 +142,19 @@ export class LineDiscipline {
     this.readyOffset = 0;
     this.ended = false;
     this.literalNext = false;
+    this.pasting = false;
     this.shownText = '';
     this.madeReady = false;
   }
 
-  // Takes what the terminal sends for keys or a paste. Escape sequences are
-  // dropped and end a pending Ctrl-V. The echo goes out in one piece, before
-  // the program hears of the lines, so that it stands before their answers.
-  receive(data) {
+  // Takes what the terminal sends for keys, or a paste when `pasted`.
+  // Escape sequences are dropped and end a pending Ctrl-V. The echo goes out
+  // in one piece, before the program hears of the lines, so that it stands
+  // before their answers.
+  /** @param {string} data @param {boolean} [pasted] */
+  receive(data, pasted = false) {
     if (this.ended) return;
+    this.pasting = pasted;
     let last = 0;
     const escapes = data.includes('\x1b') ? data.matchAll(ESCAPE_SEQUENCE) : [];
     for (const match of escapes) {
@@ -204,6 +210,12 @@ export class LineDiscipline {
   key(ch) {
     if (this.literalNext) {
       this.literalNext = false;
+      this.insert(ch);
+      return;
+    }
+    // A pasted control is text: a paste of Ctrl-D must not end the game,
+    // nor one of Backspace rewrite the answer.
+    if (this.pasting && (ch < ' ' || ch === '\x7f') && ch !== '\r' && ch !== '\n') {
       this.insert(ch);
       return;
     }

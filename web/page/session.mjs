@@ -258,7 +258,7 @@ export class Session {
       this.queueOffset = end;
     }
     this.counted(text.length);
-    this.discipline.receive(text);
+    this.discipline.receive(text, head.pasted);
   }
 
   // Counts one slice of `length` characters fed in this task.

@@ -111,6 +111,41 @@ test('controls reach the program, and none reaches the screen', () => {
   assert.ok(controls.lowest >= 0, `cursor went back into the prompt (${controls.lowest})`);
 });
 
+// What a paste holds is text: its controls are shown and handed over as
+// characters, never obeyed; only its line ends are Enter.
+/** @type {[string, string, string, string][]} */
+const PASTE_CASES = [
+  ['Ctrl-D on an empty line', '\x04', '\x04', '^D'],
+  ['Ctrl-D, then a line end', '\x04\n', '\x04\n', '^D\r\n'],
+  ['Backspace', '9\x7f1\n', '9\x7f1\n', '9^?1\r\n'],
+  ['Ctrl-H', '9\b1\n', '9\b1\n', '9^H1\r\n'],
+  ['Ctrl-U', '55\x157\n', '55\x157\n', '55^U7\r\n'],
+  ['Ctrl-V', '\x16\x04x\n', '\x16\x04x\n', '^V^Dx\r\n'],
+  ['Tab', '1\t2\n', '1\t2\n', '1^I2\r\n'],
+  ['line feed and carriage return', '1\n2\r', '1\n2\n', '1\r\n2\r\n'],
+];
+for (const [what, pasted, handed, echoed] of PASTE_CASES) {
+  test(`a pasted ${what}`, () => {
+    let echo = '';
+    const lines = [];
+    const discipline = new LineDiscipline((text) => { echo += text; }, () => {},
+                                          (line) => lines.push(line));
+    discipline.receive(pasted, true);
+    const taken = [];
+    for (let bytes; (bytes = discipline.take(100)) !== null && bytes.length > 0;) taken.push(...bytes);
+    const inLine = discipline.lineText();
+    assert.deepStrictEqual([new TextDecoder().decode(new Uint8Array(taken)) + inLine, echo, discipline.ended],
+                           [handed, echoed, false]);
+    assert.ok(!lines.includes(null), 'the input did not end');
+  });
+}
+test('keys after a paste are obeyed again', () => {
+  const discipline = new LineDiscipline(() => {}, () => {});
+  discipline.receive('12\x04', true);
+  discipline.receive('\x7f\x04');
+  assert.deepStrictEqual([...discipline.take(10)], [0x31, 0x32]);
+});
+
 // The columns of one code point, as the terminal's default widths give them:
 // the edges of every range.
 /** @type {[string, number][]} */

@@ -166,6 +166,18 @@ async function checkWholeDialogue(browser, url) {
     assert.ok(after.includes(screen.split('\n').slice(-25, -1).join('\n')), 'the screen kept');
     assert.ok(after.includes('\ufffd2J\ufffd?1049h\ufffd0;PWNED\ufffd'), 'the paste shown');
     assert.notStrictEqual(await page.title(), 'PWNED');
+
+    // Pasted C0 controls and DEL are characters of the answer: a Ctrl-D on
+    // an empty line does not end the game, nor do the editing keys edit.
+    const refusedBefore = count(await dialogueText(page));
+    await paste(page, '\x04');
+    await paste(page, '\n9\x7f1\n55\x157\n\x16\x04x\n');
+    assert.strictEqual(await settled(page), 'waiting');
+    assert.strictEqual(count(await dialogueText(page)) - refusedBefore, 4, 'four answers refused');
+    const shownControls = await terminalText(page);
+    for (const line of ['^D', '9^?1', '55^U7', '^V^Dx']) {
+      assert.ok(shownControls.includes(line), `${line} shown`);
+    }
     assert.deepStrictEqual(errors, []);
   } finally {
     await context.close();
