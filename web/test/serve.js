@@ -86,14 +86,71 @@ async function checkSlowHeaders(port) {
   assert.ok(cut, 'half-sent headers were not cut off within 20 s of their time-out of 1 s');
 }
 
-function get(port, requestPath) {
+/** @returns {Promise<{ status: number | undefined, body: string, headers: http.IncomingHttpHeaders }>} */
+function get(port, requestPath, method = 'GET', headers = {}) {
   return new Promise((resolve, reject) => {
-    http.get({ host: '127.0.0.1', port, path: requestPath }, (response) => {
+    http.request({ host: '127.0.0.1', port, path: requestPath, method, headers }, (response) => {
       let body = '';
       response.on('data', (chunk) => { body += chunk; });
-      response.on('end', () => resolve({ status: response.statusCode, body }));
-    }).on('error', reject);
+      response.on('end', () => resolve({ status: response.statusCode, body, headers: response.headers }));
+    }).on('error', reject).end();
   });
+}
+
+// What a static server answers: GET and HEAD alone, no type sniffed, no
+// ranges, and a file the client holds already is not sent again.
+async function checkMethodsAndHeaders(port) {
+  for (const method of ['POST', 'PUT', 'DELETE', 'TRACE', 'OPTIONS']) {
+    const refused = await get(port, '/', method);
+    assert.deepStrictEqual([refused.status, refused.headers.allow, refused.body],
+                           [405, 'GET, HEAD', ''], method);
+  }
+  const page = await get(port, '/');
+  assert.strictEqual(page.headers['x-content-type-options'], 'nosniff');
+  assert.strictEqual(page.headers['accept-ranges'], 'none');
+  assert.strictEqual(page.headers['content-length'], String('the page'.length));
+  assert.ok(page.headers.etag && page.headers['last-modified'], 'validators');
+  assert.strictEqual((await get(port, '/no-such-file')).headers['x-content-type-options'], 'nosniff');
+
+  const head = await get(port, '/', 'HEAD');
+  assert.deepStrictEqual([head.status, head.body, head.headers.etag], [200, '', page.headers.etag]);
+  // A range asked for is not served as one: the whole file comes.
+  const ranged = await get(port, '/', 'GET', { Range: 'bytes=0-2' });
+  assert.deepStrictEqual([ranged.status, ranged.body], [200, 'the page']);
+
+  /** @type {[Record<string, string>, number][]} */
+  const conditions = [
+    [{ 'If-None-Match': String(page.headers.etag) }, 304],
+    [{ 'If-None-Match': `"other", W/${page.headers.etag}` }, 304],
+    [{ 'If-None-Match': '"other"' }, 200],
+    [{ 'If-Modified-Since': String(page.headers['last-modified']) }, 304],
+    [{ 'If-Modified-Since': 'Thu, 01 Jan 1970 00:00:00 GMT' }, 200],
+    // The tag decides when both are sent.
+    [{ 'If-None-Match': '"other"', 'If-Modified-Since': String(page.headers['last-modified']) }, 200],
+  ];
+  for (const [headers, status] of conditions) {
+    const answer = await get(port, '/', 'GET', headers);
+    assert.strictEqual(answer.status, status, JSON.stringify(headers));
+    assert.strictEqual(answer.body, status === 200 ? 'the page' : '');
+  }
+}
+
+// Two requests of HTTP/1.0 sent at once on a connection kept alive: both
+// are answered, in order.
+async function checkKeepAlive10(port) {
+  const socket = net.connect(port, '127.0.0.1');
+  let received = '';
+  socket.on('data', (chunk) => { received += chunk; });
+  socket.write('GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\n'.repeat(2));
+  const answered = await Promise.race([
+    (async () => {
+      while (received.split('the page').length < 3) await wait(20);
+      return true;
+    })(),
+    wait(20000).then(() => false),
+  ]);
+  socket.destroy();
+  assert.ok(answered, `two answers on one HTTP/1.0 connection, got ${JSON.stringify(received)}`);
 }
 
 // A path that escapes the site may be refused (403) or not found (404): the
@@ -128,6 +185,8 @@ async function main() {
       }
     }
     assert.strictEqual((await get(port, '/')).body, 'the page');
+    await checkMethodsAndHeaders(port);
+    await checkKeepAlive10(port);
     await checkGreedyClient(server, port);
     await checkSlowReaders(port, limits.connections);
     await checkSlowHeaders(port);
@@ -135,6 +194,7 @@ async function main() {
     server.close();
   }
   console.log(`${CASES.length - failed} of ${CASES.length} requests to the server answered as expected; ` +
+              'methods, validators and HTTP/1.0 keep-alive as a static server answers them; ' +
               'greedy, slow and half-sent clients held it back from no one');
   process.exit(failed === 0 ? 0 : 1);
 }

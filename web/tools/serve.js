@@ -56,6 +56,29 @@ async function siteFile(base, pathname) {
   }
 }
 
+// A file's version as a validator: it changes whenever the file's size or
+// time of change does, which every new build of the site brings.
+/** @param {fs.Stats} stats */
+function entityTag(stats) {
+  return `"${stats.size.toString(16)}-${Math.floor(stats.mtimeMs).toString(16)}"`;
+}
+
+// Whether the client's copy is the current one: its tag is among those of
+// If-None-Match, or, without that header, it is as new as If-Modified-Since.
+/** @param {http.IncomingMessage} request @param {string} tag @param {fs.Stats} stats */
+function notModified(request, tag, stats) {
+  const tags = request.headers['if-none-match'];
+  if (tags !== undefined) {
+    return tags.trim() === '*' ||
+      tags.split(',').some((candidate) => candidate.trim().replace(/^W\//, '') === tag);
+  }
+  const since = Date.parse(request.headers['if-modified-since'] ?? '');
+  return !Number.isNaN(since) && Math.floor(stats.mtimeMs / 1000) * 1000 <= since;
+}
+
+// Headers of every response: no type is guessed from a body.
+const ALWAYS = { 'X-Content-Type-Options': 'nosniff' };
+
 // What clients may take of the server. Connections at once, well below the
 // usual 1,024 files a process may open: at that many, a new one takes the
 // place of one that is idle or that reads slower than MIN_BYTES_PER_SECOND,
@@ -74,30 +97,66 @@ const LIMITS = {
 
 // Answers one request: the file streamed with the response's backpressure,
 // so that a client that reads slowly holds a small buffer, never the file.
-// Resolves when the response is done, however it ends.
+// Resolves when the response is done, however it ends. A site of static
+// files takes GET and HEAD alone; it serves no ranges.
+// Every answer has its length, so that a connection stays open after it,
+// also one of HTTP/1.0 that asked to be kept alive. The length and the
+// validators are those of the file as it is opened, and no more than that
+// length is sent: a file rewritten meanwhile (a new build published) ends
+// the connection rather than send a body that disagrees with its headers.
 async function answer(base, request, response) {
+  if (request.method !== 'GET' && request.method !== 'HEAD') {
+    response.writeHead(405, { ...ALWAYS, Allow: 'GET, HEAD', 'Content-Length': 0 }).end();
+    return;
+  }
   const pathname = decodedPath(request.url);
   const file = pathname === null ? 400 : await siteFile(base, pathname);
   if (typeof file === 'number') {
-    response.writeHead(file).end();
+    response.writeHead(file, { ...ALWAYS, 'Content-Length': 0 }).end();
     return;
   }
-  const type = TYPES[path.extname(file)] || 'application/octet-stream';
-  const stream = fs.createReadStream(file);
-  await /** @type {Promise<void>} */ (new Promise((resolve) => {
-    stream.once('open', () => {
-      response.writeHead(200, { 'Content-Type': type, 'Content-Security-Policy': POLICY });
-      stream.pipe(response);
+  const handle = await fs.promises.open(file);
+  try {
+    const stats = await handle.stat();
+    const tag = entityTag(stats);
+    const validators = { ETag: tag, 'Last-Modified': stats.mtime.toUTCString() };
+    if (notModified(request, tag, stats)) {
+      response.writeHead(304, { ...ALWAYS, ...validators }).end();
+      return;
+    }
+    response.writeHead(200, {
+      ...ALWAYS, ...validators, 'Accept-Ranges': 'none',
+      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Content-Length': stats.size, 'Content-Security-Policy': POLICY,
     });
-    stream.once('error', () => {
-      if (!response.headersSent) response.writeHead(500);
+    if (request.method === 'HEAD' || stats.size === 0) {
       response.end();
-    });
+      return;
+    }
+    await streamed(handle, stats.size, response);
+  } finally {
+    await handle.close();
+  }
+}
+
+// Sends the first `size` bytes of the file with the response's
+// backpressure; resolves when the response is done, however it ends.
+/** @param {fs.promises.FileHandle} handle @param {number} size @param {http.ServerResponse} response */
+function streamed(handle, size, response) {
+  const stream = handle.createReadStream({ start: 0, end: size - 1, autoClose: false });
+  let sent = 0;
+  stream.on('data', (chunk) => { sent += chunk.length; });
+  stream.once('end', () => {
+    if (sent < size) response.destroy();
+  });
+  stream.once('error', () => response.destroy());
+  stream.pipe(response);
+  return new Promise((resolve) => {
     response.once('close', () => {
       stream.destroy();
-      resolve();
+      resolve(undefined);
     });
-  }));
+  });
 }
 
 /**
