@@ -76,7 +76,8 @@ const keptText = (game) =>
 const JOURNAL_EVENTS = {
   /** @param {string} reason */
   dropped: (reason) => note(reason === 'long'
-    ? 'This game has grown too long to keep: a reload will not bring it back.'
+    ? 'This game has grown longer than a kept game can be, so what comes now is not kept: ' +
+      'a reload brings it back only as far as it was kept.'
     : 'The browser\'s storage is full, so this game is no longer kept: a reload brings it ' +
       'back only as far as it was kept. Deleting kept games you no longer need makes room.'),
   /** @param {any} game */

@@ -113,23 +113,45 @@ async function deflate(bytes) {
   return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
-// The bytes that `packed` unpacks to, read a piece at a time so that a small
-// link that unpacks to a great deal stops at MAX_UNPACKED.
+// How many packed bytes are handed to the decompressor at a time: deflate
+// unpacks a byte to at most about a thousand, so no piece unpacks to more
+// than a few hundred kilobytes.
+const PACKED_PIECE = 256;
+
+// The bytes that `packed` unpacks to. It is fed to the decompressor a piece
+// at a time, each only once the last has been unpacked and counted, so that
+// a small link that unpacks to a great deal stops at MAX_UNPACKED with no
+// more than one piece's worth beyond it ever held.
+/** @param {Uint8Array<ArrayBuffer>} packed */
 async function inflate(packed) {
-  const reader = new Blob([packed]).stream()
-    .pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+  const { readable, writable } = new DecompressionStream('deflate-raw');
+  const writer = writable.getWriter();
+  const reader = readable.getReader();
+  let stopped = false;
+  const feeding = (async () => {
+    for (let at = 0; at < packed.length && !stopped; at += PACKED_PIECE) {
+      await writer.write(packed.subarray(at, at + PACKED_PIECE));
+    }
+    if (!stopped) await writer.close();
+  })();
+  // A damaged stream fails both sides; the reader reports it.
+  feeding.catch(() => {});
   const pieces = [];
   let size = 0;
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) break;
-    size += value.length;
-    if (size > MAX_UNPACKED) {
-      reader.cancel().catch(() => {});
-      throw new LinkError('long');
+  try {
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      size += value.length;
+      if (size > MAX_UNPACKED) throw new LinkError('long');
+      pieces.push(value);
     }
-    pieces.push(value);
+  } catch (error) {
+    stopped = true;
+    reader.cancel().catch(() => {});
+    throw error;
   }
+  await feeding;
   const bytes = new Uint8Array(size);
   let at = 0;
   for (const piece of pieces) {
@@ -151,14 +173,31 @@ export function turnOf(heading) {
   return match ? match.slice(1).map(Number) : null;
 }
 
-// Whether `line` fits a line of the line discipline with its line end: no
-// more than MAX_LINE_BYTES + 1 bytes of UTF-8. A short one needs no count,
-// as no UTF-16 unit takes more than three bytes, which keeps the check of a
-// link of many short answers short.
+// The bytes of `text` in UTF-8, as the line discipline hands it over.
 const encoder = new TextEncoder();
-/** @param {string} line */
-const fitsALine = (line) => line.length * 3 <= MAX_LINE_BYTES + 1 ||
-  (line.length <= MAX_LINE_BYTES + 1 && encoder.encode(line).length <= MAX_LINE_BYTES + 1);
+/** @param {string} text */
+const utf8Bytes = (text) => (/[\u0080-\uffff]/.test(text) ? encoder.encode(text).length : text.length);
+
+// Whether `lines` could have been handed over by the line discipline: each
+// a string, none empty (the page never hands the program an empty answer:
+// Enter alone is "\n", and to the program an empty read is the end of its
+// input), a line end only as a line's last character, and no more than
+// MAX_LINE_BYTES before any line end, counting the lines handed before it
+// without one (Ctrl-D within a line), as a typed line holds no more.
+/** @param {unknown} lines @returns {lines is string[]} */
+function handable(lines) {
+  if (!Array.isArray(lines)) return false;
+  let sinceLineEnd = 0;
+  for (const line of lines) {
+    if (typeof line !== 'string' || line === '') return false;
+    const end = line.indexOf('\n');
+    if (end !== -1 && end !== line.length - 1) return false;
+    sinceLineEnd += utf8Bytes(line) - (end === -1 ? 0 : 1);
+    if (sinceLineEnd > MAX_LINE_BYTES) return false;
+    if (end !== -1) sinceLineEnd = 0;
+  }
+  return true;
+}
 
 // The turn that a link names when it brings a game that has finished, to
 // show its end.
@@ -222,11 +261,7 @@ export async function unpackLink(link) {
     throw error instanceof LinkError ? error : new LinkError('damaged');
   }
   if (crc32(summed(link, answersJson)) !== link.sum) throw new LinkError('damaged');
-  // The page never hands the program an empty answer: Enter alone is "\n",
-  // and to the program an empty read is the end of its input.
-  const sound = Array.isArray(lines) && lines.every((line) => typeof line === 'string' &&
-    line !== '' && fitsALine(line));
-  if (!sound) throw new LinkError('damaged');
+  if (!handable(lines)) throw new LinkError('damaged');
   if (charactersIn(lines) > MAX_JOURNAL_CHARACTERS) throw new LinkError('long');
   return lines;
 }

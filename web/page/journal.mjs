@@ -23,7 +23,7 @@ const LEGACY_ID = 'legacy';
 const CHUNK_CHARACTERS = 4096;
 
 // The most a journal holds, in characters of answers; a run that types more
-// is no longer kept, and a reload then starts anew.
+// is kept as far as it came within them, and a reload brings it back there.
 export const MAX_JOURNAL_CHARACTERS = 200000;
 
 // The most chunks a journal can need (each line is at most 4,096 characters),
@@ -273,10 +273,11 @@ export class GameStore {
   }
 
   // The game played least recently but those in `keep`, which goes first
-  // when room must be made; null when there is none.
+  // when room must be made; null when there is none. A damaged game never
+  // goes so: only the player removes it.
   /** @param {Set<string>} keep */
   oldest(keep) {
-    const games = this.list().filter((game) => !keep.has(game.id));
+    const games = this.list().filter((game) => !keep.has(game.id) && game.damaged === undefined);
     return games.length === 0 ? null : games[games.length - 1];
   }
 
@@ -292,15 +293,17 @@ export class GameStore {
 }
 
 // Whether the answers of kept game `game` exist elsewhere too: its link was
-// sent as it stands, so the player it went to holds them.
+// sent as it stands, so the player it went to holds them. Of a damaged game
+// only part can be read, which says nothing of what was sent.
 /** @param {KeptGame} game */
-export const answersElsewhere = (game) => game.sent !== undefined && game.sent === game.answers;
+export const answersElsewhere = (game) => game.damaged === undefined &&
+  game.sent !== undefined && game.sent === game.answers;
 
 // The journal of one run, kept as the game `id`.
 export class Journal {
   // `build` names the program. `dropped(reason)` is called once when the run
-  // is no longer kept: 'long' when it has grown past what is kept, 'full'
-  // when the storage refused it; `letGo(game)` when another kept game had to
+  // is no longer kept beyond what it has written: 'long' when it has grown
+  // past what is kept, 'full' when the storage refused it; `letGo(game)` when another kept game had to
   // go to make room for it. Games in `keep` (this one, and any the caller
   // adds) never go, nor do those that `held()` says other pages play, which
   // is asked each time room is made, never remembered. A game whose answers
@@ -374,11 +377,12 @@ export class Journal {
   // A line handed to the program, or null for the end of its input.
   add(line) {
     if (!this.kept) return;
-    this.append(line);
-    if (this.characters > MAX_JOURNAL_CHARACTERS) {
+    if (this.characters + charactersOf(line) > MAX_JOURNAL_CHARACTERS) {
+      this.save();
       this.stop('long');
       return;
     }
+    this.append(line);
     // Written once for all the lines that one task hands over: a reload
     // comes between tasks, never within one.
     if (!this.saving) {
@@ -517,12 +521,10 @@ export class Journal {
     this.unsaved = this.chunks.length - 1;
   }
 
-  // A run too long to keep is let go, as a reload could not bring it back
-  // whole; one that the storage refused keeps what was written, which a
-  // reload brings back as far as it goes.
+  // The run is no longer kept. What was written stays, whatever the reason:
+  // a reload brings the game back as far as it was kept.
   stop(reason) {
     this.kept = false;
-    if (reason === 'long') this.store.remove(this.id);
     this.dropped(reason);
   }
 }

@@ -9,7 +9,9 @@
 const encoder = new TextEncoder();
 
 // A line keeps at most this many bytes, as a Linux terminal does; what is
-// typed beyond them is ignored until the line is handed over.
+// typed beyond them is ignored until the line is handed over. Parts of a
+// line handed over with Ctrl-D count toward it, so that no line the program
+// reads is longer.
 export const MAX_LINE_BYTES = 4095;
 
 // A character on screen holds at most this many code points, a base and 30
@@ -137,6 +139,8 @@ export class LineDiscipline {
     // with the columns it takes and the code points it joins.
     this.line = [];
     this.lineBytes = 0;
+    // The bytes handed over since the last line end.
+    this.handedBytes = 0;
     // Lines handed over and not yet read, as a queue of byte chunks.
     this.ready = [];
     this.readyOffset = 0;
@@ -210,8 +214,12 @@ export class LineDiscipline {
   key(ch) {
     if (this.literalNext) {
       this.literalNext = false;
-      this.insert(ch);
-      return;
+      // A line feed is a line end to the program however it came, so it
+      // ends the line here too.
+      if (ch !== '\n') {
+        this.insert(ch);
+        return;
+      }
     }
     // A pasted control is text: a paste of Ctrl-D must not end the game,
     // nor one of Backspace rewrite the answer.
@@ -258,7 +266,7 @@ export class LineDiscipline {
   // on the line it would join the prompt, so it is ignored.
   insert(ch) {
     const bytes = utf8Length(ch);
-    if (this.lineBytes + bytes > MAX_LINE_BYTES) return;
+    if (this.handedBytes + this.lineBytes + bytes > MAX_LINE_BYTES) return;
     const last = this.line[this.line.length - 1];
     const width = columns(ch);
     const room = last !== undefined && last.joined < MAX_JOINED;
@@ -293,6 +301,7 @@ export class LineDiscipline {
   }
 
   hand(text) {
+    this.handedBytes = text.endsWith('\n') ? 0 : this.handedBytes + this.lineBytes;
     this.line = [];
     this.lineBytes = 0;
     this.ready.push(utf8(text));
@@ -312,6 +321,8 @@ export class LineDiscipline {
     let shownLine = '';
     for (const ch of body) shownLine += shown(ch);
     this.echo(text.endsWith('\n') ? `${shownLine}\r\n` : shownLine);
-    this.ready.push(utf8(text));
+    const bytes = utf8(text);
+    this.handedBytes = text.endsWith('\n') ? 0 : this.handedBytes + bytes.length;
+    this.ready.push(bytes);
   }
 }

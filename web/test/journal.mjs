@@ -109,8 +109,8 @@ test('each kept game\'s dates and heading, the latest first', async () => {
 });
 
 // Chunks of 4,096 characters, each line with its end counted; a run of
-// exactly the most characters is kept, one more is not, and a run let go
-// for its length leaves nothing behind.
+// exactly the most characters is kept, one more is not, and what was kept
+// before stays.
 test('the chunks and the bound of a run', async () => {
   const storage = fakeStorage();
   const store = new GameStore(storage);
@@ -118,15 +118,16 @@ test('the chunks and the bound of a run', async () => {
   const chunked = await keptGame(store, Array(5).fill(line));
   assert.strictEqual(JSON.parse(storage.getItem(`three-cities-game-${chunked.id}`)).chunks, 2);
   const reasons = [];
-  const full = await keptGame(store, [`${'y'.repeat(MAX_JOURNAL_CHARACTERS - 1)}`],
+  const most = Array(MAX_JOURNAL_CHARACTERS / 1000).fill(`${'y'.repeat(998)}\n`);
+  const full = await keptGame(store, most,
                               { events: { dropped: (reason) => reasons.push(reason) } });
   assert.deepStrictEqual(reasons, []);
-  assert.ok(store.read(full.id) !== null);
   full.add('z');
   await tick();
   assert.deepStrictEqual(reasons, ['long']);
-  assert.strictEqual(store.read(full.id), null);
-  assert.ok(![...storage.items.keys()].some((key) => key.includes(full.id)), 'no chunk left');
+  const kept = store.read(full.id).lines;
+  assert.ok(kept.length === most.length && kept.every((text, i) => text === most[i]),
+            `${kept.length} lines kept of ${most.length}`);
 });
 
 // Room is made within the characters all kept games may take, one game at
@@ -263,15 +264,20 @@ test('The journal of earlier versions is read as the game "legacy"', async () =>
   assert.deepStrictEqual([game.id, game.build, game.lines], ['legacy', 'build A', ['1\n', '2\n']]);
 });
 
-// A run past the bound is let go whole, and whoever listens hears of it
-// once.
-test('A run past the bound is let go whole, and whoever listens hears of it once', async () => {
+// A run that grows past the bound keeps what it had kept, all of it, also
+// the lines handed in the same task just before, and whoever listens hears
+// of it once.
+test('A run past the bound keeps what it had, and whoever listens hears of it once', async () => {
   const store = new GameStore(fakeStorage());
   const reasons = [];
-  const journal = await keptGame(store, ['1\n', 'x'.repeat(MAX_JOURNAL_CHARACTERS), '2\n'],
+  const journal = await keptGame(store, ['1\n', '2\n'],
                                  { events: { dropped: (reason) => reasons.push(reason) } });
+  journal.add('3\n');
+  journal.add('x'.repeat(MAX_JOURNAL_CHARACTERS));
+  journal.add('4\n');
+  await tick();
   assert.deepStrictEqual(reasons, ['long']);
-  assert.strictEqual(store.read(journal.id), null);
+  assert.deepStrictEqual(store.read(journal.id).lines, ['1\n', '2\n', '3\n']);
 });
 
 // A full storage first lets go of the game played least recently (not one
@@ -403,6 +409,32 @@ test('A full storage asks which games other pages play at that moment', async ()
   assert.deepStrictEqual(store.read(journal.id).lines, ['3\n'.repeat(400)]);
   // Room for a game already kept counts it once.
   assert.deepStrictEqual(await journal.makeRoom(0), []);
+});
+
+// A damaged game never goes to make room, even when the part of it that
+// can be read looks like a game whose link went out as it stands: only the
+// player deletes it.
+test('A damaged game never goes to make room', async () => {
+  const storage = fakeStorage();
+  const store = new GameStore(storage);
+  const games = [];
+  for (let i = 0; i < MAX_GAMES; i++) {
+    games.push(await keptGame(store, [`${i}\n`]));
+    await new Promise((resolve) => setTimeout(resolve, 2));
+  }
+  const key = `three-cities-game-${games[0].id}`;
+  storage.setItem(key, JSON.stringify({ ...JSON.parse(storage.getItem(key)), chunks: 2, sent: 1 }));
+  assert.match(store.read(games[0].id).damaged, /part 2 of 2/);
+  const asked = [];
+  const gone = await new Journal(store, 'build A', newGameId(), {
+    held: async () => new Set(),
+    ask: async (game) => {
+      asked.push(game.id);
+      return true;
+    },
+  }).makeRoom(0);
+  assert.deepStrictEqual([gone.map((game) => game.id), asked], [[games[1].id], [games[1].id]]);
+  assert.ok(store.read(games[0].id) !== null, 'the damaged game stays');
 });
 
 // Past MAX_GAMES, room is made by letting the oldest go, one game only.

@@ -60,6 +60,8 @@ const CASES = [
   ['a mark with nothing before it is ignored', ['\u0301\u2066a\x7f\u0301\r'], '\n', 0, false],
   ['Ctrl-V then an arrow: Enter still sends', ['7\x16\x1b[A\r'], '7\n', 0, false],
   ['Ctrl-V then Enter types a CR', ['7\x16\r\r'], '7\r\n', 0, false],
+  ['a line handed in parts with Ctrl-D is capped as one', ['x'.repeat(4000) + '\x04' + 'y'.repeat(200) + '\r'],
+   'x'.repeat(4000) + 'y'.repeat(MAX_LINE_BYTES - 4000) + '\n', 0, false],
   ['a line is capped', [long + '\r'], 'x'.repeat(MAX_LINE_BYTES) + '\n', 0, false],
   ['erasing below the cap lets typing on', [long + '\x7fyz\r'],
    'x'.repeat(MAX_LINE_BYTES - 1) + 'y\n', 0, false],
@@ -139,6 +141,14 @@ for (const [what, pasted, handed, echoed] of PASTE_CASES) {
     assert.ok(!lines.includes(null), 'the input did not end');
   });
 }
+// A line feed is a line end to the program, so a line handed over never
+// holds one but at its end, however it was typed.
+test('Ctrl-V then a line feed hands the line over', () => {
+  const lines = [];
+  const discipline = new LineDiscipline(() => {}, () => {}, (line) => lines.push(line));
+  discipline.receive('7\x16\n8\r');
+  assert.deepStrictEqual(lines, ['7\n', '8\n']);
+});
 test('keys after a paste are obeyed again', () => {
   const discipline = new LineDiscipline(() => {}, () => {});
   discipline.receive('12\x04', true);

@@ -268,14 +268,20 @@ async function checkStorageFilledByOthers(browser, url) {
   }
 }
 
-// Twenty kept games, none sent by link: a new game asks before the oldest
-// goes to make room, and keeps every game when the player says so.
+// Twenty kept games, none sent by link, and an older one damaged, whose
+// index says its link went out with as many answers as can be read: a new
+// game asks before the oldest sound game goes to make room, keeps every
+// game when the player says so, and never lets the damaged one go.
 async function checkRoomAsked(browser, url) {
   const context = await browser.newContext();
   try {
     const { page, errors } = await open(context, url);
     await settled(page);
     const oldest = await page.evaluate(() => {
+      localStorage.setItem('three-cities-game-00000000000000ff', JSON.stringify({
+        build: 'another build', chunks: 2, started: 0, updated: 0, heading: '', sent: 1,
+      }));
+      localStorage.setItem('three-cities-game-00000000000000ff-0', '["1\\n"]');
       const ids = [];
       for (let n = 0; n < 20; n++) {
         const id = (0x100 + n).toString(16).padStart(16, '0');
@@ -288,7 +294,7 @@ async function checkRoomAsked(browser, url) {
       return ids[0];
     });
     await page.reload();
-    assert.strictEqual((await keptGames(page)).length, 20);
+    assert.strictEqual((await keptGames(page)).length, 21);
     await page.click('#anew-button');
     await page.waitForSelector('#room:not([hidden])');
     assert.match(await page.textContent('#room-text'),
@@ -297,13 +303,45 @@ async function checkRoomAsked(browser, url) {
     assert.ok(await page.isHidden('#room'));
     await typeLines(page, ['1']);
     await page.reload();
-    assert.strictEqual((await keptGames(page)).length, 21, 'every game kept, the new one too');
+    assert.strictEqual((await keptGames(page)).length, 22, 'every game kept, the new one too');
     await page.click('#anew-button');
     await page.waitForSelector('#room:not([hidden])');
     await page.click('#room-let-go');
     await page.waitForFunction(() => /was let go/.test(document.getElementById('notice')?.textContent ?? ''));
     assert.strictEqual(await page.evaluate((id) => localStorage.getItem(`three-cities-game-${id}`), oldest),
                        null, 'the oldest went');
+    assert.notStrictEqual(await page.evaluate(() => localStorage.getItem('three-cities-game-00000000000000ff')),
+                          null, 'the damaged game stays');
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
+// A paste that takes the game past what a kept game holds: what was kept
+// before stays, and as much of the paste as fits, and a reload resumes it
+// there.
+async function checkLargePaste(browser, url) {
+  const context = await browser.newContext();
+  try {
+    const { page, errors } = await open(context, url);
+    await typeLines(page, ['1', '2']);
+    // 110,000 answers of three characters each, with their line ends: more
+    // than the 200,000 characters a kept game holds.
+    await paste(page, 'xx\n'.repeat(110000));
+    assert.strictEqual(await settled(page), 'waiting');
+    const notices = await page.$$eval('#notice p', (lines) => lines.map((line) => line.textContent));
+    assert.ok(notices.some((text) => /only as far as it was kept/.test(text)), notices.join('\n'));
+    await page.reload();
+    const [listed] = await keptGames(page);
+    // The two answers typed (three characters each, as the journal counts a
+    // line and its end) and as many of the paste's as fit.
+    const fitting = 2 + Math.floor((200000 - 6) / 4);
+    assert.match(listed, new RegExp(`\\b${fitting} answers`));
+    await page.click('#resume-button');
+    assert.strictEqual(await settled(page), 'waiting');
+    const screen = (await terminalText(page)).trimEnd().split('\n');
+    assert.match(screen[screen.length - 1], /^How many turns do you want to play: ?$/);
     assert.deepStrictEqual(errors, []);
   } finally {
     await context.close();
@@ -325,6 +363,8 @@ withSiteInBrowser(site, async (browser, url) => {
   console.log('without Web Locks: said so, and later notices stand beside it');
   await checkStorageFilledByOthers(browser, url);
   console.log('a storage filled by another script: no kept game let go, said once');
+  await checkLargePaste(browser, url);
+  console.log('a paste past what a game keeps: kept as far as it fits, and resumed there');
   await checkRoomAsked(browser, url);
   console.log('twenty kept games: the player asked before the oldest went, and every game kept ' +
               'when the player said so');
