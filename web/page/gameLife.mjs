@@ -6,8 +6,10 @@ import { BUILD_ID } from './build.mjs';
 import { Session } from './session.mjs';
 import { QuestionReader } from './question.mjs';
 import { Dialogue } from './dialogue.mjs';
-import { Journal, charactersIn, heldGames, holdGame, newGameId } from './journal.mjs';
-import { END_TURN, LINK_TEXTS, isEnd, linksWork, turnOf } from './gameLink.mjs';
+import {
+  Journal, charactersIn, describeKept, hearTaken, heldGames, holdGame, newGameId,
+} from './journal.mjs';
+import { END_TURN, LINK_TEXTS, isEnd, linkRelation, linksWork, turnOf } from './gameLink.mjs';
 import { dropLink, readLink } from './linkOpener.mjs';
 import { listEntries } from './keptGames.mjs';
 import { askToLetGo, note } from './statusLine.mjs';
@@ -68,11 +70,8 @@ function tabGame(id) {
   return null;
 }
 
-/** @param {any} game */
-const keptText = (game) =>
-  `${game.heading || 'before the first turn'}, ${game.answers} answers`;
-
-// What the journal says when it stops keeping the game, or lets another go.
+// What the journal says when it stops keeping the game for its length or
+// a full storage, or lets another go.
 const JOURNAL_EVENTS = {
   /** @param {string} reason */
   dropped: (reason) => note(reason === 'long'
@@ -81,11 +80,11 @@ const JOURNAL_EVENTS = {
     : 'The browser\'s storage is full, so this game is no longer kept: a reload brings it ' +
       'back only as far as it was kept. Deleting kept games you no longer need makes room.'),
   /** @param {any} game */
-  letGo: (game) => note(`To make room, the kept game played least recently (${keptText(game)}) ` +
+  letGo: (game) => note(`To make room, the kept game played least recently (${describeKept(game)}) ` +
                         'was let go.'),
   /** @param {any} game */
   ask: (game) => askToLetGo('To make room for this game, the kept game played least recently ' +
-    `(${keptText(game)}) should go, and its answers are kept nowhere else. If you keep that ` +
+    `(${describeKept(game)}) should go, and its answers are kept nowhere else. If you keep that ` +
     'game and the storage holds no more, this one is played without being kept.'),
 };
 
@@ -144,8 +143,11 @@ export class GameLife {
     // Whether the kept game being resumed waits for the player it was sent
     // to, as it did when it was kept.
     this.resumedSent = false;
-    // The link being opened, while `opening`.
-    /** @type {{ link: any, lines: string[], id: string, timer: any } | null} */
+    // The link being opened, while `opening`: where its game is kept, and
+    // whether another tab holds that game, which the link takes from it
+    // once it has come to its turn (`taking`, while it does).
+    /** @type {{ link: any, lines: string[], id: string, steal: boolean, taking?: boolean,
+     *   timer: any } | null} */
     this.opening = null;
     // Link events, each handled after the one before.
     this.linkEvents = Promise.resolve();
@@ -154,6 +156,10 @@ export class GameLife {
     // Called with each state the game moves to, for the page's style.
     /** @type {(state: LifeState) => void} */
     this.moved = () => {};
+    // A tab that takes the game played here says so at once.
+    hearTaken((id, generation) => {
+      if (this.journal?.id === id && generation > this.journal.generation) this.takenElsewhere(id);
+    });
   }
 
   /** @param {LifeState} next */
@@ -222,17 +228,19 @@ export class GameLife {
   // whether the page goes on with it (replaying it, or moving to the page
   // of its build). A link that cannot be opened is said so.
   async openLink() {
-    const found = await readLink(this.store, this.journal?.id ?? null, this.record);
+    const found = await readLink(this.store, this.record);
     if (found.kind === 'refused') note(found.message);
     if (found.kind !== 'open') return found.kind === 'moved';
-    const { link, lines, id, held, steal, forked } = found;
-    // The tab that holds a game which the link takes further lets it go.
-    const hold = steal ? await holdGame(id, 0, { steal, lost: () => this.lostHold(id) }) : null;
+    const { link, lines, id, held, forked, origin } = found;
+    // The game's lock, unless this page holds it already. Another tab that
+    // holds it lets it go only once the link has come to its turn.
+    const mine = this.journal?.id === id && this.holder !== null;
+    const hold = mine ? null : await holdGame(id, 0, { lost: () => this.lostHold(id) });
     if (forked !== undefined) note(LINK_TEXTS.forked(forked));
     this.held = held;
     this.views.list.hide();
-    this.opening = { link, lines, id, timer: null };
-    this.play({ id, lines, link: true }, hold);
+    this.opening = { link, lines, id, steal: !mine && hold === null, timer: null };
+    this.play({ id, lines, link: true, origin }, hold);
     this.opening.timer = setTimeout(() => this.refuseLink(LINK_TEXTS.slow), LINK_PATIENCE_MS);
     this.views.status.set(`Opening the game from its link: ${lines.length} answers to replay.`,
                           'running');
@@ -247,7 +255,7 @@ export class GameLife {
     this.moveTo(game === null ? 'new' : game.link ? 'opening' : 'resuming');
     this.session?.abandon();
     const id = game === null || game.id === 'legacy' ? newGameId() : game.id;
-    this.takeHold(id, hold);
+    this.takeHold(id, hold, game === null);
     this.clearTerminal();
     // Backspace at the start of a row goes back to the end of the row
     // before, where a long line wrapped.
@@ -281,16 +289,16 @@ export class GameLife {
     this.term.write('\x1bc');
   }
 
-  // Holds game `id` with `hold`, or with a lock asked for here. The lock of
-  // the game played so far is let go first, but for a link that brings more
-  // of the same game: released, it could not be had again at once, and
-  // another tab could take the game meanwhile.
-  /** @param {string} id @param {{ release(): void } | null} hold */
-  takeHold(id, hold) {
+  // Holds game `id` with `hold`, or, for a new game (`asks`), with a lock
+  // asked for here. The lock of the game played so far is let go first, but
+  // for a link that brings more of the same game: released, it could not be
+  // had again at once, and another tab could take the game meanwhile.
+  /** @param {string} id @param {{ release(): void } | null} hold @param {boolean} asks */
+  takeHold(id, hold, asks) {
     if (hold === null && this.holder !== null && this.journal?.id === id) return;
     this.holder?.release();
     this.holder = hold;
-    if (hold === null) this.hold(id);
+    if (hold === null && asks) this.hold(id);
   }
 
   // Asks for the lock on game `id`, kept while this page plays it.
@@ -306,10 +314,26 @@ export class GameLife {
   // turn the link names; a new game makes room for itself first.
   /** @param {any} game @param {string} id */
   newJournal(game, id) {
-    const journal = new Journal(this.store, BUILD_ID, id, JOURNAL_EVENTS);
+    const journal = new Journal(this.store, BUILD_ID, id, {
+      ...JOURNAL_EVENTS,
+      dropped: (reason) => this.journalStopped(id, reason),
+    });
     if (game === null) void journal.makeRoom(0);
+    if (game?.origin) journal.origin = game.origin;
     if (!game?.link) journal.begin(game);
     return journal;
+  }
+
+  // The journal of game `id` has stopped: when another tab took the game,
+  // this tab stops playing it; otherwise it says why, and the game plays on
+  // here without being kept further.
+  /** @param {string} id @param {string} reason */
+  journalStopped(id, reason) {
+    if (reason === 'taken') this.takenElsewhere(id);
+    else if (reason === 'deleted') {
+      note('This game was deleted in another tab, or with the site\'s data, so it is no longer ' +
+           'kept: it plays on here, and a reload will not bring it back.');
+    } else JOURNAL_EVENTS.dropped(reason);
   }
 
   /** @param {(string | null)[]} replay */
@@ -390,8 +414,10 @@ export class GameLife {
   /** @param {Session} changed */
   settleLink(changed) {
     const opening = /** @type {NonNullable<GameLife['opening']>} */ (this.opening);
+    // The run may report again while the game is being taken.
+    if (opening.taking) return false;
     const { link: { turn }, lines, id } = opening;
-    const [x, y, z] = turn;
+    const z = turn[2];
     clearTimeout(opening.timer);
     if (changed.state === 'failed') {
       // The link stays in the address, for a reload to try again.
@@ -407,26 +433,61 @@ export class GameLife {
       this.refuseLink(end ? LINK_TEXTS.unfinished : LINK_TEXTS.refused(z));
       return false;
     }
+    // The game kept here under the link's id may have been played on in
+    // another tab while the link was replayed: the link then no longer
+    // takes it further.
+    const kept = this.store.read(id);
+    if (kept !== null && !kept.damaged && linkRelation(kept.lines, lines) !== 'further') {
+      this.refuseLink(LINK_TEXTS.playedMeanwhile);
+      return false;
+    }
+    if (!opening.steal) {
+      this.arrive();
+      return true;
+    }
+    // Taken from the tab that holds it only now that the link has proved
+    // to come to its turn.
+    opening.taking = true;
+    void holdGame(id, 0, { steal: true, lost: () => this.lostHold(id) }).then((hold) => {
+      if (this.opening !== opening) {
+        hold?.release();
+        return;
+      }
+      this.holder = hold;
+      this.arrive();
+      this.show(changed);
+      this.reported();
+    });
+    return false;
+  }
+
+  // The link's game has come to its turn, and this page holds it: it is
+  // kept here from now on, and its player is told.
+  arrive() {
+    const opening = /** @type {NonNullable<GameLife['opening']>} */ (this.opening);
+    const { link: { turn }, lines } = opening;
+    const [x, y, z] = turn;
+    const reader = /** @type {QuestionReader} */ (this.reader);
     this.opening = null;
     this.moveTo('arrived');
     dropLink();
     // A game kept here under the link's id is the same game, which the
-    // link takes further.
+    // link takes further: it is taken from any other writer and written
+    // anew.
     const journal = /** @type {Journal} */ (this.journal);
-    this.store.remove(id);
     journal.describe(reader.heading);
+    journal.replaceKept();
     journal.beginWith(lines);
     void journal.makeRoom(charactersIn(lines));
     publishBuilds(this.store);
-    if (end) {
+    if (isEnd(turn)) {
       note('This game came by link: it has ended. Every player\'s final cities are on the board.');
-      return true;
+      return;
     }
     note(`This game came by link. Player ${z}, it is your turn (turn ${x} of ${y}).`);
     // Once the terminal writer has handed the dialogue this task's output,
     // and before what is new is shown.
     queueMicrotask(() => this.tellStory(z));
-    return true;
   }
 
   // Tells player `player`, whose turn a link has brought, what the others
@@ -451,6 +512,17 @@ export class GameLife {
     this.moveTo('refused');
     dropLink();
     this.leaveRun(message);
+  }
+
+  // Another tab has taken game `id` from this one, which this tab learns
+  // from the game's kept generation: it stops playing the game, and writes
+  // to it no more.
+  /** @param {string} id */
+  takenElsewhere(id) {
+    if (this.journal?.id !== id || !MOVES[this.state].includes('elsewhere')) return;
+    this.journal = null;
+    this.moveTo('elsewhere');
+    this.leaveRun('Another tab took this game and plays it now, so this tab stopped playing it.');
   }
 
   // Another tab has taken game `id` from this one, to take it further with
@@ -602,9 +674,13 @@ export class GameLife {
     this.play();
   }
 
+  // Deletes kept game `id`, unless another tab plays it now: the list may
+  // be older than that.
   /** @param {string} id */
-  remove(id) {
-    this.store.remove(id);
+  async remove(id) {
+    const held = await heldGames().catch(() => new Set());
+    if (held.has(id)) note('That game is open in another tab, so it was not deleted.');
+    else this.store.remove(id);
     void this.offerGames();
   }
 

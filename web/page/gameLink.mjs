@@ -48,6 +48,8 @@ export const LINK_TEXTS = {
   unfinished: 'The answers in this game link do not finish the game, so it was not opened.',
   older: (kept) => `This link is older than the game you hold (${kept}), so it was not opened: ` +
     'the game kept here goes on from where it stands.',
+  playedMeanwhile: 'This game was played on in another tab while its link opened, so the link ' +
+    'was not opened: open it again to keep it apart from the game played there.',
   forked: (kept) => `This game went two ways: the link's answers and those of the game kept ` +
     `here (${kept}) part. The link opens as a game of its own; the other stays in the list.`,
 };

@@ -6,8 +6,9 @@
 //
 // Each run has a game id of its own, so that two tabs never write into one
 // journal. In the storage, PREFIX + id holds the game's index { build,
-// chunks, started, updated, heading, once its link is sent, sent, and once
-// its players say they pass one device, together } and
+// chunks, started, updated, heading, generation, once its link is sent,
+// sent, once its players say they pass one device, together, and for a game
+// kept apart from the one a link named, origin (that game's id) } and
 // PREFIX + id + "-0", "-1", ... hold its lines, a few thousand characters
 // each, so that keeping a line rewrites only the last chunk, however long
 // the run. The one journal of earlier versions of the page (LEGACY, with its
@@ -16,6 +17,15 @@
 // Nothing read from the storage is trusted: every read is bounded and
 // checked, and a game that fails the checks is reported as damaged, never
 // played and never removed but by the player.
+//
+// One tab writes a game at a time. A lock (holdGame) keeps a second tab from
+// taking a game that one plays; behind it, the generation in the index is a
+// fencing token: a tab that takes a game raises it, and each write checks
+// first that it is still the one the writer took. A writer that finds
+// another generation, or no index at all, writes nothing more. That holds
+// when a lock is lost, refused or missing: the storage has no transaction
+// across tabs, so the check and the write can still race, but only within
+// one task of each.
 
 const PREFIX = 'three-cities-game-';
 const LEGACY = 'three-cities-journal';
@@ -130,6 +140,8 @@ function parseFirstFormat(text) {
  * @property {string} [heading]
  * @property {number} [sent] the answers it held when its link was last sent
  * @property {boolean} [together] whether its players pass one device around
+ * @property {string} [origin] the game, kept here under another id, whose
+ *   links this game parted from
  * @property {(string | null)[]} lines
  * @property {(string | null)[][]} [chunks]
  * @property {string} [damaged]
@@ -187,6 +199,7 @@ export class GameStore {
     };
     if (Number.isInteger(index.sent)) game.sent = index.sent;
     if (typeof index.together === 'boolean') game.together = index.together;
+    if (isGameId(index.origin)) game.origin = index.origin;
     for (let n = 0; n < index.chunks; n++) {
       let chunk;
       try {
@@ -215,6 +228,41 @@ export class GameStore {
     const answers = first.lines.filter((line) => line !== null).length;
     return { id, build: first.build, started: 0, updated: 0, heading: '', lines: first.lines,
              chunks: [first.lines], answers };
+  }
+
+  // The generation of game `id`, which each tab that takes the game raises:
+  // 0 for an index that holds none, null when there is no index (or none
+  // that can be read).
+  /** @param {string} id @returns {number | null} */
+  generation(id) {
+    try {
+      const index = parseIndex(this.storage?.getItem(indexKey(id)) ?? 'null');
+      if (index === null) return null;
+      return Number.isSafeInteger(index.generation) && index.generation > 0 ? index.generation : 0;
+    } catch {
+      return null;
+    }
+  }
+
+  // Takes game `id` for a new writer: raises the generation in its index,
+  // which fences off every writer before, and says so to the other tabs at
+  // once. Returns the writer's generation; a game with no index yet is
+  // written first by its new writer, at generation 1.
+  /** @param {string} id @returns {number} */
+  take(id) {
+    const current = this.generation(id);
+    if (current === null) return 1;
+    const generation = current + 1;
+    try {
+      const index = JSON.parse(/** @type {string} */ (this.storage?.getItem(indexKey(id))));
+      this.storage?.setItem(indexKey(id), JSON.stringify({ ...index, generation }));
+    } catch {
+      // A storage that refuses the write keeps the game as it was; the
+      // writer's own first write then finds the generation it expects.
+      return current;
+    }
+    announceTaken(id, generation);
+    return generation;
   }
 
   // The builds that the kept games name, read from their indexes alone.
@@ -292,6 +340,12 @@ export class GameStore {
   }
 }
 
+// A kept game in a few words, for what the page says of it: its last turn
+// heading and its answers.
+/** @param {KeptGame} game */
+export const describeKept = (game) =>
+  `${game.heading || 'before the first turn'}, ${game.answers} answers`;
+
 // Whether the answers of kept game `game` exist elsewhere too: its link was
 // sent as it stands, so the player it went to holds them. Of a damaged game
 // only part can be read, which says nothing of what was sent.
@@ -303,7 +357,9 @@ export const answersElsewhere = (game) => game.damaged === undefined &&
 export class Journal {
   // `build` names the program. `dropped(reason)` is called once when the run
   // is no longer kept beyond what it has written: 'long' when it has grown
-  // past what is kept, 'full' when the storage refused it; `letGo(game)` when another kept game had to
+  // past what is kept, 'full' when the storage refused it, 'taken' when
+  // another tab has taken the game and 'deleted' when another tab deleted
+  // it (the run then writes nothing more); `letGo(game)` when another kept game had to
   // go to make room for it. Games in `keep` (this one, and any the caller
   // adds) never go, nor do those that `held()` says other pages play, which
   // is asked each time room is made, never remembered. A game whose answers
@@ -318,6 +374,14 @@ export class Journal {
   constructor(store, build, id, {
     dropped = () => {}, letGo = () => {}, held = heldGames, ask = async () => false,
   } = {}) {
+    // The generation this journal writes under, and whether its index has
+    // been written (or taken) by it: from then on the index must be there.
+    this.generation = 1;
+    this.written = false;
+    // The game, kept here under another id, whose links this one parted
+    // from; null for none.
+    /** @type {string | null} */
+    this.origin = null;
     this.store = store;
     this.held = held;
     this.makingRoom = false;
@@ -345,16 +409,43 @@ export class Journal {
     this.unsaved = 0;
   }
 
+  // This journal takes its game from any writer before it: see take().
+  takeGame() {
+    this.generation = this.store.take(this.id);
+    this.written = this.store.generation(this.id) !== null;
+  }
+
+  // The run replaces what is kept under its id, taking the game from any
+  // writer first: a link that takes the game further writes it anew.
+  replaceKept() {
+    this.takeGame();
+    this.store.remove(this.id);
+    this.written = false;
+  }
+
+  // Whether another writer has taken the game since this one took it, or
+  // the game was deleted: 'taken', 'deleted', or null while it is this
+  // journal's to write.
+  /** @returns {'taken' | 'deleted' | null} */
+  fenced() {
+    const current = this.store.generation(this.id);
+    if (current === null) return this.written ? 'deleted' : null;
+    return current === this.generation && this.written ? null : 'taken';
+  }
+
   // The run begins with the lines of `game` when it resumes that kept game,
-  // whose `started` it keeps. The same game goes on in the chunks it is
-  // stored in; another (the legacy one) is written anew.
+  // whose `started` it keeps. The same game is taken from any writer before
+  // and goes on in the chunks it is stored in; another (the legacy one) is
+  // written anew.
   /** @param {KeptGame | null} [game] */
   begin(game = null) {
     if (game === null) return;
     this.started = game.started || this.started;
     if (game.id === this.id) {
+      this.takeGame();
       this.sentAt = game.sent ?? null;
       this.together = game.together ?? null;
+      this.origin = game.origin ?? null;
       const chunks = game.chunks ?? [];
       this.chunks = chunks.length > 0 ? chunks.map((chunk) => [...chunk]) : [[]];
       this.unsaved = this.chunks.length - 1;
@@ -469,6 +560,11 @@ export class Journal {
   // longer kept, which is said once, and every other game stays.
   save() {
     if (!this.kept || this.makingRoom) return;
+    const fence = this.fenced();
+    if (fence !== null) {
+      this.stop(fence);
+      return;
+    }
     try {
       this.write();
     } catch (error) {
@@ -498,6 +594,11 @@ export class Journal {
     }
     this.store.remove(gone.id);
     this.letGo(gone);
+    const fence = this.fenced();
+    if (fence !== null) {
+      this.stop(fence);
+      return;
+    }
     try {
       this.write();
     } catch {
@@ -515,9 +616,12 @@ export class Journal {
       started: this.started,
       updated: Date.now(),
       heading: this.heading,
+      generation: this.generation,
       ...(this.sentAt === null ? {} : { sent: this.sentAt }),
       ...(this.together === null ? {} : { together: this.together }),
+      ...(this.origin === null ? {} : { origin: this.origin }),
     }));
+    this.written = true;
     this.unsaved = this.chunks.length - 1;
   }
 
@@ -561,6 +665,31 @@ export function holdGame(id, wait = 0, { steal = false, lost = () => {} } = {}) 
       else resolve(null);
     });
   });
+}
+
+// Tells the other tabs at once that game `id` was taken at `generation`,
+// where they can hear it: a tab that plays the game under an earlier one
+// stops, also where the browser has no locks.
+/** @param {string} id @param {number} generation */
+function announceTaken(id, generation) {
+  const Channel = globalThis.BroadcastChannel;
+  if (typeof Channel !== 'function') return;
+  const channel = new Channel(`${PREFIX}taken`);
+  channel.postMessage({ id, generation });
+  channel.close();
+}
+
+// Calls `taken(id, generation)` for each game that another tab takes, as
+// announceTaken() says it; returns what stops listening.
+/** @param {(id: string, generation: number) => void} taken @returns {() => void} */
+export function hearTaken(taken) {
+  const Channel = globalThis.BroadcastChannel;
+  if (typeof Channel !== 'function') return () => {};
+  const channel = new Channel(`${PREFIX}taken`);
+  channel.onmessage = ({ data }) => {
+    if (isGameId(data?.id) && Number.isSafeInteger(data?.generation)) taken(data.id, data.generation);
+  };
+  return () => channel.close();
 }
 
 // The ids of the games that other pages hold now.

@@ -4,7 +4,7 @@
 // game is kept under.
 import { BUILD_ID } from './build.mjs';
 import { LINK_TEXTS, linkRelation, linksWork, parseLink, unpackLink } from './gameLink.mjs';
-import { heldGames, newGameId } from './journal.mjs';
+import { describeKept, heldGames, newGameId } from './journal.mjs';
 import { cacheOfBuild } from './updates.mjs';
 
 // The page's address without its query and fragment: where a game link
@@ -31,30 +31,33 @@ async function moveToBuild(build, record) {
   return true;
 }
 
-// Where a link's game is kept: under the link's id when none is kept
-// under it, or when the game kept so is the same game and the link takes it
-// further (taken from another tab that holds it, `steal`, as the link is
-// newer than what that tab has played); under an id of its own when it
-// parts from the kept game (`forked`, with the kept game's description), or
-// when the kept game is damaged or of another build. A link older than the
-// kept game is not opened (`older`).
+// Where a link's game is kept: under the link's id when none is kept under
+// it, or when the game kept so is the same game and the link takes it
+// further; under an id of its own when it parts from the kept game
+// (`forked`, with the kept game's description, and `origin`, the link's
+// id), or when the kept game is damaged or of another build. A link that
+// parts from the kept game goes on in the game that an earlier tap of it
+// made, where it takes that further. A link older than the game it belongs
+// to is not opened (`older`). Whether a tab holds the game is asked only
+// when the link is taken, not here.
 /**
- * @param {{ read(id: string): any }} store
+ * @param {{ read(id: string): any, list(): any[] }} store
  * @param {{ id: string }} link
  * @param {string[]} lines
- * @param {Set<string>} held the games that other pages play
- * @param {string | null} playing the game this page plays
- * @returns {{ id: string, steal?: boolean, forked?: string, older?: string }}
+ * @returns {{ id: string, forked?: string, origin?: string, older?: string }}
  */
-function keptPlace(store, link, lines, held, playing) {
+export function keptPlace(store, link, lines) {
   const kept = store.read(link.id);
   if (kept === null) return { id: link.id };
   if (kept.damaged || kept.build !== BUILD_ID) return { id: newGameId() };
-  const described = `${kept.heading || 'before the first turn'}, ${kept.answers} answers`;
   const relation = linkRelation(kept.lines, lines);
-  if (relation === 'older') return { id: link.id, older: described };
-  if (relation === 'forked') return { id: newGameId(), forked: described };
-  return { id: link.id, steal: held.has(link.id) && playing !== link.id };
+  if (relation === 'older') return { id: link.id, older: describeKept(kept) };
+  if (relation === 'further') return { id: link.id };
+  const fork = store.list().find((game) => game.origin === link.id && !game.damaged &&
+    game.build === BUILD_ID && linkRelation(game.lines, lines) !== 'forked');
+  if (fork === undefined) return { id: newGameId(), forked: describeKept(kept), origin: link.id };
+  if (linkRelation(fork.lines, lines) === 'older') return { id: fork.id, older: describeKept(fork) };
+  return { id: fork.id, origin: link.id };
 }
 
 /**
@@ -62,21 +65,20 @@ function keptPlace(store, link, lines, held, playing) {
  *   | { kind: 'refused', message: string }
  *   | { kind: 'moved' }
  *   | { kind: 'open', link: any, lines: string[], id: string, held: Set<string>,
- *       steal?: boolean, forked?: string }} LinkFound
+ *       forked?: string, origin?: string }} LinkFound
  */
 
 // Reads the game link in the address. Resolves to `none` without one;
 // `refused` with the message to say (the link taken out of the address);
 // `moved` when the page goes to the page of the link's build; or `open`
 // with the link, its lines, where to keep its game (keptPlace) and the
-// games other pages play. `playing` is the id of the game this page plays.
+// games other pages play.
 /**
- * @param {{ read(id: string): any }} store
- * @param {string | null} playing
+ * @param {{ read(id: string): any, list(): any[] }} store
  * @param {boolean} record
  * @returns {Promise<LinkFound>}
  */
-export async function readLink(store, playing, record) {
+export async function readLink(store, record) {
   const refused = (/** @type {unknown} */ error) => {
     dropLink();
     return { kind: /** @type {const} */ ('refused'), message: /** @type {Error} */ (error).message };
@@ -102,8 +104,7 @@ export async function readLink(store, playing, record) {
   } catch (error) {
     return refused(error);
   }
-  const { id, steal, forked, older } = keptPlace(store, /** @type {{ id: string }} */ (link),
-                                                 lines, held, playing);
+  const { id, forked, origin, older } = keptPlace(store, /** @type {{ id: string }} */ (link), lines);
   if (older !== undefined) return refused(new Error(LINK_TEXTS.older(older)));
-  return { kind: 'open', link, lines, id, held, steal, forked };
+  return { kind: 'open', link, lines, id, held, forked, origin };
 }

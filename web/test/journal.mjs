@@ -538,3 +538,71 @@ test('a game held by one page is held for no other until let go', async () => {
   assert.strictEqual(typeof free.release, 'function');
   assert.deepStrictEqual([...await heldGames()], []);
 });
+
+// One writer per game, whatever the locks did: a journal that takes a kept
+// game raises its generation, and a writer of an earlier one writes nothing
+// more, nor does one whose game was deleted. Each says why, once.
+test('a writer whose game another took, or deleted, writes nothing more', async () => {
+  const storage = fakeStorage();
+  const store = new GameStore(storage);
+  const first = await keptGame(store, ['1\n', '2\n']);
+  const game = store.read(first.id);
+  /** @param {string[]} reasons */
+  const resumed = (reasons) => {
+    const journal = new Journal(store, 'build A', first.id, { dropped: (reason) => reasons.push(reason) });
+    journal.begin(game);
+    return journal;
+  };
+  const reasonsA = [];
+  const reasonsB = [];
+  const a = resumed(reasonsA);
+  a.add('a\n');
+  await tick();
+  const b = resumed(reasonsB);
+  assert.strictEqual(b.generation, a.generation + 1);
+  b.add('b\n');
+  a.add('late\n');
+  a.add('later\n');
+  await tick();
+  assert.deepStrictEqual(store.read(first.id).lines, ['1\n', '2\n', 'b\n']);
+  assert.deepStrictEqual([reasonsA, reasonsB], [['taken'], []]);
+
+  store.remove(first.id);
+  b.add('after the delete\n');
+  await tick();
+  assert.deepStrictEqual(reasonsB, ['deleted']);
+  assert.strictEqual(store.read(first.id), null, 'a deleted game stays deleted');
+  assert.ok(![...storage.items.keys()].some((key) => key.includes(first.id)), 'no chunk written');
+});
+
+// A game of several chunks, deleted while a tab that had resumed it plays
+// on: that tab writes none of its chunks, so no part of the game comes back.
+test('a deleted game of two chunks is not written in part', async () => {
+  const storage = fakeStorage();
+  const store = new GameStore(storage);
+  const long = await keptGame(store, Array(6).fill(`${'x'.repeat(1022)}\n`));
+  const reasons = [];
+  const journal = new Journal(store, 'build A', long.id, { dropped: (reason) => reasons.push(reason) });
+  journal.begin(store.read(long.id));
+  store.remove(long.id);
+  journal.add('1\n');
+  await tick();
+  assert.deepStrictEqual([reasons, store.list()], [['deleted'], []]);
+});
+
+// A new game's journal, and a link's written anew under an id kept before,
+// write under a generation that fences off every writer before them.
+test('a link written anew fences off the game it replaces', async () => {
+  const store = new GameStore(fakeStorage());
+  const old = await keptGame(store, ['1\n']);
+  const reasons = [];
+  const before = new Journal(store, 'build A', old.id, { dropped: (reason) => reasons.push(reason) });
+  before.begin(store.read(old.id));
+  const link = new Journal(store, 'build A', old.id);
+  link.replaceKept();
+  link.beginWith(['1\n', '2\n', '3\n']);
+  before.add('x\n');
+  await tick();
+  assert.deepStrictEqual([reasons, store.read(old.id).lines], [['taken'], ['1\n', '2\n', '3\n']]);
+  assert.ok(store.generation(old.id) > before.generation);
+});

@@ -502,6 +502,11 @@ async function checkCopies(browser, url) {
   const kept = await keptIds(second.page);
   assert.strictEqual(kept.length, 2, 'the link that parts is kept apart');
   assert.ok(kept.includes(game), 'beside the game kept before');
+  // The same link tapped again leads to the copy it made, not to a third.
+  await openHere(second.page, forked);
+  await second.page.waitForFunction(() => location.hash === '');
+  await checkOpenedAt(second.page, 3);
+  assert.deepStrictEqual(await keptIds(second.page), kept, 'one link tapped twice makes one copy');
   assert.deepStrictEqual([...first.errors, ...second.errors, ...apart.errors], []);
   await elsewhere.close();
   await context.close();
@@ -509,9 +514,36 @@ async function checkCopies(browser, url) {
               'those that part kept apart');
 }
 
+// A link that would take further the game another tab plays, but whose
+// answers do not come to the turn it names, takes nothing from that tab:
+// the link is refused, and the tab plays on and keeps what it plays.
+async function checkRefusedLinkTakesNothing(browser, url) {
+  const context = await browser.newContext();
+  const playing = await open(context, url);
+  await typeLines(playing.page, [...SET_UP, ...PLAYER_1]);
+  const [game] = await keptIds(playing.page);
+  const lines = [...SET_UP, ...PLAYER_1].map((line) => `${line}\n`);
+  const link = await playing.page.evaluate(async ({ base, id, played }) => {
+    // @ts-expect-error: a module of the page, which the browser finds on the site.
+    const { makeLink } = await import('./gameLink.mjs');
+    return makeLink(base, { id, build: globalThis.threeCitiesBuild, turn: [1, 3, 3], lines: played });
+  }, { base: url, id: game.slice('three-cities-game-'.length), played: [...lines, '2\n'] });
+  const other = await open(context, url);
+  await other.page.goto(recorded(url, link));
+  await noticeSays(other.page, /do not bring the game to Player 3's turn/);
+  await typeLines(playing.page, PLAYER_2);
+  assert.doesNotMatch(await playing.page.textContent('#notice'), /took this game/);
+  const kept = await playing.page.evaluate((key) => localStorage.getItem(`${key}-0`), game);
+  assert.deepStrictEqual(JSON.parse(kept), [...lines, ...PLAYER_2.map((line) => `${line}\n`)]);
+  assert.deepStrictEqual([...playing.errors, ...other.errors], []);
+  await context.close();
+  console.log('a refused link took nothing from the tab that plays its game');
+}
+
 withSiteInBrowser(site, async (browser, url) => {
   await checkPassedOn(browser, url);
   await checkCopies(browser, url);
+  await checkRefusedLinkTakesNothing(browser, url);
   await checkTogether(browser, url);
   await checkEndSent(browser, url);
   await checkReplayInterrupted(browser, url);

@@ -318,6 +318,69 @@ async function checkRoomAsked(browser, url) {
   }
 }
 
+// A game of two storage chunks, and two pages: the second draws its list,
+// then the first resumes the game. A delete from the second's list, older
+// than that, deletes nothing: the game is open in the first, which plays
+// on and keeps every answer.
+async function checkStaleDelete(browser, url) {
+  const context = await browser.newContext();
+  try {
+    const a = await open(context, url);
+    await settled(a.page);
+    await paste(a.page, 'x\n'.repeat(1500));
+    assert.strictEqual(await settled(a.page), 'waiting');
+    await a.page.reload();
+    await keptGames(a.page);
+    const b = await open(context, url);
+    assert.match((await keptGames(b.page))[0], /1500 answers/);
+    await a.page.click('#resume-button');
+    assert.strictEqual(await settled(a.page), 'waiting');
+    await b.page.click('text=Delete >> nth=0');
+    await b.page.click('text=Delete for good');
+    await b.page.waitForFunction(() => /open in another tab, so it was not deleted/
+      .test(document.getElementById('notice')?.textContent ?? ''));
+    await typeLines(a.page, ['1']);
+    await a.page.reload();
+    assert.match((await keptGames(a.page))[0], /1501 answers/);
+    assert.deepStrictEqual([...a.errors, ...b.errors], []);
+  } finally {
+    await context.close();
+  }
+}
+
+// Without Web Locks, two pages resume one game: the second takes it, and
+// the first, told at once, stops playing it and writes nothing more, so the
+// kept game is the second's alone.
+async function checkTwoWritersWithoutLocks(browser, url) {
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined });
+  });
+  try {
+    const a = await open(context, url);
+    await typeLines(a.page, ['1', '2']);
+    await a.page.reload();
+    await keptGames(a.page);
+    await a.page.click('#resume-button');
+    assert.strictEqual(await settled(a.page), 'waiting');
+    const b = await open(context, url);
+    await keptGames(b.page);
+    await b.page.click('#resume-button');
+    assert.strictEqual(await settled(b.page), 'waiting');
+    await a.page.waitForFunction(() => /Another tab took this game/
+      .test(document.getElementById('notice')?.textContent ?? ''));
+    assert.strictEqual(await a.page.evaluate(() => globalThis.threeCities), null, 'the first stopped');
+    await typeLines(b.page, ['3']);
+    const [key] = await b.page.evaluate(() => Object.keys(localStorage)
+      .filter((name) => /^three-cities-game-[0-9a-f]{16}$/.test(name)));
+    assert.deepStrictEqual(JSON.parse(await b.page.evaluate((name) => localStorage.getItem(`${name}-0`), key)),
+                           ['1\n', '2\n', '3\n']);
+    assert.deepStrictEqual([...a.errors, ...b.errors], []);
+  } finally {
+    await context.close();
+  }
+}
+
 // A paste that takes the game past what a kept game holds: what was kept
 // before stays, and as much of the paste as fits, and a reload resumes it
 // there.
@@ -363,6 +426,10 @@ withSiteInBrowser(site, async (browser, url) => {
   console.log('without Web Locks: said so, and later notices stand beside it');
   await checkStorageFilledByOthers(browser, url);
   console.log('a storage filled by another script: no kept game let go, said once');
+  await checkStaleDelete(browser, url);
+  console.log('a delete from a list older than a resume: refused, and the game kept whole');
+  await checkTwoWritersWithoutLocks(browser, url);
+  console.log('without Web Locks, two pages resuming one game: the first stops, the second keeps it');
   await checkLargePaste(browser, url);
   console.log('a paste past what a game keeps: kept as far as it fits, and resumed there');
   await checkRoomAsked(browser, url);
