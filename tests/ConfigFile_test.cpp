@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         Lookup{"headers.ini", "", "key", "c"},
         Lookup{"headers.ini", "", "other", "d"},
         // A header is only a header: it stores no entry of its own.
-        Lookup{"headers.ini", "spaced name",
-               "[  spaced name  ] trailing text", nullptr},
+        Lookup{"headers.ini", "spaced name", "[  spaced name  ] trailing text",
+               nullptr},
         Lookup{"headers.ini", "unclosed section", "[unclosed section", nullptr},
         Lookup{"headers.ini", "", "[]", nullptr},
         // Entries: first "=", empty value or name, blank-only lines, leading
