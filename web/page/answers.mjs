@@ -4,8 +4,10 @@
 // answer over as typing it and pressing Enter would: its text and one line
 // end, through the same line discipline.
 
+import { PURCHASE_ANSWERS } from './question.mjs';
+
 const PROMPT_LABEL = 'Your answer';
-const CONFIRM_WORD = 'Answer true or false';
+const CONFIRM_WORD = 'Answer true (buy), false (show again) or no (don\'t buy)';
 // The pause after the last turn asks nothing, and the end has no question:
 // the label says what each is.
 const PAUSE_LABEL = 'The last turn is over: Continue ends the game.';
@@ -16,6 +18,16 @@ const ENDED_LABEL = 'The game has ended: Play again starts a new one.';
 // second tap of a double tap would otherwise answer a question that nobody
 // has seen.
 const ARM_DELAY_MS = 300;
+
+// The answer that the field hands over for `text` at a purchase, or null
+// for none: true, false or no, in any case, a voice's full stop after it
+// dropped. The game takes every other word as no, so a typo or a voice's
+// "Yes" would withdraw the purchase unseen: the field takes no other word.
+/** @param {string} text @returns {string | null} */
+export function purchaseAnswer(text) {
+  const word = text.trim().replace(/\.$/, '').toLowerCase();
+  return PURCHASE_ANSWERS.some(({ answer }) => answer === word) ? word : null;
+}
 
 export class AnswerPanel {
   // `form` holds the text field `input`; the buttons go into `buttons`;
@@ -41,13 +53,12 @@ export class AnswerPanel {
   }
 
   // What the field sends for `text`, or null, with a word, when it is no
-  // answer to the question. A purchase takes true or false alone: the game
-  // takes anything else as no, so a typo or a voice's "Yes" would withdraw
-  // the purchase unseen. Voice input's "True." is taken as true.
+  // answer to the question: at a purchase, one of its answers (see
+  // purchaseAnswer).
   accepted(text) {
     if (this.kind !== 'confirm') return text;
-    const word = text.trim().replace(/\.$/, '').toLowerCase();
-    if (word === 'true' || word === 'false') return word;
+    const word = purchaseAnswer(text);
+    if (word !== null) return word;
     this.input.setCustomValidity(CONFIRM_WORD);
     this.input.reportValidity();
     return null;

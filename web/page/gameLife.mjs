@@ -153,6 +153,12 @@ export class GameLife {
     this.linkEvents = Promise.resolve();
     // Called after each report of the run, for the offer of a newer build.
     this.reported = () => {};
+    // Takes back the notice that a link brought this player's turn, once
+    // that turn is over (its heading no longer the one on screen) or the
+    // game is sent on.
+    this.linkNotice = () => {};
+    /** @type {string | null} */
+    this.arrivedHeading = null;
     // Called with each state the game moves to, for the page's style.
     /** @type {(state: LifeState) => void} */
     this.moved = () => {};
@@ -187,8 +193,10 @@ export class GameLife {
   sendTo() {
     const reader = /** @type {QuestionReader} */ (this.reader);
     if (!linksWork() || this.state === 'arrived' || this.session?.state !== 'waiting') return null;
+    // The end goes to every player until the next game begins.
     if (reader.currentPlayer() === null) {
-      return reader.finishedPlayers !== null && this.together === false ? 'all' : null;
+      return reader.finishedPlayers !== null && this.together === false && reader.atMainMenu()
+        ? 'all' : null;
     }
     const turn = turnOf(reader.heading);
     if (turn === null || (turn[0] === 1 && turn[2] === 1) || !reader.turnBegins()) return null;
@@ -272,6 +280,7 @@ export class GameLife {
     this.together = game?.link || game?.sent !== undefined ? false : game?.together ?? null;
     this.views.sender.offer(null);
     this.views.status.tell([]);
+    this.turnOver();
     if (game?.id === 'legacy') this.store.remove('legacy');
     tabGame(id);
     publishBuilds(this.store);
@@ -347,11 +356,17 @@ export class GameLife {
       handed: (/** @type {string | null} */ line) => {
         this.journal?.add(line);
         if (line !== null) this.played.push(line);
+        // What the others did was news until this player's first answer.
+        this.views.status.tell([]);
         if (this.state === 'arrived' || this.state === 'sent') this.moveTo('playing');
         this.views.sender.offer(null);
         this.latestFrom = dialogue.lineCount();
       },
       written: (/** @type {Uint8Array} */ bytes) => dialogue.add(bytes),
+      // A game replayed is not new: what is new starts after its last answer.
+      replayedAll: (lineEnds) => {
+        this.latestFrom = dialogue.lineCount() - 1 + lineEnds;
+      },
     });
   }
 
@@ -396,6 +411,7 @@ export class GameLife {
         board.show(player, player === null ? null : changed.board(player - 1));
       }
       this.journal?.describe(reader.heading);
+      if (this.arrivedHeading !== null && reader.heading !== this.arrivedHeading) this.turnOver();
       status.showTurn(reader.heading, players !== null);
       // After the terminal writer has handed the dialogue this task's output.
       queueMicrotask(this.views.latest);
@@ -481,10 +497,12 @@ export class GameLife {
     void journal.makeRoom(charactersIn(lines));
     publishBuilds(this.store);
     if (isEnd(turn)) {
-      note('This game came by link: it has ended. Every player\'s final cities are on the board.');
+      this.linkNotice = note('This game came by link: it has ended. Every player\'s final ' +
+                             'cities are on the board.');
       return;
     }
-    note(`This game came by link. Player ${z}, it is your turn (turn ${x} of ${y}).`);
+    this.linkNotice = note(`This game came by link. Player ${z}, it is your turn (turn ${x} of ${y}).`);
+    this.arrivedHeading = reader.heading;
     // Once the terminal writer has handed the dialogue this task's output,
     // and before what is new is shown.
     queueMicrotask(() => this.tellStory(z));
@@ -558,7 +576,14 @@ export class GameLife {
     void this.offerGames();
   }
 
+  // The turn that a link brought is over: its notice goes.
+  turnOver() {
+    this.linkNotice();
+    this.arrivedHeading = null;
+  }
+
   endGame() {
+    this.turnOver();
     this.moveTo('ended');
     this.journal?.end();
     this.holder?.release();
@@ -579,6 +604,7 @@ export class GameLife {
     this.together = false;
     const player = this.sendTo();
     if (this.state !== 'playing' || typeof player !== 'number') return;
+    this.turnOver();
     this.journal?.markSent();
     this.waitForPlayer(player);
     this.views.sender.offer(player, this.sendMode());

@@ -5,6 +5,7 @@
 //   session.mjs         one run of the program behind the line discipline;
 //   lineDiscipline.mjs  what a console does with the keys;
 //   terminalWriter.mjs  output to the terminal, with its flow control;
+//   lazyTerminal.mjs    the terminal, built only once it is shown;
 //   byteBuffer.mjs      bytes gathered without copying them again;
 //   terminalFit.mjs     the terminal's columns and font for the screen;
 //   question.mjs        the question on screen, read from the output;
@@ -25,15 +26,18 @@
 //                       (lean-qr.mjs, an npm package);
 //   updates.mjs         the service worker's client (sw.js): newer builds
 //                       between games, and the builds kept games need.
+// The program first: its fetching and compiling start as its module is
+// evaluated, before the others are.
+import { loadProgram } from './program.mjs';
 import { Terminal } from './xterm.mjs';
 import { BUILD_ID } from './build.mjs';
-import { loadProgram } from './program.mjs';
 import { AnswerPanel } from './answers.mjs';
 import { Board } from './board.mjs';
 import { GameStore, pageStorage } from './journal.mjs';
 import { KeptGames, answersText } from './keptGames.mjs';
 import { ReadingView } from './reading.mjs';
 import { fitToContainer } from './terminalFit.mjs';
+import { LazyTerminal } from './lazyTerminal.mjs';
 import { terminalWidths } from './lineDiscipline.mjs';
 import { makeLink } from './gameLink.mjs';
 import { GameSender } from './sendGame.mjs';
@@ -48,38 +52,60 @@ const touch = matchMedia('(pointer: coarse)').matches;
 const record = new URLSearchParams(location.search).has('record');
 const byId = (/** @type {string} */ id) => /** @type {HTMLElement} */ (document.getElementById(id));
 
+// Under way since its module ran; asked for here too, as the page's need.
 loadProgram();
 watchNotices();
 const container = byId('terminal');
 const form = /** @type {HTMLFormElement} */ (byId('answer-form'));
 const input = /** @type {HTMLInputElement} */ (byId('answer'));
-const term = new Terminal({
-  convertEol: true,
-  cursorBlink: true,
-  rows: 30,
-  fontSize: 15,
-  theme: { background: '#1d1f21', foreground: '#e0e0e0' },
-  // For the Unicode widths below.
-  allowProposedApi: true,
-});
-// The terminal counts columns as the line discipline does.
-term.unicode.register(terminalWidths);
-term.unicode.activeVersion = terminalWidths.version;
-term.open(container);
-// For the tests: the terminal, for its size, and the program's build.
-globalThis.threeCitiesTerminal = term;
+const rows = () => (innerWidth < 640 ? 24 : 30);
+// For the tests: the program's build.
 globalThis.threeCitiesBuild = BUILD_ID;
-fitToContainer(term, container, () => (innerWidth < 640 ? 24 : 30));
+
+// The terminal, made when it is first shown: at once on a desktop, and on a
+// phone only when the player asks for it.
+function buildTerminal() {
+  const built = new Terminal({
+    convertEol: true,
+    cursorBlink: true,
+    rows: 30,
+    fontSize: 15,
+    theme: { background: '#1d1f21', foreground: '#e0e0e0' },
+    // For the Unicode widths below.
+    allowProposedApi: true,
+  });
+  // The terminal counts columns as the line discipline does.
+  built.unicode.register(terminalWidths);
+  built.unicode.activeVersion = terminalWidths.version;
+  built.open(container);
+  // For the tests: the terminal, for its size and text.
+  globalThis.threeCitiesTerminal = built;
+  fitToContainer(built, container, rows);
+  built.onData((data) => life.send(data));
+  // A paste goes to the game directly: the terminal's own handling rewrites
+  // the whole text at once, which holds the main thread for long on a large
+  // paste.
+  built.element?.addEventListener('paste', (event) => {
+    const text = event.clipboardData?.getData('text/plain');
+    if (!text || !life.paste(text)) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+  }, true);
+  return built;
+}
+const term = new LazyTerminal(buildTerminal, { scrollback: 1000, rows: rows() });
 
 // The text view on a phone or a narrow window; the terminal elsewhere.
 const reading = new ReadingView(byId('reading'), byId('view-button'),
-                                /** @type {HTMLElement} */ (document.querySelector('.console')));
+                                /** @type {HTMLElement} */ (document.querySelector('.console')),
+                                () => term.show());
 reading.use(touch || matchMedia('(max-width: 40rem)').matches);
 const sender = new GameSender({
   container: byId('send'), ask: byId('send-ask'), pass: byId('send-pass'),
   choices: byId('send-choices'), together: byId('send-together'), close: byId('send-close'),
   button: byId('send-button'),
-  details: byId('send-details'), status: byId('send-status'),
+  details: byId('send-details'), status: byId('send-status'), again: byId('send-again'),
+  copy: byId('send-copy'), done: byId('send-done'),
   field: /** @type {HTMLInputElement} */ (byId('send-link')),
   code: byId('send-code'), caption: byId('send-caption'), waiting: byId('send-waiting'),
   waitingText: byId('send-waiting-text'), anyway: byId('play-anyway'),
@@ -104,7 +130,7 @@ const list = new KeptGames(byId('resume'), byId('kept-games'), byId('anew-button
     location.assign(`./?${query}`);
   },
   save: ({ game }) => download(datedFileName('three-cities-answers'), answersText(game.lines)),
-  remove: ({ game }) => life.remove(game.id),
+  remove: ({ game }) => { void life.remove(game.id); },
   anew: () => life.startAnew(),
 });
 const life = new GameLife(term, new GameStore(pageStorage()), {
@@ -115,11 +141,18 @@ const life = new GameLife(term, new GameStore(pageStorage()), {
   sender,
   latest: showLatest,
 }, { record, touch });
-life.reported = watchForUpdates(() => life.betweenGames());
+// The service worker comes in once the player has something to do: the
+// first question, or the kept games to choose from.
+const updates = watchForUpdates(() => life.betweenGames());
+life.reported = () => {
+  if (life.session?.state === 'waiting') updates.start();
+  updates.refresh();
+};
 // The page's style hides what does nothing in a state, such as the answer
 // field while the kept games are offered.
 life.moved = (state) => {
   document.body.dataset.life = state;
+  if (state === 'offering') updates.start();
 };
 
 // New output is said once, by a polite live region: what came since the
@@ -134,16 +167,6 @@ function showLatest() {
   if (touch && life.session?.state !== 'ended') form.scrollIntoView({ block: 'end' });
 }
 
-term.onData((data) => life.send(data));
-// A paste goes to the game directly: the terminal's own handling rewrites
-// the whole text at once, which holds the main thread for long on a large
-// paste.
-term.element?.addEventListener('paste', (event) => {
-  const text = event.clipboardData?.getData('text/plain');
-  if (!text || !life.paste(text)) return;
-  event.preventDefault();
-  event.stopImmediatePropagation();
-}, true);
 // On a touch screen a tap on the terminal opens the field's keyboard, and
 // the field stays in sight above that keyboard.
 if (touch) container.addEventListener('click', () => input.focus());

@@ -29,6 +29,10 @@ export function loadProgram() {
   compiled.catch(() => {});
 }
 
+// As soon as the page's modules begin to run: the program is what the
+// first question waits for.
+loadProgram();
+
 // Starts a run of the program with the host's callbacks (see
 // console_library.js); resolves to the running module, or rejects when the
 // program cannot be loaded.

@@ -1,6 +1,6 @@
 // What the program asks at the moment, read from its own output as it
 // comes: the numbers of the menu just shown (its "(N)" and "(N-M)" lines),
-// true or false at the purchase confirmation, a free number, or the pause
+// the answers to the purchase confirmation, a free number, or the pause
 // after the last turn, where the program waits for Enter with no question.
 // Also whose turn it is, from the heading "Turn X of Y for player Z.".
 // Nothing here needs a browser.
@@ -12,6 +12,16 @@ const HEADING = /^Turn \d+ of \d+ for player (\d+)\.$/;
 const RETRY = 'Please enter a whole number.';
 const GAME_OVER = 'The game finished. Restarting!';
 const CHARGE = 'You will be charged $';
+const MAIN_PROMPT = 'Please choose an option: ';
+
+// The answers to a purchase's confirmation: "true" buys, "false" shows the
+// proposal again, and any other word withdraws the purchase, of which "no"
+// says so plainly.
+export const PURCHASE_ANSWERS = [
+  { answer: 'true', label: 'buy' },
+  { answer: 'false', label: 'show again' },
+  { answer: 'no', label: 'don\'t buy' },
+];
 
 // The lines kept: enough for the longest menu and what follows it.
 const KEPT_LINES = 40;
@@ -95,6 +105,12 @@ export class QuestionReader {
     return this.player;
   }
 
+  // Whether the question on screen is the main menu, where a game begins.
+  atMainMenu() {
+    this.read();
+    return this.current === MAIN_PROMPT;
+  }
+
   // Whether the question on screen is the first of a turn: its menu stands
   // right below the turn's heading and the empty line after it.
   turnBegins() {
@@ -107,7 +123,7 @@ export class QuestionReader {
 
   // The question on screen, for a program that waits for input:
   //   { kind: 'menu', prompt, answers: [{ answer, label }] }
-  //   { kind: 'confirm', prompt, answers: true and false, charge }, where
+  //   { kind: 'confirm', prompt, answers: PURCHASE_ANSWERS, charge }, where
   //     `charge` is the line that names the price ('' if none)
   //   { kind: 'number', prompt, answers: [] }
   //   { kind: 'pause', prompt: '', answers: [] }
@@ -119,7 +135,7 @@ export class QuestionReader {
       return {
         kind: 'confirm',
         prompt,
-        answers: [{ answer: 'true', label: 'buy' }, { answer: 'false', label: 'show again' }],
+        answers: PURCHASE_ANSWERS,
         charge: this.lines.findLast((line) => line.startsWith(CHARGE)) ?? '',
       };
     }

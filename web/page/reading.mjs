@@ -10,11 +10,13 @@ const SHOWN_LINES = 400;
 
 export class ReadingView {
   // `section` holds the text; `toggle` switches views; `console` is the
-  // element whose class says which view shows.
-  constructor(section, toggle, console) {
+  // element whose class says which view shows; `terminalShown()` is called
+  // whenever the terminal is shown.
+  constructor(section, toggle, console, terminalShown = () => {}) {
     this.section = section;
     this.toggle = toggle;
     this.console = console;
+    this.terminalShown = terminalShown;
     this.older = document.createElement('span');
     this.latest = document.createElement('span');
     this.latest.className = 'latest';
@@ -44,6 +46,8 @@ export class ReadingView {
     this.console.classList.toggle('reading-mode', reading);
     this.section.hidden = !reading;
     this.toggle.textContent = reading ? 'Show the terminal' : 'Show the text';
+    // Once in sight, so that the terminal measures the room it has.
+    if (!reading) this.terminalShown();
   }
 
   // Shows `dialogue` (a Dialogue) with its lines from `latestFrom` on set

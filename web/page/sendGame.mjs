@@ -4,8 +4,10 @@
 // field to copy by hand, and as a QR code for a player in the same room
 // (drawn by lean-qr, an npm package). Players who pass one device around
 // say so at the first offer, and are then only told whom to pass it to.
-// Once sent, the game waits for the other player here until this player
-// chooses to play it here anyway.
+// The game counts as sent once the share or the copy has gone through, or
+// the player says they sent it; a share sheet dismissed sends nothing, and
+// the offer stays. Once sent, the game waits for the other player here
+// until this player chooses to play it here anyway.
 
 import { generate } from './lean-qr.mjs';
 
@@ -77,18 +79,30 @@ function textsFor(player) {
   };
 }
 
+// Whether `link` went to the clipboard.
+/** @param {string} link */
+async function copyToClipboard(link) {
+  try {
+    await navigator.clipboard.writeText(link);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
 export class GameSender {
   // `elements` holds the panel's parts: container, ask, pass, choices (the
-  // buttons together, close and button), details, status, field, code, caption, and waiting with
-  // its waitingText and its button anyway. `makeLink()` resolves to the game's link, or null
+  // buttons together, close and button), details, status, again (the
+  // buttons copy and done, for a link not yet sent), field, code, caption,
+  // and waiting with its waitingText and its button anyway. `makeLink()` resolves to the game's link, or null
   // when the game is too long to send. `sent()` hears that a link was made
   // and offered to the player, `together()` that the players pass the
   // device, `playHere()` that the player plays on here after sending, and
   // `closed()` that the offer was closed.
   /**
    * @param {Record<'container' | 'ask' | 'pass' | 'choices' | 'together' | 'close' | 'button' |
-   *   'details' | 'status' | 'code' | 'caption' | 'waiting' | 'waitingText' | 'anyway',
-   *   HTMLElement> &
+   *   'details' | 'status' | 'again' | 'copy' | 'done' | 'code' | 'caption' | 'waiting' |
+   *   'waitingText' | 'anyway', HTMLElement> &
    *   { field: HTMLInputElement }} elements
    * @param {{ makeLink: () => Promise<string | null>, sent: () => void,
    *   together: () => void, playHere: () => void, closed: () => void, device: string,
@@ -105,10 +119,15 @@ export class GameSender {
     this.player = null;
     /** @type {SendMode} */
     this.mode = 'ask';
+    // The link made for this offer, once made.
+    /** @type {string | null} */
+    this.link = null;
     // Each offer has its number, so that a link made for an earlier one
     // is not shown for the next.
     this.offers = 0;
-    elements.button.addEventListener('click', () => this.send());
+    elements.button.addEventListener('click', () => { void this.send(); });
+    elements.copy.addEventListener('click', () => { void this.copyAgain(); });
+    elements.done.addEventListener('click', () => this.delivered());
     elements.together.addEventListener('click', () => together());
     elements.close.addEventListener('click', () => {
       elements.container.hidden = true;
@@ -128,7 +147,9 @@ export class GameSender {
     const { container, ask, pass, choices, together, close, button, details, waiting } = this.elements;
     if (player !== this.player) {
       this.offers++;
+      this.link = null;
       details.hidden = true;
+      this.elements.again.hidden = true;
       waiting.hidden = true;
       choices.hidden = false;
       container.hidden = player === null;
@@ -171,7 +192,7 @@ export class GameSender {
     const { player, offers } = this;
     const { details, status, field, code, caption } = this.elements;
     if (player === null) return;
-    const link = await this.makeLink();
+    const link = this.link ?? await this.makeLink();
     if (offers !== this.offers) return;
     details.hidden = false;
     if (link === null) {
@@ -181,12 +202,8 @@ export class GameSender {
       caption.textContent = '';
       return;
     }
+    this.link = link;
     field.value = link;
-    this.sent();
-    // Sent, the offer is made: the link stays to copy again. A game sent on
-    // waits for its player; its end waits for nobody.
-    this.elements.choices.hidden = true;
-    if (player !== 'all') this.showWaiting(player);
     // The link of a page opened from a file leads to that file, which no
     // other device has: it is neither drawn for another to scan nor shared.
     const svg = this.local ? null : qrCode(link);
@@ -195,31 +212,64 @@ export class GameSender {
     if (this.local) caption.textContent = LOCAL_TEXT;
     else if (svg === null) caption.textContent = 'The link is too long for a QR code: send it instead.';
     else caption.textContent = textsFor(player).scan;
-    status.textContent = await this.share(link, player);
-    if (offers === this.offers) details.scrollIntoView({ block: 'nearest' });
+    const { shared, text } = await this.share(link, player);
+    if (offers !== this.offers) return;
+    status.textContent = text;
+    if (shared) this.delivered();
+    else this.notYetSent();
+    details.scrollIntoView({ block: 'nearest' });
   }
 
-  // Shares the link where the browser can, else copies it; says what
-  // became of it.
+  // The link has not gone out: the offer stays, to share it again, copy it,
+  // or say that it was sent another way (the code scanned, say).
+  notYetSent() {
+    const { button, again } = this.elements;
+    if (typeof navigator.share === 'function' && !this.local) button.textContent = 'Share again';
+    again.hidden = false;
+  }
+
+  // Copies the link that did not go out, which sends it as far as the page
+  // can tell.
+  async copyAgain() {
+    const { offers, link, player } = this;
+    if (link === null || player === null) return;
+    const copied = await copyToClipboard(link);
+    if (offers !== this.offers) return;
+    this.elements.status.textContent = copied
+      ? `The link is copied: send it to ${textsFor(player).opens}.`
+      : 'The link could not be copied: select it below and copy it.';
+    if (copied) this.delivered();
+    else this.elements.field.select();
+  }
+
+  // The link went out: the offer is made, and the link stays to copy
+  // again. A game sent on waits for its player; its end waits for nobody.
+  delivered() {
+    const { player } = this;
+    if (player === null) return;
+    this.elements.choices.hidden = true;
+    this.elements.again.hidden = true;
+    this.sent();
+    if (player !== 'all') this.showWaiting(player);
+  }
+
+  // Shares the link where the browser can, else copies it; resolves to
+  // whether it went out, and what to say of it.
   /** @param {string} link @param {number | 'all'} player */
   async share(link, player) {
     const texts = textsFor(player);
     if (typeof navigator.share === 'function' && !this.local) {
       try {
         await navigator.share({ title: 'three cities', text: texts.shared, url: link });
-        return `The link was shared with ${texts.opens}.`;
+        return { shared: true, text: `The link was shared with ${texts.opens}.` };
       } catch {
-        // Not shared: the field and the code remain.
-      }
-    } else {
-      try {
-        await navigator.clipboard.writeText(link);
-        return `The link is copied: send it to ${texts.opens}.`;
-      } catch {
-        // Not copied: the field remains.
+        return { shared: false, text: `The link was not shared. Share it again or copy it, ` +
+          `and send it to ${texts.opens}.` };
       }
     }
+    if (await copyToClipboard(link)) return { shared: true, text: `The link is copied: send it to ${texts.opens}.` };
     this.elements.field.select();
-    return `Copy the link below and send it to ${texts.opens}.`;
+    return { shared: false, text: `Copy the link below and send it to ${texts.opens}.` };
   }
 }
+

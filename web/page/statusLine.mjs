@@ -26,8 +26,9 @@ const MAX_NOTES = 3;
 
 // Shows a message above the game, after those still shown, so that one
 // notice does not hide another that came just before it. They stay until
-// the player closes them.
-/** @param {string} text */
+// the player closes them, or until what is returned takes this one back,
+// once what it says no longer holds.
+/** @param {string} text @returns {() => void} */
 export function note(text) {
   const notice = /** @type {HTMLElement} */ (document.getElementById('notice'));
   const shown = [...notice.querySelectorAll('p')];
@@ -40,6 +41,11 @@ export function note(text) {
   const lines = [...notice.querySelectorAll('p')];
   lines.slice(0, Math.max(0, lines.length - MAX_NOTES)).forEach((old) => old.remove());
   notice.hidden = false;
+  return () => {
+    if (!line.isConnected) return;
+    line.remove();
+    notice.hidden = notice.querySelector('p') === null;
+  };
 }
 
 // Asks the player, in a notice of its own that stays until answered,
@@ -92,6 +98,7 @@ export class StatusLine {
     this.turn = turn;
     this.story = story;
     this.texts = touch ? TOUCH_TEXTS : KEY_TEXTS;
+    story.querySelector('button')?.addEventListener('click', () => this.tell([]));
   }
 
   // Says `text`, marked with `state` for the page's style. The text is set
@@ -111,7 +118,8 @@ export class StatusLine {
              error ? 'error' : state);
   }
 
-  // Tells what the other players did, a line a turn; nothing hides it.
+  // Tells what the other players did, a line a turn, until the player
+  // closes it or `tell([])` takes it away.
   /** @param {string[]} lines */
   tell(lines) {
     const list = /** @type {HTMLElement} */ (this.story.querySelector('ul'));

@@ -17,7 +17,7 @@ const PIECE = 1024;
 // The start of the last `lines` lines of `bytes`: what comes before them
 // would scroll out of the terminal's scrollback within the same batch, so
 // drawing it would change nothing on screen.
-function lastLinesStart(bytes, lines) {
+export function lastLinesStart(bytes, lines) {
   let seen = 0;
   for (let i = bytes.length - 1; i >= 0; i--) {
     if (bytes[i] === 10 && ++seen > lines) return i + 1;
@@ -75,6 +75,13 @@ export class TerminalWriter {
   // Bytes written in this task, not yet handed to the terminal.
   pending() {
     return this.waiting.size;
+  }
+
+  // The line ends among them.
+  pendingLineEnds() {
+    let count = 0;
+    for (const byte of this.waiting.bytes()) count += byte === 10 ? 1 : 0;
+    return count;
   }
 
   flush() {

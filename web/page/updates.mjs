@@ -93,14 +93,19 @@ class UpdateOffer {
 
 // The served page keeps its files in a service worker. A newer build's
 // worker waits; the page offers to take it into use between games, and
-// reloads when it has. Returns a function that shows the offer again as
-// the game allows (`betweenGames()`), and looks for a newer build. A page
-// opened from disk cannot have a worker, and one opened to finish a game of
-// an earlier build (?build=) leaves the worker alone.
-/** @param {() => boolean} betweenGames @returns {() => void} */
+// reloads when it has. Returns `start()`, which registers the worker once
+// the page has loaded (the page calls it once the player has something to
+// do, so that the worker's fetching of the whole site does not slow the
+// first visit's start), and `refresh()`, which shows the offer again as the
+// game allows (`betweenGames()`) and looks for a newer build. A page opened
+// from disk cannot have a worker, and one opened to finish a game of an
+// earlier build (?build=) leaves the worker alone.
+/** @param {() => boolean} betweenGames @returns {{ start(): void, refresh(): void }} */
 export function watchForUpdates(betweenGames) {
   const onEarlierBuild = new URLSearchParams(location.search).has('build');
-  if (!('serviceWorker' in navigator) || !served || onEarlierBuild) return () => {};
+  if (!('serviceWorker' in navigator) || !served || onEarlierBuild) {
+    return { start() {}, refresh() {} };
+  }
   /** @type {HTMLElement} */ (document.getElementById('install')).hidden = false;
   const offer = new UpdateOffer(betweenGames);
   const hadWorker = navigator.serviceWorker.controller !== null;
@@ -114,16 +119,21 @@ export function watchForUpdates(betweenGames) {
            'plays on with its own version; reload it to play the new one.');
     }
   });
-  // After the page has loaded, so that the worker's fetching of the whole
-  // site does not slow the first visit.
   const register = () => navigator.serviceWorker.register('sw.js').then((found) => {
     registration = found;
     offer.watch(found);
   }).catch(() => {});
-  if (document.readyState === 'complete') void register();
-  else addEventListener('load', register, { once: true });
-  return () => {
-    offer.refresh();
-    if (betweenGames()) registration?.update().catch(() => {});
+  let started = false;
+  return {
+    start() {
+      if (started) return;
+      started = true;
+      if (document.readyState === 'complete') void register();
+      else addEventListener('load', register, { once: true });
+    },
+    refresh() {
+      offer.refresh();
+      if (betweenGames()) registration?.update().catch(() => {});
+    },
   };
 }

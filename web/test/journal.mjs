@@ -369,9 +369,13 @@ test('A storage full of what others keep lets no kept game go', async () => {
   const kept = [await keptGame(store, ['1\n'.repeat(300)]), await keptGame(store, ['2\n'.repeat(300)])];
   storage.setItem('another-script', 'x'.repeat(3000));
   const events = { reasons: [], gone: [] };
+  // The player would let any game go, and no other page plays one: only
+  // the rule that the storage is not the page's to make room in keeps them.
   const journal = new Journal(store, 'build A', newGameId(), {
     dropped: (reason) => events.reasons.push(reason),
     letGo: (game) => events.gone.push(game.id),
+    ask: async () => true,
+    held: async () => new Set(),
   });
   journal.begin();
   for (let i = 0; i < 3; i++) {

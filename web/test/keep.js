@@ -36,10 +36,17 @@ async function checkResume(browser, url, name) {
     const { page, errors } = await open(context, url);
     await typeLines(page, lines.slice(0, half));
     const before = await terminalText(page);
+    const latest = () => page.textContent('#reading .latest');
+    const latestBefore = await latest();
     await page.reload();
     await page.click('#resume-button');
     assert.strictEqual(await settled(page), 'waiting');
     assert.strictEqual(await terminalText(page), before, `${name}: the screen after resuming`);
+    // What came since the last answer is what is new, as before the reload,
+    // not the whole game replayed.
+    await page.waitForFunction((text) => document.querySelector('#reading .latest')?.textContent === text,
+                               latestBefore, { timeout: 5000 }).catch(() => {});
+    assert.strictEqual(await latest(), latestBefore, `${name}: what is new after resuming`);
     await typeInput(page, lines.slice(half).join('\n'));
     const { output, exitStatus } = await result(page);
     assert.strictEqual(exitStatus, 0);

@@ -354,7 +354,12 @@ async function checkEndSent(browser, url) {
   await typeLines(first.page, [...SET_UP, ...PLAYER_1]);
   await second.page.goto(recorded(url, await sendLink(first.page, 2)));
   await checkOpenedAt(second.page, 2);
-  await typeLines(second.page, PLAYER_2);
+  assert.ok(!(await second.page.isHidden('#story')), 'what the others did, told');
+  await typeLines(second.page, PLAYER_2.slice(0, 1));
+  assert.ok(await second.page.isHidden('#story'), 'told until the first answer');
+  await typeLines(second.page, PLAYER_2.slice(1));
+  // The turn the link brought is over: its notice goes with it.
+  assert.doesNotMatch(await second.page.textContent('#notice'), /it is your turn/);
   await third.page.goto(recorded(url, await sendLink(second.page, 3)));
   await checkOpenedAt(third.page, 3);
   await typeLines(third.page, [...PLAYER_3, '']);
@@ -366,6 +371,11 @@ async function checkEndSent(browser, url) {
   const end = await third.page.evaluate(() => /** @type {HTMLInputElement} */ (
     document.querySelector('#send-link')).value);
   assert.ok(await third.page.isHidden('#send-waiting'), 'the end waits for nobody');
+  // The next game's set-up is no time to send the last one's end.
+  await third.page.evaluate(() => globalThis.threeCitiesTerminal.focus());
+  await typeLines(third.page, ['1']);
+  assert.match(await outputText(third.page), /how many players you want to have: $/);
+  assert.ok(await third.page.isHidden('#send'), 'the end is offered no more once a game begins');
   for (const { page } of [first, second]) {
     await openHere(page, end);
     await noticeSays(page, /This game came by link: it has ended/);
@@ -540,7 +550,34 @@ async function checkRefusedLinkTakesNothing(browser, url) {
   console.log('a refused link took nothing from the tab that plays its game');
 }
 
+// A share sheet that the player dismisses sends nothing: the game does not
+// wait for the other player, and the offer stays, to share again, copy the
+// link, or say that it was sent; saying so makes the game wait.
+async function checkShareDismissed(browser, url) {
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    Object.defineProperty(navigator, 'share', {
+      configurable: true, value: () => Promise.reject(new DOMException('dismissed', 'AbortError')),
+    });
+  });
+  const { page, errors } = await open(context, url);
+  await typeLines(page, [...SET_UP, ...PLAYER_1]);
+  await page.click('#send-button');
+  await page.waitForSelector('#send-again:not([hidden])');
+  assert.match(await page.textContent('#send-status'), /was not shared/);
+  assert.ok(await page.isHidden('#send-waiting'), 'not waiting for a link never sent');
+  assert.strictEqual(await page.textContent('#send-button'), 'Share again');
+  assert.ok(!(await page.isHidden('#send-copy')));
+  await page.click('#send-done');
+  await page.waitForSelector('#send-waiting:not([hidden])');
+  assert.strictEqual(await page.textContent('#send-waiting-text'), 'Sent to Player 2: waiting for their turn.');
+  assert.deepStrictEqual(errors, []);
+  await context.close();
+  console.log('a share dismissed: not sent, offered again; sent once the player says so');
+}
+
 withSiteInBrowser(site, async (browser, url) => {
+  if (ENGINE === 'chromium') await checkShareDismissed(browser, url);
   await checkPassedOn(browser, url);
   await checkCopies(browser, url);
   await checkRefusedLinkTakesNothing(browser, url);

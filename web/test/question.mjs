@@ -22,7 +22,7 @@ const CASES = [
    'number', []],
   ['the number of players', 'Please choose an option: \nPlease choose how many players you want to have: ', 'number', []],
   ['the confirmation', 'You will have 2 levels in your Farms\nDo you wish to do this (true/false): ', 'confirm',
-   ['true', 'false']],
+   ['true', 'false', 'no']],
   ['the pause after the last turn', 'What do you want to do: \n', 'pause', []],
   ['a first line that only starts like a heading', `Turn around\n${MAIN_MENU}`, 'menu', ['1', '2']],
 ];
@@ -91,13 +91,13 @@ test('a menu of many numbers, and lines that only look like options', () => {
   assert.strictEqual(notOptions.question().kind, 'number');
 });
 
-test('a purchase offers true to buy and false to see it again, with its price', () => {
+test('a purchase offers true to buy, false to see it again and no to withdraw it, with its price', () => {
   const reader = new QuestionReader();
   reader.add(encoder.encode('If you do this:\nYou will be charged $600000 .\n' +
                             'The level will be 2.\nDo you wish to do this (true/false): '));
   const question = reader.question();
-  assert.deepStrictEqual(question.answers,
-                         [{ answer: 'true', label: 'buy' }, { answer: 'false', label: 'show again' }]);
+  assert.deepStrictEqual(question.answers, [{ answer: 'true', label: 'buy' },
+    { answer: 'false', label: 'show again' }, { answer: 'no', label: 'don\'t buy' }]);
   assert.strictEqual(question.charge, 'You will be charged $600000 .');
   const unpriced = new QuestionReader();
   unpriced.add(encoder.encode('Do you wish to do this (true/false): '));

@@ -6,7 +6,8 @@
 // must equal NAME.out byte for byte. In the game where two players buy in
 // two cities each, the board must show what the city menu's checks print.
 // A double tap answers one question only. At a purchase the field takes
-// true or false alone, and after a tap the focus goes to the next answers.
+// true, false or no alone, and after a tap the focus goes to the next
+// answers.
 // At 320, 360 and 390 pixels the
 // page with a filled board must not scroll sideways. Screenshots of the
 // phone and the tablet mid-game go to BUILD_DIR/phone.png and tablet.png.
@@ -15,7 +16,7 @@
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
-const { settled, result, outputText, withSiteInBrowser } = require('./browsers.js');
+const { settled, result, outputText, terminalText, withSiteInBrowser } = require('./browsers.js');
 
 const [buildDir, transcripts] = process.argv.slice(2);
 const site = path.join(buildDir, 'site');
@@ -24,7 +25,7 @@ const DEVICES = {
   phone: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2 },
   tablet: { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2 },
 };
-const TRANSCRIPTS = ['typical_event', 'two_players_buy'];
+const TRANSCRIPTS = ['typical_event', 'two_players_buy', 'withdrawn_purchase'];
 
 async function touchPage(browser, url, device) {
   const context = await browser.newContext({ ...device, isMobile: true, hasTouch: true });
@@ -242,6 +243,27 @@ async function checkInView(browser, url, viewport) {
   }
 }
 
+// On a phone the terminal is built only when the player asks for it: then
+// it shows the whole dialogue so far, as the saved dialogue has it, and
+// goes on with the game.
+async function checkTerminalOnDemand(browser, url) {
+  const { context, page, errors } = await touchPage(browser, url, DEVICES.phone);
+  try {
+    await answerInField(page, ['1', '2', '1', '1', '1', '2', '3']);
+    assert.deepStrictEqual(await page.evaluate(() => [globalThis.threeCitiesTerminal === undefined,
+      document.querySelector('.xterm') === null]), [true, true], 'no terminal built before it is shown');
+    await page.tap('#view-button');
+    await page.waitForSelector('.xterm-screen');
+    const dialogue = () => page.evaluate(() => globalThis.threeCitiesDialogue().replace(/\n+$/, ''));
+    assert.strictEqual(await terminalText(page), await dialogue());
+    await answerInField(page, ['false', 'true']);
+    assert.strictEqual(await terminalText(page), await dialogue());
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
 // Answers each line in the answer field, with Enter, when the program waits.
 async function answerInField(page, lines) {
   for (const line of lines) {
@@ -261,28 +283,32 @@ function fitOf(page, width) {
     visibleWidth: globalThis.visualViewport?.width ?? deviceWidth,
     scale: globalThis.visualViewport?.scale ?? 1,
     panned: globalThis.visualViewport?.pageLeft ?? 0,
-    screenRight: document.querySelector('.xterm-screen').getBoundingClientRect().right,
-    columns: globalThis.threeCitiesTerminal.cols,
-    fontSize: globalThis.threeCitiesTerminal.options.fontSize,
+    screenRight: document.querySelector('.xterm-screen')?.getBoundingClientRect().right ?? 0,
+    columns: globalThis.threeCitiesTerminal?.cols ?? 0,
+    fontSize: globalThis.threeCitiesTerminal?.options.fontSize ?? 0,
   }), width);
 }
 
-function assertFits(fits, width, where) {
+function assertFits(fits, width, where, terminal = true) {
   assert.ok(fits.scrollWidth <= width, `${where}: scrolls to ${fits.scrollWidth}`);
   assert.strictEqual(fits.visibleWidth, width, `${where}: zoomed to a width of ${fits.visibleWidth}`);
   assert.deepStrictEqual([fits.scale, fits.panned], [1, 0], `${where}: zoomed or panned`);
+  if (!terminal) return;
   assert.ok(fits.screenRight <= width, `${where}: the terminal ends at ${fits.screenRight}`);
   assert.ok(fits.columns >= 70, `${where}: ${fits.columns} columns`);
 }
 
-// No sideways scrolling, zoom or pan once the board is filled, and the
-// terminal's lines within the screen; then the same after the phone is
-// turned to landscape.
+// No sideways scrolling, zoom or pan once the board is filled, in the text
+// view and with the terminal shown, the terminal's lines within the
+// screen; then the same after the phone is turned to landscape.
 async function checkWidth(browser, url, width) {
   const { context, page } = await touchPage(browser, url, { viewport: { width, height: 740 } });
   try {
     await answerInField(page, ['1', '2', '1']);
     await page.waitForSelector('#board tbody tr');
+    assertFits(await fitOf(page, width), width, `${width} px, the text view`, false);
+    await page.tap('#view-button');
+    await page.waitForSelector('.xterm-screen');
     const fits = await fitOf(page, width);
     assertFits(fits, width, `${width} px`);
     await page.setViewportSize({ width: 740, height: width });
@@ -294,7 +320,7 @@ async function checkWidth(browser, url, width) {
   }
 }
 
-// At a purchase the field takes true or false alone: anything else is
+// At a purchase the field takes true, false or no alone: anything else is
 // refused with a word and sends nothing; a voice's "True." buys.
 async function checkPurchaseWords(browser, url) {
   const { context, page, errors } = await touchPage(browser, url, DEVICES.phone);
@@ -306,7 +332,7 @@ async function checkPurchaseWords(browser, url) {
     await page.press('#answer', 'Enter');
     assert.strictEqual(await page.evaluate(() =>
       /** @type {HTMLInputElement} */ (document.getElementById('answer')).validationMessage),
-    'Answer true or false');
+    'Answer true (buy), false (show again) or no (don\'t buy)');
     assert.strictEqual(await outputText(page), before, 'nothing was sent');
     await page.fill('#answer', 'True.');
     await page.press('#answer', 'Enter');
@@ -397,6 +423,8 @@ withSiteInBrowser(site, async (browser, url) => {
   console.log('a purchase: "Yes" refused with a word, "True." taken as true');
   await checkFocusAfterTap(browser, url);
   console.log('after a tapped answer, the focus at the next answers');
+  await checkTerminalOnDemand(browser, url);
+  console.log('a phone: no terminal built until asked for, then the whole dialogue in it');
   for (const width of [320, 360, 375, 390, 412]) {
     const fits = await checkWidth(browser, url, width);
     console.log(`${width} px: no sideways scrolling, zoom or pan, also turned to landscape; ` +

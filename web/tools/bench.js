@@ -11,6 +11,10 @@
 //   longest task while it does;
 // - on an emulated phone, also with the CPU slowed 4x, the first question
 //   on screen and a tap to the next question drawn;
+// - on a 360-pixel phone with the CPU slowed 4x, the first question drawn on
+//   a fresh visit, a second visit and from a link, and the main thread's
+//   busy time to it as a ratio to a bare page that runs the program alone
+//   into a <pre>, measured in the same run;
 // - a game link's length after about 100 and 1,000 answers, and the time
 //   from opening a link of 1,000 answers to its player's question drawn, in
 //   a browser that has visited the page and in a fresh one.
@@ -41,6 +45,10 @@ const BUDGETS = {
   // first question on screen, and a tap to the next question drawn.
   phoneFirst: 1500,
   phoneTap: 100,
+  // On a 360-pixel phone slowed 4x: the first question drawn, and the main
+  // thread's busy time to it against the bare program's.
+  slowPhoneFirst: 1500,
+  slowPhoneBusy: 1.5,
   // Large pastes: the longest task while the page plays one through, and the
   // seconds until it is back at a question (or has ended).
   longestTask: 100,
@@ -341,6 +349,104 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
+// The bare program in a page of its own: its output into a <pre>, and the
+// time it first waits for input, in a folder beside the site, served apart.
+function barePage() {
+  const dir = path.join(process.argv[2], 'bench-bare');
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir);
+  for (const file of ['three-cities.js', 'three-cities.wasm']) {
+    fs.copyFileSync(path.join(site, file), path.join(dir, file));
+  }
+  fs.writeFileSync(path.join(dir, 'index.html'), '<!DOCTYPE html><meta name="viewport" ' +
+    'content="width=device-width"><pre id="out"></pre><script src="three-cities.js"></script>' +
+    '<script src="bare.js"></script>');
+  fs.writeFileSync(path.join(dir, 'bare.js'), `
+    const out = document.getElementById('out');
+    const decoder = new TextDecoder();
+    createThreeCities({
+      writeOutput: (bytes) => { out.textContent += decoder.decode(bytes, { stream: true }); },
+      takeInput: () => null,
+      waitForInput: () => { globalThis.bareWaiting = true; },
+      onExit: () => {},
+    });`);
+  return dir;
+}
+
+// The main thread's busy time so far, in milliseconds (CDP's TaskDuration).
+async function busyMs(cdp) {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return 1000 * metrics.find((/** @type {{ name: string }} */ metric) => metric.name === 'TaskDuration').value;
+}
+
+const SLOW_PHONE = { viewport: { width: 360, height: 780 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// One visit to `url` in a new page of `context`, its CPU slowed 4x: the
+// milliseconds from navigation until the first question is drawn (or, for
+// the bare page, until the program first waits and that is drawn), and the
+// main thread's busy time to then.
+async function slowVisit(context, url, bare = false) {
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await cdp.send('Performance.enable');
+  await page.goto(url);
+  await page.waitForFunction(bare ? () => globalThis.bareWaiting === true
+    : () => globalThis.threeCities?.state === 'waiting', null, { polling: 'raf', timeout: 60000 });
+  const ms = await page.evaluate(() => performance.now());
+  const busy = await busyMs(cdp);
+  return { ms, busy, page };
+}
+
+// The slow phone: a fresh visit, a second visit served by the service
+// worker, a fresh visit by a link of 100 answers, and the bare program
+// fresh and again; the median of three of each, in turns.
+async function slowPhone(browser, url, bareUrl) {
+  const maker = await (await browser.newContext()).newPage();
+  await maker.goto(url);
+  const link = await maker.evaluate(async ({ base, game }) => {
+    // @ts-expect-error: a module of the page, which the browser finds on the site.
+    const { makeLink } = await import('./gameLink.mjs');
+    return makeLink(base, { id: '00000000000000b2', build: globalThis.threeCitiesBuild, ...game });
+  }, { base: url, game: answersToTurn(100) });
+  await maker.context().close();
+  const figures = { fresh: [], second: [], link: [], bare: [], bareAgain: [] };
+  for (let i = 0; i < 3; i++) {
+    let context = await browser.newContext(SLOW_PHONE);
+    const first = await slowVisit(context, url);
+    figures.fresh.push(first);
+    await first.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                                     { timeout: 60000 });
+    await first.page.close();
+    figures.second.push(await slowVisit(context, url));
+    await context.close();
+    context = await browser.newContext(SLOW_PHONE);
+    figures.link.push(await slowVisit(context, link));
+    await context.close();
+    context = await browser.newContext(SLOW_PHONE);
+    figures.bare.push(await slowVisit(context, bareUrl, true));
+    figures.bareAgain.push(await slowVisit(context, bareUrl, true));
+    await context.close();
+  }
+  const bare = median(figures.bare.map(({ busy }) => busy));
+  const bareAgain = median(figures.bareAgain.map(({ busy }) => busy));
+  console.log('\n| 360-px phone, CPU slowed 4x, median of 3 | first question drawn | budget | ' +
+              'main-thread busy time | to the bare program\'s | budget |\n|---|---:|---|---:|---:|---|');
+  for (const [name, visits, yardstick] of [['fresh visit', figures.fresh, bare],
+    ['second visit, from the service worker', figures.second, bareAgain],
+    ['a link of 100 answers, fresh', figures.link, bare]]) {
+    const ms = median(visits.map((visit) => visit.ms));
+    const busy = median(visits.map((visit) => visit.busy));
+    const ratio = busy / yardstick;
+    console.log(`| ${name} | ${ms.toFixed(0)} ms | ${BUDGETS.slowPhoneFirst} ms: ` +
+                `${verdict(ms, BUDGETS.slowPhoneFirst)} | ${busy.toFixed(0)} ms | ${ratio.toFixed(2)}x | ` +
+                `${BUDGETS.slowPhoneBusy}x: ${verdict(ratio, BUDGETS.slowPhoneBusy)} |`);
+  }
+  console.log(`| the bare program, fresh / again | ${median(figures.bare.map((v) => v.ms)).toFixed(0)} / ` +
+              `${median(figures.bareAgain.map((v) => v.ms)).toFixed(0)} ms | | ` +
+              `${bare.toFixed(0)} / ${bareAgain.toFixed(0)} ms | 1.00x | |`);
+}
+
 async function main() {
   sizes();
   const server = await serve(site);
@@ -371,6 +477,9 @@ async function main() {
               `(budget ${BUDGETS.resumeTask} ms: ${verdict(many.longest, BUDGETS.resumeTask)})`);
   await largePastes(browser, served);
   await phoneTimes(browser, served);
+  const bareServer = await serve(barePage());
+  await slowPhone(browser, served, `http://127.0.0.1:${bareServer.address().port}/`);
+  bareServer.close();
   await linkFigures(browser, served);
   await browser.close();
   server.close();

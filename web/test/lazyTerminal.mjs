@@ -1,0 +1,65 @@
+// The terminal built only once shown, under node: what it is given when it
+// is built shows what it would have shown had it been there from the start.
+// Usage: node --test test/lazyTerminal.mjs
+import assert from 'assert';
+import { test } from 'node:test';
+import { LazyTerminal } from '../page/lazyTerminal.mjs';
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+// A terminal that records what it is written, as text.
+function recordingTerminal() {
+  const terminal = {
+    written: '',
+    builds: 0,
+    options: { scrollback: 1000 },
+    rows: 30,
+    /** @param {string | Uint8Array} data @param {() => void} [done] */
+    write(data, done) {
+      terminal.written += typeof data === 'string' ? data : decoder.decode(data);
+      done?.();
+    },
+    focus() {},
+  };
+  return terminal;
+}
+
+test('what was written before the terminal was built reaches it, from the last reset on', async () => {
+  const made = recordingTerminal();
+  const lazy = new LazyTerminal(() => {
+    made.builds++;
+    return made;
+  }, { scrollback: 1000, rows: 30 });
+  let done = 0;
+  lazy.write('\x1bc');
+  lazy.write(encoder.encode('an old game\r\n'), () => done++);
+  lazy.write('\x1bc');
+  lazy.write('\x1b[?45h');
+  lazy.write(encoder.encode('Welcome!\r\n'), () => done++);
+  lazy.write(encoder.encode('Please choose an option: '), () => done++);
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  assert.strictEqual(done, 3, 'each write is taken at once');
+  assert.strictEqual(made.builds, 0, 'nothing built before it is shown');
+  lazy.focus();
+  assert.strictEqual(lazy.rows, 30);
+
+  assert.strictEqual(lazy.show(), made);
+  assert.strictEqual(lazy.show(), made, 'built once');
+  assert.strictEqual(made.builds, 1);
+  assert.strictEqual(made.written, '\x1bc\x1b[?45hWelcome!\r\nPlease choose an option: ');
+  lazy.write(encoder.encode('1'));
+  assert.strictEqual(made.written.endsWith('option: 1'), true, 'later writes go straight through');
+});
+
+test('a long game before the terminal was built: the lines it could still show', () => {
+  const made = recordingTerminal();
+  const lazy = new LazyTerminal(() => made, { scrollback: 10, rows: 5 });
+  lazy.write('\x1bc');
+  for (let i = 0; i < 200000; i++) lazy.write(encoder.encode(`line ${i}\r\n`));
+  lazy.show();
+  const lines = made.written.split('\r\n');
+  assert.ok(made.written.startsWith('\x1bc'), 'the reset kept');
+  assert.ok(lines.length >= 16 && lines.length < 200000, `${lines.length} lines given`);
+  assert.strictEqual(lines[lines.length - 2], 'line 199999');
+});
