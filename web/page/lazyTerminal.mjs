@@ -4,7 +4,8 @@
 // it is built, this stands in for it: what the page writes is kept, and the
 // terminal, once built, is given it all at once, the same bytes that it
 // would have been given one write at a time. Nothing here needs a browser;
-// the terminal itself is made by the function it is handed.
+// the terminal itself is made by the function it is handed, which may take
+// its time (xterm.js is loaded only then).
 
 import { ByteBuffer } from './byteBuffer.mjs';
 import { lastLinesStart } from './terminalWriter.mjs';
@@ -26,14 +27,21 @@ const MOST_KEPT = 1 << 20;
  */
 
 export class LazyTerminal {
-  // `build()` makes the terminal (opened, sized and listened to);
+  // `build()` resolves to the terminal (opened, sized and listened to);
   // `scrollback` and `rows` are the sizes it will have, which the writer
   // asks for before it exists.
-  /** @param {() => Terminal} build @param {{ scrollback: number, rows: number }} sizes */
+  /**
+   * @param {() => Promise<Terminal>} build
+   * @param {{ scrollback: number, rows: number }} sizes
+   */
   constructor(build, { scrollback, rows }) {
     this.build = build;
     /** @type {Terminal | null} */
     this.built = null;
+    /** @type {Promise<Terminal> | null} */
+    this.building = null;
+    // Whether the focus was asked for before the terminal was there.
+    this.focusWanted = false;
     this.sizes = { scrollback, rows };
     // What the page wrote since the last reset: its own control strings
     // (the reset, the terminal's modes), then the dialogue's bytes.
@@ -65,19 +73,23 @@ export class LazyTerminal {
   }
 
   focus() {
-    this.built?.focus();
+    if (this.built !== null) this.built.focus();
+    else this.focusWanted = true;
   }
 
-  // Builds the terminal, if it is not built yet, and gives it what was kept.
+  // Builds the terminal, if it is not built or being built yet, and gives
+  // it what was kept; resolves to it.
   show() {
-    if (this.built !== null) return this.built;
-    const terminal = this.build();
-    this.built = terminal;
-    if (this.controls.length > 0) terminal.write(this.controls.join(''));
-    if (this.bytes.size > 0) terminal.write(this.bytes.bytes().slice());
-    this.controls = [];
-    this.bytes.clear();
-    return terminal;
+    this.building ??= this.build().then((terminal) => {
+      if (this.controls.length > 0) terminal.write(this.controls.join(''));
+      if (this.bytes.size > 0) terminal.write(this.bytes.bytes().slice());
+      this.controls = [];
+      this.bytes.clear();
+      this.built = terminal;
+      if (this.focusWanted) terminal.focus();
+      return terminal;
+    });
+    return this.building;
   }
 
   /** @param {string} text */

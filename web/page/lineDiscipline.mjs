@@ -111,11 +111,15 @@ function shown(ch) {
 
 // Whether `ch` joins the character before it on screen (an accent after a
 // letter, the parts of an emoji sequence); without Intl.Segmenter every
-// code point stands alone.
-const segmenter = typeof Intl !== 'undefined' && Intl.Segmenter
-  ? new Intl.Segmenter('en', { granularity: 'grapheme' })
-  : null;
+// code point stands alone. The segmenter is made at the first character
+// that needs it: making one costs a slow phone's start a noticeable moment.
+/** @type {Intl.Segmenter | null | undefined} */
+let segmenter;
+/** @param {string} before @param {string} ch */
 function joins(before, ch) {
+  segmenter ??= typeof Intl !== 'undefined' && Intl.Segmenter
+    ? new Intl.Segmenter('en', { granularity: 'grapheme' })
+    : null;
   if (segmenter === null) return false;
   const parts = segmenter.segment(before + ch)[Symbol.iterator]();
   return /** @type {Intl.SegmentData} */ (parts.next().value).segment.length === before.length + ch.length;

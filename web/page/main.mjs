@@ -29,7 +29,6 @@
 // The program first: its fetching and compiling start as its module is
 // evaluated, before the others are.
 import { loadProgram } from './program.mjs';
-import { Terminal } from './xterm.mjs';
 import { BUILD_ID } from './build.mjs';
 import { AnswerPanel } from './answers.mjs';
 import { Board } from './board.mjs';
@@ -63,9 +62,10 @@ const rows = () => (innerWidth < 640 ? 24 : 30);
 globalThis.threeCitiesBuild = BUILD_ID;
 
 // The terminal, made when it is first shown: at once on a desktop, and on a
-// phone only when the player asks for it.
-function buildTerminal() {
-  const built = new Terminal({
+// phone only when the player asks for it. xterm.js is loaded only then.
+async function buildTerminal() {
+  const xterm = await import('./xterm.mjs');
+  const built = new xterm.Terminal({
     convertEol: true,
     cursorBlink: true,
     rows: 30,
@@ -179,5 +179,10 @@ byId('save-button').addEventListener('click', () => {
 // For the tests: the dialogue as it would be saved.
 globalThis.threeCitiesDialogue = () => life.dialogue?.text() ?? '';
 
-life.begin();
-addEventListener('hashchange', () => life.linkArrived());
+// On a desktop the terminal is there before the game begins, so that the
+// first keys reach it. A link that comes into the address before then is
+// the one the game's life begins with.
+void (reading.reading ? Promise.resolve() : term.show()).then(() => {
+  life.begin();
+  addEventListener('hashchange', () => life.linkArrived());
+});

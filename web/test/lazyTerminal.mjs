@@ -27,7 +27,7 @@ function recordingTerminal() {
 
 test('what was written before the terminal was built reaches it, from the last reset on', async () => {
   const made = recordingTerminal();
-  const lazy = new LazyTerminal(() => {
+  const lazy = new LazyTerminal(async () => {
     made.builds++;
     return made;
   }, { scrollback: 1000, rows: 30 });
@@ -44,20 +44,23 @@ test('what was written before the terminal was built reaches it, from the last r
   lazy.focus();
   assert.strictEqual(lazy.rows, 30);
 
-  assert.strictEqual(lazy.show(), made);
-  assert.strictEqual(lazy.show(), made, 'built once');
+  const [first, second] = [lazy.show(), lazy.show()];
+  lazy.write(encoder.encode('\r\n'));
+  assert.strictEqual(await first, made);
+  assert.strictEqual(await second, made, 'built once');
   assert.strictEqual(made.builds, 1);
-  assert.strictEqual(made.written, '\x1bc\x1b[?45hWelcome!\r\nPlease choose an option: ');
+  assert.strictEqual(made.written, '\x1bc\x1b[?45hWelcome!\r\nPlease choose an option: \r\n',
+                     'what was written while it was being built, too');
   lazy.write(encoder.encode('1'));
-  assert.strictEqual(made.written.endsWith('option: 1'), true, 'later writes go straight through');
+  assert.strictEqual(made.written.endsWith('option: \r\n1'), true, 'later writes go straight through');
 });
 
-test('a long game before the terminal was built: the lines it could still show', () => {
+test('a long game before the terminal was built: the lines it could still show', async () => {
   const made = recordingTerminal();
-  const lazy = new LazyTerminal(() => made, { scrollback: 10, rows: 5 });
+  const lazy = new LazyTerminal(async () => made, { scrollback: 10, rows: 5 });
   lazy.write('\x1bc');
   for (let i = 0; i < 200000; i++) lazy.write(encoder.encode(`line ${i}\r\n`));
-  lazy.show();
+  await lazy.show();
   const lines = made.written.split('\r\n');
   assert.ok(made.written.startsWith('\x1bc'), 'the reset kept');
   assert.ok(lines.length >= 16 && lines.length < 200000, `${lines.length} lines given`);

@@ -202,8 +202,16 @@ function pageScript(files) {
     replaceOnce(xtermModule, exported[0], `return ${terminalName};`,
                 'the export of xterm.mjs'),
     '})();',
-    ...PAGE_MODULES.map((name) => (name === 'lean-qr.mjs'
-      ? unwrappedPackage(files[name], name) : unwrapped(files[name], name))),
+    ...PAGE_MODULES.map((name) => {
+      if (name === 'lean-qr.mjs') return unwrappedPackage(files[name], name);
+      const code = unwrapped(files[name], name);
+      // The served page loads xterm.js when it first shows the terminal;
+      // here it stands above, in the same script.
+      return name === 'main.mjs'
+        ? replaceOnce(code, "import('./xterm.mjs')", 'Promise.resolve({ Terminal })',
+                      'the import of xterm.mjs')
+        : code;
+    }),
   ].join('\n');
 }
 

@@ -143,6 +143,8 @@ async function answer(base, request, response) {
 // backpressure; resolves when the response is done, however it ends.
 /** @param {fs.promises.FileHandle} handle @param {number} size @param {http.ServerResponse} response */
 function streamed(handle, size, response) {
+  // A client gone while the file was opened has nothing to be sent.
+  if (response.destroyed) return Promise.resolve(undefined);
   const stream = handle.createReadStream({ start: 0, end: size - 1, autoClose: false });
   let sent = 0;
   stream.on('data', (chunk) => { sent += chunk.length; });
