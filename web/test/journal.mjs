@@ -415,9 +415,9 @@ test('A full storage asks which games other pages play at that moment', async ()
   assert.deepStrictEqual(await journal.makeRoom(0), []);
 });
 
-// A damaged game never goes to make room, even when the part of it that
-// can be read looks like a game whose link went out as it stands: only the
-// player deletes it.
+// A damaged game never goes to make room, even when what can be read of
+// it looks like a game whose link went out as it stands: only the player
+// deletes it.
 test('A damaged game never goes to make room', async () => {
   const storage = fakeStorage();
   const store = new GameStore(storage);
