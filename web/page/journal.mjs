@@ -102,6 +102,10 @@ function parseIndex(text) {
   return sound ? index : null;
 }
 
+// The generation an index holds: 0 for none.
+const generationOf = (index) =>
+  (Number.isSafeInteger(index.generation) && index.generation > 0 ? index.generation : 0);
+
 // The lines of one chunk, or null when it is not a sound one: an array of
 // lines (strings), with the end of input (null) only as the journal's last.
 function parseChunk(text, last) {
@@ -230,18 +234,23 @@ export class GameStore {
              chunks: [first.lines], answers };
   }
 
+  // The index of game `id`, or null when there is none that can be read.
+  /** @param {string} id */
+  index(id) {
+    try {
+      return parseIndex(this.storage?.getItem(indexKey(id)) ?? 'null');
+    } catch {
+      return null;
+    }
+  }
+
   // The generation of game `id`, which each tab that takes the game raises:
   // 0 for an index that holds none, null when there is no index (or none
   // that can be read).
   /** @param {string} id @returns {number | null} */
   generation(id) {
-    try {
-      const index = parseIndex(this.storage?.getItem(indexKey(id)) ?? 'null');
-      if (index === null) return null;
-      return Number.isSafeInteger(index.generation) && index.generation > 0 ? index.generation : 0;
-    } catch {
-      return null;
-    }
+    const index = this.index(id);
+    return index === null ? null : generationOf(index);
   }
 
   // Takes game `id` for a new writer: raises the generation in its index,
@@ -250,11 +259,11 @@ export class GameStore {
   // written first by its new writer, at generation 1.
   /** @param {string} id @returns {number} */
   take(id) {
-    const current = this.generation(id);
-    if (current === null) return 1;
+    const index = this.index(id);
+    if (index === null) return 1;
+    const current = generationOf(index);
     const generation = current + 1;
     try {
-      const index = JSON.parse(/** @type {string} */ (this.storage?.getItem(indexKey(id))));
       this.storage?.setItem(indexKey(id), JSON.stringify({ ...index, generation }));
     } catch {
       // A storage that refuses the write keeps the game as it was; the
@@ -423,6 +432,14 @@ export class Journal {
     this.written = false;
   }
 
+  // Stops the run when another writer has the game, or it was deleted;
+  // returns whether it did.
+  stoppedByFence() {
+    const fence = this.fenced();
+    if (fence !== null) this.stop(fence);
+    return fence !== null;
+  }
+
   // Whether another writer has taken the game since this one took it, or
   // the game was deleted: 'taken', 'deleted', or null while it is this
   // journal's to write.
@@ -559,12 +576,7 @@ export class Journal {
   // that, or when the storage is full of what others keep, the run is no
   // longer kept, which is said once, and every other game stays.
   save() {
-    if (!this.kept || this.makingRoom) return;
-    const fence = this.fenced();
-    if (fence !== null) {
-      this.stop(fence);
-      return;
-    }
+    if (!this.kept || this.makingRoom || this.stoppedByFence()) return;
     try {
       this.write();
     } catch (error) {
@@ -594,11 +606,7 @@ export class Journal {
     }
     this.store.remove(gone.id);
     this.letGo(gone);
-    const fence = this.fenced();
-    if (fence !== null) {
-      this.stop(fence);
-      return;
-    }
+    if (this.stoppedByFence()) return;
     try {
       this.write();
     } catch {

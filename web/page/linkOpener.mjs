@@ -56,8 +56,8 @@ export function keptPlace(store, link, lines) {
   const fork = store.list().find((game) => game.origin === link.id && !game.damaged &&
     game.build === BUILD_ID && linkRelation(game.lines, lines) !== 'forked');
   if (fork === undefined) return { id: newGameId(), forked: describeKept(kept), origin: link.id };
-  if (linkRelation(fork.lines, lines) === 'older') return { id: fork.id, older: describeKept(fork) };
-  return { id: fork.id, origin: link.id };
+  return linkRelation(fork.lines, lines) === 'older'
+    ? { id: fork.id, older: describeKept(fork) } : { id: fork.id, origin: link.id };
 }
 
 /**

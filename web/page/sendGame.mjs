@@ -90,6 +90,10 @@ async function copyToClipboard(link) {
   }
 }
 
+// What is said once the link to `player` is copied.
+/** @param {number | 'all'} player */
+const copiedText = (player) => `The link is copied: send it to ${textsFor(player).opens}.`;
+
 export class GameSender {
   // `elements` holds the panel's parts: container, ask, pass, choices (the
   // buttons together, close and button), details, status, again (the
@@ -236,8 +240,7 @@ export class GameSender {
     const copied = await copyToClipboard(link);
     if (offers !== this.offers) return;
     this.elements.status.textContent = copied
-      ? `The link is copied: send it to ${textsFor(player).opens}.`
-      : 'The link could not be copied: select it below and copy it.';
+      ? copiedText(player) : 'The link could not be copied: select it below and copy it.';
     if (copied) this.delivered();
     else this.elements.field.select();
   }
@@ -267,7 +270,7 @@ export class GameSender {
           `and send it to ${texts.opens}.` };
       }
     }
-    if (await copyToClipboard(link)) return { shared: true, text: `The link is copied: send it to ${texts.opens}.` };
+    if (await copyToClipboard(link)) return { shared: true, text: copiedText(player) };
     this.elements.field.select();
     return { shared: false, text: `Copy the link below and send it to ${texts.opens}.` };
   }

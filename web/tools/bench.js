@@ -291,6 +291,16 @@ function answersToTurn(answers) {
   };
 }
 
+// The link to the page at `url` of game `id` with `game`'s lines and turn,
+// made by the page's own module in `maker`, a page of the site.
+function linkMadeIn(maker, url, id, game) {
+  return maker.evaluate(async ({ base, made }) => {
+    // @ts-expect-error: a module of the page, which the browser finds on the site.
+    const { makeLink } = await import('./gameLink.mjs');
+    return makeLink(base, { build: globalThis.threeCitiesBuild, ...made });
+  }, { base: url, made: { id, ...game } });
+}
+
 // The link of each game, and the time to open the one of 1,000 answers in a
 // fresh context (an empty cache), the median of LOADS.
 async function linkFigures(browser, url) {
@@ -300,11 +310,7 @@ async function linkFigures(browser, url) {
   const counts = {};
   for (const answers of [100, 1000]) {
     const played = answersToTurn(answers);
-    links[answers] = await maker.evaluate(async ({ base, game }) => {
-      // @ts-expect-error: a module of the page, which the browser finds on the site.
-      const { makeLink } = await import('./gameLink.mjs');
-      return makeLink(base, { id: '00000000000000b1', build: globalThis.threeCitiesBuild, ...game });
-    }, { base: url, game: played });
+    links[answers] = await linkMadeIn(maker, url, '00000000000000b1', played);
     counts[answers] = played.lines.length;
   }
   await maker.context().close();
@@ -404,11 +410,7 @@ async function slowVisit(context, url, bare = false) {
 async function slowPhone(browser, url, bareUrl) {
   const maker = await (await browser.newContext()).newPage();
   await maker.goto(url);
-  const link = await maker.evaluate(async ({ base, game }) => {
-    // @ts-expect-error: a module of the page, which the browser finds on the site.
-    const { makeLink } = await import('./gameLink.mjs');
-    return makeLink(base, { id: '00000000000000b2', build: globalThis.threeCitiesBuild, ...game });
-  }, { base: url, game: answersToTurn(100) });
+  const link = await linkMadeIn(maker, url, '00000000000000b2', answersToTurn(100));
   await maker.context().close();
   const figures = { fresh: [], second: [], link: [], bare: [], bareAgain: [] };
   for (let i = 0; i < 3; i++) {
