@@ -9,8 +9,6 @@
 // the offer stays. Once sent, the game waits for the other player here
 // until this player chooses to play it here anyway.
 
-import { generate } from './lean-qr.mjs';
-
 const SVG = 'http://www.w3.org/2000/svg';
 
 const LOCAL_TEXT = 'This page is a file on this computer, so its link opens only here, in a ' +
@@ -20,8 +18,9 @@ const LOCAL_TEXT = 'This page is a file on this computer, so its link opens only
 const QUIET_ZONE = 4;
 
 // The link as a QR code (an SVG element), or null when it is too long for
-// one.
-function qrCode(text) {
+// one. The encoder is loaded with the first link made: most pages make none.
+async function qrCode(text) {
+  const { generate } = await import('./lean-qr.mjs');
   let code;
   try {
     code = generate(text);
@@ -210,7 +209,8 @@ export class GameSender {
     field.value = link;
     // The link of a page opened from a file leads to that file, which no
     // other device has: it is neither drawn for another to scan nor shared.
-    const svg = this.local ? null : qrCode(link);
+    const svg = this.local ? null : await qrCode(link);
+    if (offers !== this.offers) return;
     svg?.setAttribute('aria-label', 'The link as a QR code, to scan');
     code.replaceChildren(...(svg === null ? [] : [svg]));
     if (this.local) caption.textContent = LOCAL_TEXT;

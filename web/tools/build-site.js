@@ -205,11 +205,16 @@ function pageScript(files) {
     ...PAGE_MODULES.map((name) => {
       if (name === 'lean-qr.mjs') return unwrappedPackage(files[name], name);
       const code = unwrapped(files[name], name);
-      // The served page loads xterm.js when it first shows the terminal;
-      // here it stands above, in the same script.
-      return name === 'main.mjs'
-        ? replaceOnce(code, "import('./xterm.mjs')", 'Promise.resolve({ Terminal })',
-                      'the import of xterm.mjs')
+      // The served page loads xterm.js when it first shows the terminal,
+      // and the QR encoder when it first makes a link; here both stand
+      // above, in the same script.
+      if (name === 'main.mjs') {
+        return replaceOnce(code, "import('./xterm.mjs')", 'Promise.resolve({ Terminal })',
+                           'the import of xterm.mjs');
+      }
+      return name === 'sendGame.mjs'
+        ? replaceOnce(code, "import('./lean-qr.mjs')", 'Promise.resolve({ generate })',
+                      'the import of lean-qr.mjs')
         : code;
     }),
   ].join('\n');
