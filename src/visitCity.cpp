@@ -44,6 +44,7 @@ constexpr Purchase kUpgradeBuilding = {
     "How many levels do you want to upgrade the building by: ",
     "Upgrade failed. Not enough money to upgrade the building.",
     "Upgrade failed. Building level maxed out.",
+    // The page reads this line (web/page/gameWording.mjs).
     "Building upgrade succeeded!",
     "The chosen building now has ",
     " levels."};
@@ -55,6 +56,7 @@ constexpr Purchase kHireTroops = {
     "How many soldiers do you want to recruit: ",
     "Upgrade failed. There was nout enough money to hire the new soldiers.",
     "Upgrade failed. There was not enough food for the soldiers.",
+    // The page reads this line (web/page/gameWording.mjs).
     "Soldier recruiting succeeded!",
     "The chosen soldiertype now has ",
     " soldiers in it."};

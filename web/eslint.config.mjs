@@ -74,6 +74,9 @@ export default [
         // node's test runner awaits the tests it is given.
         allowForKnownSafeCalls: [{ from: 'package', package: 'node:test', name: ['test'] }],
       }],
+      // A promise handed to what does not await it, such as an event
+      // listener, drops its failure.
+      '@typescript-eslint/no-misused-promises': 'error',
     },
   },
 ];

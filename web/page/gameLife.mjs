@@ -9,11 +9,12 @@ import { Dialogue } from './dialogue.mjs';
 import {
   Journal, charactersIn, describeKept, hearTaken, heldGames, holdGame, newGameId,
 } from './journal.mjs';
-import { END_TURN, LINK_TEXTS, isEnd, linkRelation, linksWork, turnOf } from './gameLink.mjs';
+import { END_TURN, LINK_TEXTS, isEnd, linkRelation, linksWork } from './gameLink.mjs';
+import { turnOf } from './gameWording.mjs';
 import { dropLink, readLink } from './linkOpener.mjs';
 import { listEntries } from './keptGames.mjs';
 import { askToLetGo, note } from './statusLine.mjs';
-import { storyLine, turnsOf, turnsSince } from './story.mjs';
+import { playersChosen, playersShown, storyLine, turnsAfter, turnsOf, turnsSince } from './story.mjs';
 import { cacheOfBuild, publishBuilds } from './updates.mjs';
 
 // How long the replay of a game link may take before the page gives up on
@@ -29,27 +30,32 @@ const LINK_PATIENCE_MS = 60000;
 //   refused   a link could not be opened: the kept games are offered next;
 //   arrived   the link's game waits at its player's turn, nothing to send;
 //   playing   the game is played here;
+//   handing   the turn has passed to another player, and no answer is taken
+//             here until the players send the game on or pass the device,
+//             and the next player takes the turn;
 //   sent      the game's link was made for the player whose turn it is,
 //             and the game waits for them (also after a reload);
 //   ended     the program has ended, and Enter starts a new game;
 //   elsewhere a link took the game further in another tab, which holds it
 //             now: the kept games are offered next;
 //   failed    the program could not be loaded.
-// A game link in the address may open in any state but `opening`.
+// A game link in the address may open in any state but `opening`; the kept
+// games may be asked for while a game is played or has ended.
 /** @typedef {'loading' | 'offering' | 'new' | 'resuming' | 'opening' | 'refused' |
- *   'arrived' | 'playing' | 'sent' | 'ended' | 'elsewhere' | 'failed'} LifeState */
+ *   'arrived' | 'playing' | 'handing' | 'sent' | 'ended' | 'elsewhere' | 'failed'} LifeState */
 /** @type {Record<LifeState, LifeState[]>} */
 export const MOVES = {
   loading: ['offering', 'new', 'resuming', 'opening'],
   offering: ['offering', 'new', 'resuming', 'opening'],
-  new: ['playing', 'ended', 'failed', 'opening', 'elsewhere'],
-  resuming: ['playing', 'ended', 'failed', 'opening', 'elsewhere'],
+  new: ['playing', 'ended', 'failed', 'opening', 'elsewhere', 'offering', 'new'],
+  resuming: ['playing', 'ended', 'failed', 'opening', 'elsewhere', 'offering', 'new'],
   opening: ['arrived', 'refused', 'failed'],
   refused: ['offering', 'new', 'resuming', 'opening'],
-  arrived: ['playing', 'ended', 'opening', 'elsewhere'],
-  playing: ['sent', 'ended', 'opening', 'elsewhere'],
-  sent: ['playing', 'ended', 'opening', 'elsewhere'],
-  ended: ['new', 'opening'],
+  arrived: ['playing', 'ended', 'opening', 'elsewhere', 'offering', 'new'],
+  playing: ['handing', 'sent', 'ended', 'opening', 'elsewhere', 'offering', 'new'],
+  handing: ['playing', 'sent', 'ended', 'opening', 'elsewhere', 'offering', 'new'],
+  sent: ['playing', 'ended', 'opening', 'elsewhere', 'offering', 'new'],
+  ended: ['new', 'opening', 'offering'],
   elsewhere: ['offering', 'new', 'resuming', 'opening'],
   failed: ['opening'],
 };
@@ -159,6 +165,20 @@ export class GameLife {
     this.linkNotice = () => {};
     /** @type {string | null} */
     this.arrivedHeading = null;
+    // The turns read so far for what the kept game says of itself: the
+    // heading last read, and the dialogue's line where its turn began.
+    this.followed = { heading: '', finished: false, from: 0 };
+    // The player whose turn the last answer typed here was in, and whether
+    // the player chose to play the turn of another here after sending it.
+    /** @type {number | null} */
+    this.lastPlayed = null;
+    this.playingAnyway = false;
+    // The heading of the turn taken here after a hand-over, and of one
+    // whose device the players pass this once, though they play apart.
+    /** @type {string | null} */
+    this.turnTaken = null;
+    /** @type {string | null} */
+    this.passedOnce = null;
     // Called with each state the game moves to, for the page's style.
     /** @type {(state: LifeState) => void} */
     this.moved = () => {};
@@ -185,22 +205,33 @@ export class GameLife {
       this.session.state === 'ended' || (this.journal !== null && this.journal.characters === 0));
   }
 
-  // Whom to offer the game to: the player whose turn has just begun after
-  // another's, at the first question of that turn.
-  // Once a game played apart has finished, its end goes to every player
-  // ('all').
+  // The player whose turn has just begun after another's, at the first
+  // question of that turn, until the turn is taken here, and unless this
+  // device is theirs; else null.
+  /** @returns {number | null} */
+  nextPlayer() {
+    const reader = /** @type {QuestionReader} */ (this.reader);
+    // The heading is read from the output only when asked.
+    reader.read();
+    if (this.session?.state !== 'waiting' || reader.heading === this.turnTaken) return null;
+    const turn = turnOf(reader.heading);
+    if (turn === null || (turn[0] === 1 && turn[2] === 1) || !reader.turnBegins()) return null;
+    // This device's own player, in a game played apart, has the device.
+    return turn[2] === this.seat() ? null : turn[2];
+  }
+
+  // Whom to offer the game to: the next player, at a hand-over, or once a
+  // game played apart has finished, every player ('all'), until the next
+  // game begins.
   /** @returns {number | 'all' | null} */
   sendTo() {
     const reader = /** @type {QuestionReader} */ (this.reader);
-    if (!linksWork() || this.state === 'arrived' || this.session?.state !== 'waiting') return null;
-    // The end goes to every player until the next game begins.
+    if (this.state === 'arrived' || this.session?.state !== 'waiting') return null;
     if (reader.currentPlayer() === null) {
-      return reader.finishedPlayers !== null && this.together === false && reader.atMainMenu()
-        ? 'all' : null;
+      return linksWork() && reader.finishedPlayers !== null && this.together === false &&
+        reader.atMainMenu() ? 'all' : null;
     }
-    const turn = turnOf(reader.heading);
-    if (turn === null || (turn[0] === 1 && turn[2] === 1) || !reader.turnBegins()) return null;
-    return turn[2];
+    return this.nextPlayer();
   }
 
   // The turn that a link made now names: the turn begun, or the end.
@@ -271,13 +302,20 @@ export class GameLife {
     this.reader = new QuestionReader();
     this.dialogue = new Dialogue();
     this.latestFrom = 0;
+    this.followed = { heading: '', finished: false, from: 0 };
+    this.lastPlayed = null;
+    this.playingAnyway = false;
+    this.turnTaken = null;
+    this.passedOnce = null;
     this.journal = this.newJournal(game, id);
     this.played = (game?.lines ?? []).filter((/** @type {string | null} */ line) => line !== null);
     // A kept game whose link was sent as it stands waits for its player.
     this.resumedSent = !game?.link && game?.sent !== undefined && game.sent === game.answers;
     // Players who said that they pass the device are not asked again; a
-    // game that came by link, or whose link was sent, is played apart.
-    this.together = game?.link || game?.sent !== undefined ? false : game?.together ?? null;
+    // game that came by link, or whose link was sent, is played apart, also
+    // after a reload.
+    this.together = game?.link ? false
+      : game?.together ?? (game?.sent !== undefined || game?.seat !== undefined ? false : null);
     this.views.sender.offer(null);
     this.views.status.tell([]);
     this.turnOver();
@@ -354,6 +392,8 @@ export class GameLife {
       replay,
       listen: (/** @type {Uint8Array} */ bytes) => reader.add(bytes),
       handed: (/** @type {string | null} */ line) => {
+        this.lastPlayed = reader.currentPlayer();
+        this.playingAnyway = false;
         this.journal?.add(line);
         if (line !== null) this.played.push(line);
         // What the others did was news until this player's first answer.
@@ -382,6 +422,15 @@ export class GameLife {
     if (changed.state === 'waiting' && (this.state === 'new' || this.state === 'resuming')) {
       this.moveTo('playing');
     }
+    // The turn has passed to another player: nothing is answered here until
+    // the players say how the game goes on. A kept game that waits for the
+    // player it was sent to waits again instead.
+    if (this.state === 'playing' && !this.resumedSent && this.nextPlayer() !== null) {
+      this.moveTo('handing');
+    } else if (this.state === 'handing' && changed.state === 'waiting' && this.nextPlayer() === null) {
+      // Answers given before the hand-over have taken the turn on.
+      this.moveTo('playing');
+    }
     this.show(changed);
     if (this.resumedSent && this.state === 'playing') this.waitAgain();
     // A run that has ended leaves nothing to resume.
@@ -393,24 +442,22 @@ export class GameLife {
   // the board, whose turn it is and what came since the last answer.
   /** @param {Session} changed */
   show(changed) {
-    const { status, panel, board } = this.views;
+    const { status, panel } = this.views;
     const reader = /** @type {QuestionReader} */ (this.reader);
     const question = changed.state === 'waiting' ? reader.question() : null;
     const shown = question?.kind === 'pause' ? 'pause' : changed.state;
-    status.showRun(changed.state, shown, changed.error);
+    if (this.state === 'handing') {
+      status.set(`Player ${this.nextPlayer()} plays next: their turn begins when they take it.`,
+                 'handing');
+    } else {
+      status.showRun(changed.state, shown, changed.error);
+    }
     if (changed.state === 'waiting') {
       panel.show(question);
-      const player = reader.currentPlayer();
       const players = reader.finishedPlayers;
-      const finals = player === null && players !== null
-        ? Array.from({ length: players }, (_, i) => ({ player: i + 1, report: changed.board(i) }))
-        : [];
-      if (finals.length > 0 && finals.every(({ report }) => report !== null)) {
-        board.showFinal(finals);
-      } else {
-        board.show(player, player === null ? null : changed.board(player - 1));
-      }
-      this.journal?.describe(reader.heading);
+      this.showBoard(changed);
+      // After the terminal writer has handed the dialogue this task's output.
+      queueMicrotask(() => this.followTurns());
       if (this.arrivedHeading !== null && reader.heading !== this.arrivedHeading) this.turnOver();
       status.showTurn(reader.heading, players !== null);
       // After the terminal writer has handed the dialogue this task's output.
@@ -422,6 +469,86 @@ export class GameLife {
         queueMicrotask(this.views.latest);
       }
     }
+  }
+
+  // The board: the cities of the player whose turn it is, or of this
+  // device's player between their turns, or every player's at the end; and
+  // whose device this is.
+  /** @param {Session} changed */
+  showBoard(changed) {
+    const reader = /** @type {QuestionReader} */ (this.reader);
+    const player = reader.currentPlayer();
+    const players = reader.finishedPlayers;
+    const finals = player === null && players !== null
+      ? Array.from({ length: players }, (_, i) => ({ player: i + 1, report: changed.board(i) }))
+      : [];
+    if (finals.length > 0 && finals.every(({ report }) => report !== null)) {
+      this.views.board.showFinal(finals);
+    } else {
+      const whose = this.boardPlayer(player);
+      this.views.board.show(whose, whose === null ? null : changed.board(whose - 1));
+    }
+    this.views.status.showSeat(this.seat());
+  }
+
+  // The player whose device this is in a game played apart, or null.
+  seat() {
+    return this.together === false ? this.journal?.seat ?? null : null;
+  }
+
+  // Whose cities the board shows while `player` has the turn: between the
+  // turns of this device's player, theirs; else the player's whose turn it
+  // is.
+  /** @param {number | null} player */
+  boardPlayer(player) {
+    const seat = this.seat();
+    if (seat === null || player === null || seat === player || this.playingAnyway) return player;
+    return this.state === 'sent' || this.state === 'handing' ? seat : player;
+  }
+
+  // At each new heading or end, what the turns since the last one read say
+  // of the game, for the list of kept games: the last turn played in a
+  // line, the number of players once known, and whether the game has ended.
+  followTurns() {
+    const reader = /** @type {QuestionReader} */ (this.reader);
+    const dialogue = /** @type {Dialogue} */ (this.dialogue);
+    const finished = reader.currentPlayer() === null && reader.finishedPlayers !== null;
+    const { heading, from } = this.followed;
+    if (this.journal === null || (reader.heading === heading && finished === this.followed.finished)) {
+      return;
+    }
+    const lines = dialogue.between(from).split('\n');
+    const turns = turnsOf(lines);
+    // The turn of the heading on screen is under way; at the end, each is played.
+    const played = finished ? turns : turns.slice(0, -1);
+    /** @type {{ players?: number | null, story?: string, finished: boolean }} */
+    const facts = { finished };
+    const last = played[played.length - 1];
+    if (last !== undefined) facts.story = storyLine(last);
+    const players = finished ? reader.finishedPlayers
+      : playersShown(turns) ?? playersChosen(lines);
+    if (players !== undefined) facts.players = players;
+    const now = turns[turns.length - 1];
+    this.followed = {
+      heading: reader.heading, finished, from: now === undefined ? from : Math.max(from, dialogue.dropped) + now.line,
+    };
+    this.journal.describe(reader.heading, facts);
+    // Kept at once: a reload, or a link that comes now, finds the game as
+    // it stands.
+    this.journal.save();
+    if (reader.heading !== heading) this.greet();
+  }
+
+  // In hot seat, the player whose turn begins is told what the others did
+  // since their last turn, until their first answer.
+  greet() {
+    const reader = /** @type {QuestionReader} */ (this.reader);
+    const turn = turnOf(reader.heading);
+    if (this.together !== true || this.dialogue === null || turn === null || !reader.turnBegins()) {
+      return;
+    }
+    const turns = turnsOf(this.dialogue.text().split('\n'));
+    this.views.status.tell(turnsSince(turns, turn[2]).map(storyLine));
   }
 
   // A game opened from a link becomes a game of this device once its replay
@@ -491,14 +618,23 @@ export class GameLife {
     // link takes further: it is taken from any other writer and written
     // anew.
     const journal = /** @type {Journal} */ (this.journal);
+    // The device is the seat of the player the link was sent to; the end's
+    // link, sent to all, leaves the seat as it was kept here.
+    const keptSeat = this.store.index(opening.id)?.seat;
+    if (!isEnd(turn)) journal.markSeat(z);
+    else if (Number.isInteger(keptSeat)) journal.markSeat(keptSeat);
     journal.describe(reader.heading);
     journal.replaceKept();
     journal.beginWith(lines);
     void journal.makeRoom(charactersIn(lines));
     publishBuilds(this.store);
+    // Once the terminal writer has handed the dialogue this task's output,
+    // after what show() reads of it.
+    queueMicrotask(() => queueMicrotask(() => this.journal?.save()));
     if (isEnd(turn)) {
       this.linkNotice = note('This game came by link: it has ended. Every player\'s final ' +
-                             'cities are on the board.');
+                             'cities are below the game.');
+      queueMicrotask(() => this.tellEnd());
       return;
     }
     this.linkNotice = note(`This game came by link. Player ${z}, it is your turn (turn ${x} of ${y}).`);
@@ -518,6 +654,15 @@ export class GameLife {
     this.views.status.tell(turnsSince(turns, player).map(storyLine));
     const now = turns[turns.length - 1];
     if (now !== undefined) this.latestFrom = dialogue.dropped + now.line;
+  }
+
+  // Tells the player of this device, whom the end's link has reached, what
+  // the others did after their last turn; a device without a seat, the
+  // last round.
+  tellEnd() {
+    if (this.dialogue === null) return;
+    const turns = turnsOf(this.dialogue.text().split('\n'));
+    this.views.status.tell(turnsAfter(turns, this.journal?.seat ?? null).map(storyLine));
   }
 
   // Lets go of the link being opened, says why, and offers the kept games
@@ -563,17 +708,35 @@ export class GameLife {
   /** @param {string} message */
   leaveRun(message) {
     note(message);
+    this.stopRun();
+    tabGame(null);
+    void this.offerGames();
+  }
+
+  // The player asks for the kept games while a game is played here, or has
+  // ended: the run stops, its game stays kept, and the list offers it first,
+  // as this tab's own, among the others.
+  otherGames() {
+    if (!MOVES[this.state].includes('offering') || this.state === 'offering') return;
+    this.stopRun();
+    void this.offerGames(false);
+  }
+
+  // Stops the run and lets go of its game, which stays as it was kept.
+  stopRun() {
     this.session?.abandon();
     this.session = null;
+    this.journal = null;
     globalThis.threeCities = null;
     this.holder?.release();
     this.holder = null;
-    tabGame(null);
+    this.turnOver();
     this.clearTerminal();
     this.views.panel.show(null);
     this.views.sender.offer(null);
+    this.views.status.tell([]);
     this.views.status.showTurn('');
-    void this.offerGames();
+    this.views.status.showSeat(null);
   }
 
   // The turn that a link brought is over: its notice goes.
@@ -592,8 +755,13 @@ export class GameLife {
     publishBuilds(this.store);
   }
 
-  // How the offer to send the game on is made (see sendGame.mjs).
+  // How the offer to send the game on is made (see sendGame.mjs): where no
+  // link can be made, or the players pass the device this once, only whom
+  // to pass it to.
+  /** @returns {import('./sendGame.mjs').SendMode} */
   sendMode() {
+    const reader = /** @type {QuestionReader | null} */ (this.reader);
+    if (!linksWork() || (reader !== null && reader.heading === this.passedOnce)) return 'together';
     if (this.together === null) return 'ask';
     return this.together ? 'together' : 'apart';
   }
@@ -603,10 +771,15 @@ export class GameLife {
   sent() {
     this.together = false;
     const player = this.sendTo();
-    if (this.state !== 'playing' || typeof player !== 'number') return;
+    if ((this.state !== 'playing' && this.state !== 'handing') || typeof player !== 'number') return;
     this.turnOver();
+    // The device is the seat of the player who sent the game on.
+    const sender = this.lastPlayed ?? this.journal?.seat ?? null;
+    if (sender !== null) this.journal?.markSeat(sender);
     this.journal?.markSent();
     this.waitForPlayer(player);
+    // The seat and its cities, shown while the game is away.
+    if (this.session !== null) this.showBoard(this.session);
     this.views.sender.offer(player, this.sendMode());
   }
 
@@ -629,18 +802,39 @@ export class GameLife {
                           'device instead, choose Play it here anyway.', 'sent');
   }
 
-  // The players pass this device around: no more links are offered.
+  // The players pass this device around: no more links are offered, and
+  // each turn begins with a hand-over.
   passTogether() {
     this.together = true;
     this.journal?.markTogether();
+    this.greet();
     this.views.sender.offer(this.sendTo(), this.sendMode());
+  }
+
+  // The players of a game played apart pass the device for this turn.
+  passOnce() {
+    if (this.state !== 'handing') return;
+    this.passedOnce = /** @type {QuestionReader} */ (this.reader).heading;
+    this.views.sender.offer(this.sendTo(), this.sendMode());
+  }
+
+  // The next player takes the turn passed to them on this device.
+  takeTurn() {
+    if (this.state !== 'handing') return;
+    this.turnTaken = /** @type {QuestionReader} */ (this.reader).heading;
+    this.moveTo('playing');
+    this.views.sender.offer(null);
+    if (this.session !== null) this.show(this.session);
     this.focusAnswers();
   }
 
   // The player plays the game here after sending it, as a choice.
   playHere() {
     if (this.state !== 'sent') return;
+    this.turnTaken = /** @type {QuestionReader} */ (this.reader).heading;
     this.moveTo('playing');
+    this.playingAnyway = true;
+    this.views.sender.offer(null);
     if (this.session !== null) this.show(this.session);
     this.focusAnswers();
   }
@@ -656,7 +850,10 @@ export class GameLife {
   // a new game. While a link's game is replayed, no key is taken.
   /** @param {string} data */
   send(data) {
-    if (this.session === null || this.state === 'opening' || this.state === 'sent') return;
+    if (this.session === null || this.state === 'opening' || this.state === 'sent' ||
+        this.state === 'handing') {
+      return;
+    }
     if (this.session.state === 'ended') {
       if (/[\r\n]/.test(data)) this.play();
       return;
@@ -668,7 +865,7 @@ export class GameLife {
   /** @param {string} text */
   paste(text) {
     if (this.session === null) return false;
-    if (this.state === 'opening' || this.state === 'sent') return true;
+    if (this.state === 'opening' || this.state === 'sent' || this.state === 'handing') return true;
     if (this.session.state === 'ended') this.send(text);
     else this.session.paste(text);
     return true;
@@ -710,26 +907,29 @@ export class GameLife {
     void this.offerGames();
   }
 
-  // The kept games, offered to resume; none, and a new game starts. A game
-  // handed over by the page of another version (?game=) resumes at once.
-  // The offer is dropped if a link has opened meanwhile.
-  async offerGames() {
+  // The kept games, offered to resume; none, and a new game starts. The
+  // game this tab played when it was reloaded goes on at once (`goOn`), as
+  // does a game handed over by the page of another version (?game=). The
+  // offer is dropped if a link has opened meanwhile.
+  async offerGames(goOn = true) {
     const from = this.state;
     this.held = await heldGames().catch(() => new Set());
     if (this.state !== from) return;
     const games = this.gamesToOffer();
-    const handedOver = games.find((game) =>
-      game.id === new URLSearchParams(location.search).get('game') &&
-      !game.damaged && game.build === BUILD_ID);
-    if (handedOver && this.session === null) {
-      const hold = await holdGame(handedOver.id, 3000, { lost: () => this.lostHold(handedOver.id) });
+    const mine = tabGame();
+    const handedOver = new URLSearchParams(location.search).get('game');
+    const next = goOn && this.session === null ? games.find((game) =>
+      (game.id === handedOver || game.id === mine) && !game.damaged && game.build === BUILD_ID)
+      : undefined;
+    if (next !== undefined) {
+      const hold = await holdGame(next.id, 3000, { lost: () => this.lostHold(next.id) });
       if (hold !== null) {
-        if (this.state === from) this.play(handedOver, hold);
+        if (this.state === from) this.play(next, hold);
         else hold.release();
         return;
       }
     }
-    const entries = await listEntries(games, BUILD_ID, this.held, tabGame(), cacheOfBuild);
+    const entries = await listEntries(games, BUILD_ID, this.held, mine, cacheOfBuild);
     if (this.state !== from) return;
     if (entries.length === 0) {
       this.views.list.hide();

@@ -175,12 +175,6 @@ async function inflate(packed) {
 export const linksWork = () => typeof CompressionStream === 'function' &&
   typeof DecompressionStream === 'function';
 
-// The turn that `heading` ("Turn X of Y for player Z.") names, as
-// [X, Y, Z], or null.
-export function turnOf(heading) {
-  const match = /^Turn (\d+) of (\d+) for player (\d+)\.$/.exec(heading ?? '');
-  return match ? match.slice(1).map(Number) : null;
-}
 
 // The bytes of `text` in UTF-8, as the line discipline hands it over.
 const encoder = new TextEncoder();

@@ -7,8 +7,11 @@
 // Each run has a game id of its own, so that two tabs never write into one
 // journal. In the storage, PREFIX + id holds the game's index { build,
 // chunks, started, updated, heading, generation, once its link is sent,
-// sent, once its players say they pass one device, together, and for a game
-// kept apart from the one a link named, origin (that game's id) } and
+// sent, once its players say they pass one device, together, for a game
+// played apart, seat (this device's player), once known, players, the last
+// turn's account (story) and whether the game has finished (finished), and
+// for a game kept apart from the one a link named, origin (that game's id) }
+// and
 // PREFIX + id + "-0", "-1", ... hold its lines, a few thousand characters
 // each, so that keeping a line rewrites only the last chunk, however long
 // the run. The one journal of earlier versions of the page (LEGACY, with its
@@ -79,6 +82,9 @@ export const charactersIn = (lines) => lines.reduce((n, line) => n + charactersO
 // it).
 const isStorageFull = (error) => error?.name === 'QuotaExceededError' ||
   error?.name === 'NS_ERROR_DOM_QUOTA_REACHED' || error?.code === 22;
+const isPlayer = (n) => Number.isInteger(n) && n >= 1 && n <= 10;
+// The longest account of a turn kept for the list of kept games.
+const MAX_STORY_CHARACTERS = 300;
 const isGameId = (id) => id === LEGACY_ID || /^[0-9a-f]{16}$/.test(id);
 
 // The value that `text` holds as JSON, or undefined when it holds none.
@@ -144,6 +150,10 @@ function parseFirstFormat(text) {
  * @property {string} [heading]
  * @property {number} [sent] the answers it held when its link was last sent
  * @property {boolean} [together] whether its players pass one device around
+ * @property {number} [seat] the player whose device this is, in a game played apart
+ * @property {number} [players] the number of players, once known
+ * @property {string} [story] what happened in the last turn played, in a line
+ * @property {boolean} [finished] whether the game has come to its end
  * @property {string} [origin] the game, kept here under another id, whose
  *   links this game parted from
  * @property {(string | null)[]} lines
@@ -204,6 +214,10 @@ export class GameStore {
     if (Number.isInteger(index.sent)) game.sent = index.sent;
     if (typeof index.together === 'boolean') game.together = index.together;
     if (isGameId(index.origin)) game.origin = index.origin;
+    if (isPlayer(index.seat)) game.seat = index.seat;
+    if (isPlayer(index.players)) game.players = index.players;
+    if (typeof index.story === 'string') game.story = index.story.slice(0, MAX_STORY_CHARACTERS);
+    if (index.finished === true) game.finished = true;
     for (let n = 0; n < index.chunks; n++) {
       let chunk;
       try {
@@ -349,11 +363,15 @@ export class GameStore {
   }
 }
 
+// The moves of a kept game (the answers it holds), as players count them.
+/** @param {KeptGame} game */
+export const movesOf = (game) => `${game.answers ?? 0} move${game.answers === 1 ? '' : 's'}`;
+
 // A kept game in a few words, for what the page says of it: its last turn
-// heading and its answers.
+// heading and its moves.
 /** @param {KeptGame} game */
 export const describeKept = (game) =>
-  `${game.heading || 'before the first turn'}, ${game.answers} answers`;
+  `${(game.heading || 'before the first turn').replace(/\.$/, '')}, ${movesOf(game)}`;
 
 // Whether the answers of kept game `game` exist elsewhere too: its link was
 // sent as it stands, so the player it went to holds them. Of a damaged game
@@ -411,6 +429,15 @@ export class Journal {
     // Whether the players pass one device around, once they have said.
     /** @type {boolean | null} */
     this.together = null;
+    // The player whose device this is, in a game played apart: the one who
+    // sent a turn from it, or to whom a link brought it; null for none.
+    /** @type {number | null} */
+    this.seat = null;
+    // What the list of kept games says of the game besides its heading:
+    // the number of players once known, the last turn played in a line, and
+    // whether the game has come to its end.
+    /** @type {{ players: number | null, story: string, finished: boolean }} */
+    this.facts = { players: null, story: '', finished: false };
     /** @type {(string | null)[][]} */
     this.chunks = [[]];
     this.chunkCharacters = 0;
@@ -463,6 +490,10 @@ export class Journal {
       this.sentAt = game.sent ?? null;
       this.together = game.together ?? null;
       this.origin = game.origin ?? null;
+      this.seat = game.seat ?? null;
+      this.facts = {
+        players: game.players ?? null, story: game.story ?? '', finished: game.finished ?? false,
+      };
       const chunks = game.chunks ?? [];
       this.chunks = chunks.length > 0 ? chunks.map((chunk) => [...chunk]) : [[]];
       this.unsaved = this.chunks.length - 1;
@@ -503,8 +534,9 @@ export class Journal {
   }
 
   // The game's link has been sent as it stands: a reload finds it waiting
-  // for the player it went to, until it goes on.
+  // for the player it went to, until it goes on, and played apart.
   markSent() {
+    this.together = false;
     this.sentAt = this.chunks.reduce((sum, chunk) => sum + chunk.filter((line) => line !== null).length, 0);
     this.save();
   }
@@ -516,9 +548,19 @@ export class Journal {
     this.save();
   }
 
-  // What the list of kept games says of it: the last turn heading.
-  describe(heading) {
+  // This device is the seat of `player` in a game played apart.
+  /** @param {number} player */
+  markSeat(player) {
+    this.seat = player;
+  }
+
+  // What the list of kept games says of it: the last turn heading, and any
+  // of the `facts` given (see the constructor), written with the next line.
+  /** @param {string} heading
+   *  @param {Partial<{ players: number | null, story: string, finished: boolean }>} [facts] */
+  describe(heading, facts = {}) {
     this.heading = heading ?? '';
+    this.facts = { ...this.facts, ...facts };
   }
 
   // The run has ended: nothing is left to resume.
@@ -628,6 +670,10 @@ export class Journal {
       ...(this.sentAt === null ? {} : { sent: this.sentAt }),
       ...(this.together === null ? {} : { together: this.together }),
       ...(this.origin === null ? {} : { origin: this.origin }),
+      ...(this.seat === null ? {} : { seat: this.seat }),
+      ...(this.facts.players === null ? {} : { players: this.facts.players }),
+      ...(this.facts.story === '' ? {} : { story: this.facts.story.slice(0, MAX_STORY_CHARACTERS) }),
+      ...(this.facts.finished ? { finished: true } : {}),
     }));
     this.written = true;
     this.unsaved = this.chunks.length - 1;

@@ -1,8 +1,11 @@
-// The kept games that a page offers when it opens: each with what it was (its
-// last turn heading, its answers, when it was last played) and what can be
-// done with it. A game of this version may be resumed; one of another
+// The kept games that a page offers when it opens: each with what it is (its
+// players and turn, whose move it is from this device, the last turn played,
+// its moves, when it was last played) and what can be done with it. A game of this version may be resumed; one of another
 // version resumed on that version, where the site still has it; a damaged
 // one only have its answers saved as text. Any of them may be deleted.
+
+import { answersElsewhere, describeKept, movesOf } from './journal.mjs';
+import { turnOf } from './gameWording.mjs';
 
 // The answers of a kept game as text, a line each, as they were typed.
 export function answersText(lines) {
@@ -14,8 +17,9 @@ export function answersText(lines) {
 // each with its kind ('damaged', 'foreign' to this build, 'held' by another
 // tab, or 'resumable'), whether it is this tab's own game (`mine`, its id),
 // and for a foreign game the cache of its build (`cacheOfBuild(build)`, or
-// null). This tab's own game comes first: the page that a reload replaced
-// may still hold it, so it is never taken as held elsewhere.
+// null). This tab's own game comes first, then the games whose move is on
+// this device: the page that a reload replaced may still hold the tab's
+// own game, so it is never taken as held elsewhere.
 export async function listEntries(games, build, held, mine, cacheOfBuild) {
   const entries = [];
   for (const game of games) {
@@ -24,26 +28,53 @@ export async function listEntries(games, build, held, mine, cacheOfBuild) {
     const there = kind === 'foreign' ? await cacheOfBuild(game.build) : null;
     entries.push({ game, kind, mine: game.id === mine, there });
   }
-  entries.sort((a, b) => Number(b.mine) - Number(a.mine));
+  entries.sort((a, b) => Number(b.mine) - Number(a.mine) ||
+                        Number(moveHere(b.game, build)) - Number(moveHere(a.game, build)));
   return entries;
 }
 
-// A game as the list's buttons name it: its turn, its answers, when it was
+// Whether the next move of kept game `game` is made on this page: it is
+// of this build, has not ended, nor waits for the player its link went to.
+const moveHere = (game, build) => game.build === build && !game.damaged && !game.finished &&
+  !answersElsewhere(game);
+
+// Whose move kept game `game` waits for, as this device sees it.
+export function whoseMove(game) {
+  const [, , z] = turnOf(game.heading ?? '') ?? [];
+  if (game.finished) return 'ended';
+  if (z === undefined) return 'before the first turn';
+  if (answersElsewhere(game)) return `sent to Player ${z}, waiting`;
+  if (game.together) return `hot seat, Player ${z} to play`;
+  if (game.seat === z) return `your turn (Player ${z})`;
+  return `Player ${z} to play`;
+}
+
+// The game's players and turn, and whose move it is.
+function standing(game) {
+  const [x, y] = turnOf(game.heading ?? '') ?? [];
+  const parts = [];
+  if (game.players !== undefined) parts.push(`${game.players} players`);
+  if (x !== undefined && !game.finished) parts.push(`turn ${x} of ${y}`);
+  const where = parts.join(', ');
+  const whose = whoseMove(game);
+  return where === '' ? whose[0].toUpperCase() + whose.slice(1)
+    : `${where[0].toUpperCase()}${where.slice(1)}: ${whose}`;
+}
+
+// A game as the list's buttons name it: its turn, its moves, when it was
 // last played.
 function named(game) {
   const when = game.updated > 0 ? `, last played ${new Date(game.updated).toLocaleString()}` : '';
-  return `${headingOf(game)}, ${answersOf(game)}${when}`;
+  const text = describeKept(game);
+  return `${text[0].toUpperCase()}${text.slice(1)}${when}`;
 }
-
-const answersOf = (game) => `${game.answers} answer${game.answers === 1 ? '' : 's'}`;
-const headingOf = (game) => (game.heading || 'Before the first turn').replace(/\.$/, '');
 
 function describe({ game, kind, mine, there }) {
   const when = game.updated > 0
     ? `last played ${new Date(game.updated).toLocaleString()}` : 'from an earlier visit';
-  const answers = answersOf(game);
+  const moves = movesOf(game);
   if (kind === 'damaged') {
-    const readable = game.answers > 0 ? ` (${answers} can be read)` : '';
+    const readable = game.answers > 0 ? ` (${moves} can be read)` : '';
     return `A kept game, ${when}, is damaged and cannot be resumed: ${game.damaged}${readable}.`;
   }
   const notes = {
@@ -56,7 +87,9 @@ function describe({ game, kind, mine, there }) {
   const gone = kind === 'foreign' && !there
     ? ' This browser no longer holds that version whole, so it cannot be resumed: save its answers to keep them.'
     : '';
-  return `${headingOf(game)}, ${answers}, ${when}.${mine ? ' The game of this tab.' : ''}${notes[kind]}${gone}`;
+  const story = game.story ? ` Last: ${game.story}` : '';
+  return `${standing(game)}.${story} ${moves}, ${when}.${mine ? ' The game of this tab.' : ''}` +
+    `${notes[kind]}${gone}`;
 }
 
 // A button of the list, named for its game (`game`, as a screen reader

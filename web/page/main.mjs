@@ -9,6 +9,7 @@
 //   byteBuffer.mjs      bytes gathered without copying them again;
 //   terminalFit.mjs     the terminal's columns and font for the screen;
 //   question.mjs        the question on screen, read from the output;
+//   gameWording.mjs     the game's own lines that the page reads;
 //   answers.mjs         the answer field and the answer buttons;
 //   board.mjs           the board of the current player's cities;
 //   statusLine.mjs      the status line, whose turn it is, what the
@@ -98,10 +99,10 @@ const term = new LazyTerminal(buildTerminal, { scrollback: 1000, rows: rows() })
 // The text view on a phone or a narrow window; the terminal elsewhere.
 const reading = new ReadingView(byId('reading'), byId('view-button'),
                                 /** @type {HTMLElement} */ (document.querySelector('.console')),
-                                () => term.show());
+                                () => { void term.show(); });
 reading.use(touch || matchMedia('(max-width: 40rem)').matches);
 const sender = new GameSender({
-  container: byId('send'), ask: byId('send-ask'), pass: byId('send-pass'),
+  container: byId('send'), ask: byId('send-ask'), pass: byId('send-pass'), take: byId('send-take'),
   choices: byId('send-choices'), together: byId('send-together'), close: byId('send-close'),
   button: byId('send-button'),
   details: byId('send-details'), status: byId('send-status'), again: byId('send-again'),
@@ -117,6 +118,8 @@ const sender = new GameSender({
   },
   sent: () => life.sent(),
   together: () => life.passTogether(),
+  passOnce: () => life.passOnce(),
+  take: () => life.takeTurn(),
   playHere: () => life.playHere(),
   closed: () => life.focusAnswers(),
   device: touch ? 'phone' : 'keyboard',
@@ -134,9 +137,9 @@ const list = new KeptGames(byId('resume'), byId('kept-games'), byId('anew-button
   anew: () => life.startAnew(),
 });
 const life = new GameLife(term, new GameStore(pageStorage()), {
-  status: new StatusLine(byId('status'), byId('turn'), touch, byId('story')),
+  status: new StatusLine(byId('status'), byId('turn'), touch, byId('story'), byId('seat')),
   panel: new AnswerPanel(form, input, byId('answer-buttons'), (keys) => life.send(keys)),
-  board: new Board(byId('board')),
+  board: new Board(byId('board'), byId('final')),
   list,
   sender,
   latest: showLatest,
@@ -176,6 +179,7 @@ globalThis.visualViewport?.addEventListener('resize', () => {
 byId('save-button').addEventListener('click', () => {
   if (life.dialogue !== null) download(datedFileName('three-cities'), life.dialogue.text());
 });
+byId('games-button').addEventListener('click', () => life.otherGames());
 // For the tests: the dialogue as it would be saved.
 globalThis.threeCitiesDialogue = () => life.dialogue?.text() ?? '';
 

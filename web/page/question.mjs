@@ -6,13 +6,9 @@
 // Nothing here needs a browser.
 
 import { ByteBuffer } from './byteBuffer.mjs';
-
-const OPTION = /^\((\d+)(?:-(\d+))?\) (.*)$/;
-const HEADING = /^Turn \d+ of \d+ for player (\d+)\.$/;
-const RETRY = 'Please enter a whole number.';
-const GAME_OVER = 'The game finished. Restarting!';
-const CHARGE = 'You will be charged $';
-const MAIN_PROMPT = 'Please choose an option: ';
+import {
+  CHARGE, CONFIRM, GAME_OVER, MAIN_PROMPT, MENU_OPTION, RETRY, TURN_HEADING,
+} from './gameWording.mjs';
 
 // The answers to a purchase's confirmation: "true" buys, "false" shows the
 // proposal again, and any other word withdraws the purchase, of which "no"
@@ -30,7 +26,7 @@ const KEPT_LINES = 40;
 function menuAnswers(optionLines) {
   const answers = [];
   for (const line of optionLines) {
-    const [, first, last = first, label] = line.match(OPTION);
+    const [, first, last = first, label] = line.match(MENU_OPTION);
     for (let n = Number(first); n <= Number(last); n++) {
       answers.push({ answer: String(n), label });
     }
@@ -81,15 +77,15 @@ export class QuestionReader {
   read() {
     const text = this.current + decoder.decode(this.unread.bytes());
     this.unread.clear();
-    const heading = lastLine(text, 'Turn ', HEADING);
+    const heading = lastLine(text, 'Turn ', TURN_HEADING);
     const over = lastLine(text, GAME_OVER, /^/);
     if (over.at > heading.at) {
-      this.finishedPlayers = heading.match ? Number(heading.match[1]) : this.player;
+      this.finishedPlayers = heading.match ? Number(heading.match[3]) : this.player;
       this.player = null;
       this.heading = '';
     } else if (heading.match) {
       this.finishedPlayers = null;
-      this.player = Number(heading.match[1]);
+      this.player = Number(heading.match[3]);
       this.heading = heading.match[0];
     }
     let start = text.length;
@@ -116,9 +112,9 @@ export class QuestionReader {
   turnBegins() {
     this.read();
     let i = this.lines.length - 1;
-    while (i >= 0 && OPTION.test(this.lines[i])) i--;
+    while (i >= 0 && MENU_OPTION.test(this.lines[i])) i--;
     return i >= 1 && i < this.lines.length - 1 && this.lines[i] === '' &&
-      HEADING.test(this.lines[i - 1]);
+      TURN_HEADING.test(this.lines[i - 1]);
   }
 
   // The question on screen, for a program that waits for input:
@@ -131,7 +127,7 @@ export class QuestionReader {
     this.read();
     const prompt = this.current;
     if (prompt === '') return { kind: 'pause', prompt, answers: [] };
-    if (prompt.includes('(true/false)')) {
+    if (prompt.includes(CONFIRM)) {
       return {
         kind: 'confirm',
         prompt,
@@ -144,7 +140,7 @@ export class QuestionReader {
     let i = this.lines.length - 1;
     while (i >= 0 && (this.lines[i] === RETRY || this.lines[i] === prompt)) i--;
     const end = i + 1;
-    while (i >= 0 && OPTION.test(this.lines[i])) i--;
+    while (i >= 0 && MENU_OPTION.test(this.lines[i])) i--;
     if (i + 1 === end) return { kind: 'number', prompt, answers: [] };
     return { kind: 'menu', prompt, answers: menuAnswers(this.lines.slice(i + 1, end)) };
   }

@@ -3,7 +3,9 @@
 // browser can share, and copies it otherwise; the link also stands in a
 // field to copy by hand, and as a QR code for a player in the same room
 // (drawn by lean-qr, an npm package). Players who pass one device around
-// say so at the first offer, and are then only told whom to pass it to.
+// say so at the first offer; from then on each turn begins with a hand-over:
+// whom to pass the device to, and a button for that player to take the
+// turn. Players who play apart may also pass the device for one turn.
 // The game counts as sent once the share or the copy has gone through, or
 // the player says they sent it; a share sheet dismissed sends nothing, and
 // the offer stays. Once sent, the game waits for the other player here
@@ -53,8 +55,9 @@ async function qrCode(text) {
 /**
  * How the offer is made: `ask` before the players have said how they play
  * (the link, or passing the device), `apart` once they have sent a link or
- * the game came by one (the link, which can be closed), `together` once
- * they pass the device (no link, just whom to pass it to).
+ * the game came by one (the link, or passing the device this once),
+ * `together` once they pass the device (no link: whom to pass it to, and
+ * the button that takes the turn).
  * @typedef {'ask' | 'apart' | 'together'} SendMode
  */
 
@@ -94,25 +97,31 @@ async function copyToClipboard(link) {
 const copiedText = (player) => `The link is copied: send it to ${textsFor(player).opens}.`;
 
 export class GameSender {
-  // `elements` holds the panel's parts: container, ask, pass, choices (the
-  // buttons together, close and button), details, status, again (the
+  // `elements` holds the panel's parts: container, ask, pass, take (the
+  // next player's button), choices (the buttons together, close and
+  // button), details, status, again (the
   // buttons copy and done, for a link not yet sent), field, code, caption,
   // and waiting with its waitingText and its button anyway. `makeLink()` resolves to the game's link, or null
   // when the game is too long to send. `sent()` hears that a link was made
   // and offered to the player, `together()` that the players pass the
-  // device, `playHere()` that the player plays on here after sending, and
-  // `closed()` that the offer was closed.
+  // device, `passOnce()` that players who play apart pass it this once,
+  // `take()` that the next player takes the turn, `playHere()` that the
+  // player plays on here after sending, and `closed()` that the offer of
+  // the end was closed.
   /**
-   * @param {Record<'container' | 'ask' | 'pass' | 'choices' | 'together' | 'close' | 'button' |
+   * @param {Record<'container' | 'ask' | 'pass' | 'take' | 'choices' | 'together' | 'close' | 'button' |
    *   'details' | 'status' | 'again' | 'copy' | 'done' | 'code' | 'caption' | 'waiting' |
    *   'waitingText' | 'anyway', HTMLElement> &
    *   { field: HTMLInputElement }} elements
    * @param {{ makeLink: () => Promise<string | null>, sent: () => void,
-   *   together: () => void, playHere: () => void, closed: () => void, device: string,
-   *   local: boolean }} hooks `device` names the device players pass around;
+   *   together: () => void, passOnce: () => void, take: () => void, playHere: () => void,
+   *   closed: () => void, device: string, local: boolean }} hooks `device` names the
+   *   device players pass around;
    *   `local` tells a page opened from a file
    */
-  constructor(elements, { makeLink, sent, together, playHere, closed, device, local }) {
+  constructor(elements, {
+    makeLink, sent, together, passOnce, take, playHere, closed, device, local,
+  }) {
     this.elements = elements;
     this.makeLink = makeLink;
     this.sent = sent;
@@ -131,8 +140,18 @@ export class GameSender {
     elements.button.addEventListener('click', () => { void this.send(); });
     elements.copy.addEventListener('click', () => { void this.copyAgain(); });
     elements.done.addEventListener('click', () => this.delivered());
-    elements.together.addEventListener('click', () => together());
+    elements.together.addEventListener('click', () => {
+      together();
+      this.focusTake();
+    });
+    elements.take.addEventListener('click', () => take());
+    // Closes the end's offer; at a turn, passes the device this once.
     elements.close.addEventListener('click', () => {
+      if (this.player !== 'all') {
+        passOnce();
+        this.focusTake();
+        return;
+      }
       elements.container.hidden = true;
       closed();
     });
@@ -147,7 +166,9 @@ export class GameSender {
   /** @param {number | 'all' | null} player @param {SendMode} [mode] */
   offer(player, mode = 'ask') {
     if (player === this.player && mode === this.mode) return;
-    const { container, ask, pass, choices, together, close, button, details, waiting } = this.elements;
+    const {
+      container, ask, pass, take, choices, together, close, button, details, waiting,
+    } = this.elements;
     if (player !== this.player) {
       this.offers++;
       this.link = null;
@@ -163,25 +184,34 @@ export class GameSender {
     ask.textContent = `Player ${player} plays next: pass them this ${this.device}, or send ` +
       'them the game.';
     pass.textContent = `Pass the ${this.device} to Player ${player}.`;
+    take.textContent = `I am Player ${player}: start my turn`;
     button.textContent = textsFor(player).button;
     together.textContent = `We pass the ${this.device}`;
+    close.textContent = player === 'all' ? 'Close' : `Pass the ${this.device} instead`;
     ask.hidden = mode !== 'ask';
     together.hidden = mode !== 'ask';
     pass.hidden = mode !== 'together';
+    take.hidden = mode !== 'together' || player === 'all';
     button.hidden = mode === 'together';
     close.hidden = mode !== 'apart';
+    if (mode === 'together') details.hidden = true;
+  }
+
+  // Gives the focus to the button that takes the turn, once it shows.
+  focusTake() {
+    if (!this.elements.take.hidden) this.elements.take.focus();
   }
 
   // Shows that the game waits for `player`, to whom it was sent; as a
   // reload finds it, without the link, which an earlier page made.
   /** @param {number} player */
   waitFor(player) {
-    const { container, ask, pass, choices, details } = this.elements;
+    const { container, ask, pass, take, choices, details } = this.elements;
     this.offers++;
     this.player = player;
     this.mode = 'apart';
     container.hidden = false;
-    for (const part of [ask, pass, choices, details]) part.hidden = true;
+    for (const part of [ask, pass, take, choices, details]) part.hidden = true;
     this.showWaiting(player);
   }
 

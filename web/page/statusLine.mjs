@@ -1,7 +1,7 @@
 // What the page says of the game in words: the status line under the
 // terminal, the line that says whose turn it is, what the other players did
 // since a player's last turn, and notices above the game.
-import { turnOf } from './gameLink.mjs';
+import { turnOf } from './gameWording.mjs';
 
 // A touch screen offers no Ctrl key; its players answer in the field or by
 // tapping.
@@ -92,10 +92,12 @@ export class StatusLine {
    * @param {boolean} touch whether the page is played by touch
    * @param {HTMLElement} story what the other players did, a live region
    *   with a list
+   * @param {HTMLElement} seat the line that says whose device this is
    */
-  constructor(status, turn, touch, story) {
+  constructor(status, turn, touch, story, seat) {
     this.status = status;
     this.turn = turn;
+    this.seat = seat;
     this.story = story;
     this.texts = touch ? TOUCH_TEXTS : KEY_TEXTS;
     story.querySelector('button')?.addEventListener('click', () => this.tell([]));
@@ -135,6 +137,14 @@ export class StatusLine {
     this.set(OFFER_TEXT, 'offer');
   }
 
+  // Whose device this is, in a game played apart; null for none.
+  /** @param {number | null} seat */
+  showSeat(seat) {
+    const text = seat === null ? '' : `Your seat: Player ${seat}`;
+    if (this.seat.textContent !== text) this.seat.textContent = text;
+    this.seat.hidden = text === '';
+  }
+
   // Whose turn it is, from the heading "Turn X of Y for player Z.", or
   // nothing for any other heading; when a game has just finished (`over`),
   // that it has, with a link to every player's final cities.
@@ -144,7 +154,7 @@ export class StatusLine {
     if (z === undefined && over) {
       if (this.turn.textContent !== `${GAME_OVER}${FINAL_CITIES}`) {
         const link = document.createElement('a');
-        link.href = '#board';
+        link.href = '#final';
         link.textContent = FINAL_CITIES;
         this.turn.replaceChildren(GAME_OVER, link);
       }

@@ -4,13 +4,13 @@
 // game's link learns from it what happened while the game was away.
 // Nothing here needs a browser.
 
-const HEADING = /^Turn (\d+) of (\d+) for player (\d+)\.$/;
-const CITY = /What do you want to do: ([123])$/;
-const PRICE = /^You will be charged \$(\d+) \.$/;
-const LEVELS = /^You will have (\d+) levels in your (.+)$/;
-const SOLDIERS = /^You will have (\d+) soldiers of type (.+)$/;
-const BUILT = 'Building upgrade succeeded!';
-const HIRED = 'Soldier recruiting succeeded!';
+import {
+  BUILT, HIRED, LEVELS_LINE, PLAYERS_PROMPT, PRICE_LINE, SOLDIERS_LINE, TURNS_PROMPT, TURN_HEADING,
+  TURN_PROMPT,
+} from './gameWording.mjs';
+
+// The city chosen at a turn's menu, as the dialogue echoes the answer.
+const CITY = new RegExp(`${TURN_PROMPT}([123])$`);
 
 /**
  * One turn of the dialogue: its heading's figures, the index of the
@@ -28,7 +28,7 @@ export function turnsOf(lines) {
   let price = '';
   let offer = '';
   for (const [i, line] of lines.entries()) {
-    const heading = line.match(HEADING);
+    const heading = line.match(TURN_HEADING);
     if (heading) {
       turns.push({ turn: heading.slice(1).map(Number), line: i, bought: [] });
       offer = '';
@@ -37,9 +37,9 @@ export function turnsOf(lines) {
     const current = turns[turns.length - 1];
     if (current === undefined) continue;
     const choice = line.match(CITY);
-    const charged = line.match(PRICE);
-    const levels = line.match(LEVELS);
-    const soldiers = line.match(SOLDIERS);
+    const charged = line.match(PRICE_LINE);
+    const levels = line.match(LEVELS_LINE);
+    const soldiers = line.match(SOLDIERS_LINE);
     if (choice) city = choice[1];
     else if (charged) price = charged[1];
     else if (levels) offer = `${levels[2]} to level ${levels[1]}`;
@@ -60,6 +60,52 @@ export function turnsSince(turns, player) {
   let from = now - 1;
   while (from >= 0 && turns[from].turn[2] !== player) from--;
   return turns.slice(from + 1, Math.max(now, 0));
+}
+
+// The turns of a finished game after player `player`'s last one, for the
+// account that the end's link brings; without a player, the last round.
+/** @param {Turn[]} turns @param {number | null} player */
+export function turnsAfter(turns, player) {
+  const last = turns[turns.length - 1];
+  if (last === undefined) return [];
+  let from = turns.length - 1;
+  if (player === null) {
+    while (from > 0 && turns[from - 1].turn[0] === last.turn[0]) from--;
+    return turns.slice(from);
+  }
+  while (from >= 0 && turns[from].turn[2] !== player) from--;
+  return turns.slice(from + 1);
+}
+
+// The number of players that `turns` show: the last player of a first round
+// that a second round follows. Null when a game begins after the last that
+// showed it, undefined when they show nothing of it.
+/** @param {Turn[]} turns @returns {number | null | undefined} */
+export function playersShown(turns) {
+  let shown;
+  for (const [i, { turn: [x, , z] }] of turns.entries()) {
+    if (x === 1 && z === 1) shown = null;
+    const before = turns[i - 1]?.turn;
+    if (x === 2 && z === 1 && before?.[0] === 1) shown = before[2];
+  }
+  return shown;
+}
+
+// The number of players chosen in `lines` for the last game set up there:
+// the answer that stands alone on the line of its question, when the game
+// went on to ask for the turns (it had taken that answer, since a number
+// typed ahead is taken before its question's line is echoed). Null when
+// the lines do not show it, undefined when no game is set up in them.
+/** @param {string[]} lines @returns {number | null | undefined} */
+export function playersChosen(lines) {
+  let chosen;
+  for (const [i, line] of lines.entries()) {
+    if (!line.startsWith(PLAYERS_PROMPT)) continue;
+    const answer = /^\s*\+?(\d+)\s*$/.exec(line.slice(PLAYERS_PROMPT.length));
+    const next = lines.slice(i + 1, i + 3).find((after) => after !== '');
+    chosen = answer !== null && next?.startsWith(TURNS_PROMPT) ? Number(answer[1]) : null;
+  }
+  return chosen;
 }
 
 // A turn as one line of the account.

@@ -129,7 +129,7 @@ export function watchForUpdates(betweenGames) {
       if (started) return;
       started = true;
       if (document.readyState === 'complete') void register();
-      else addEventListener('load', register, { once: true });
+      else addEventListener('load', () => { void register(); }, { once: true });
     },
     refresh() {
       offer.refresh();

@@ -66,6 +66,8 @@ async function checkDevice(browser, url, device) {
     found.push(['main menu', await violations(page)]);
     await answer(page, '1', device === 'phone');
     await page.reload();
+    await settled(page);
+    await page.click('#games-button');
     await page.waitForSelector('#resume-button');
     found.push(['resume offer', await violations(page)]);
     await page.click('#resume-button');

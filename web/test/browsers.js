@@ -61,6 +61,19 @@ async function typeText(page, text) {
   }
 }
 
+// At a hand-over the players pass the device, and the next player takes the
+// turn: the page takes no answer before.
+async function passOn(page) {
+  const choice = await page.evaluate(() => {
+    if (document.body.dataset.life !== 'handing') return null;
+    const shown = (id) => !document.getElementById(id)?.hidden;
+    return ['send-together', 'send-close', 'send-take'].find(shown) ?? null;
+  });
+  if (choice === null) return;
+  await page.click(`#${choice}`);
+  if (choice !== 'send-take') await page.click('#send-take');
+}
+
 // Types the input as a player at a console would: each line when the program
 // waits, and Ctrl-D at its end (twice after a last line without a line end:
 // the first hands that line over).
@@ -69,6 +82,7 @@ async function typeInput(page, input) {
   const last = lines.pop();
   for (const line of lines) {
     if (await settled(page) === 'ended') return;
+    await passOn(page);
     await typeText(page, line);
     await page.keyboard.press('Enter');
   }
@@ -96,6 +110,7 @@ async function typeLines(page, lines) {
   for (const line of lines) {
     const state = await settled(page);
     if (state !== 'waiting') throw new Error(`the game is ${state}, not waiting for "${line}"`);
+    await passOn(page);
     await typeText(page, line);
     await page.keyboard.press('Enter');
   }
@@ -195,7 +210,7 @@ function withSiteInBrowser(site, body) {
 }
 
 module.exports = {
-  CHROMIUM_ARGS, ENGINE, PATIENCE, launch, open, settled, result, outputText, paste, typeText,
+  CHROMIUM_ARGS, ENGINE, PATIENCE, launch, open, settled, passOn, result, outputText, paste, typeText,
   typeLines, typeInput, terminalText, publishNewBuild,
   withSiteInBrowser,
 };

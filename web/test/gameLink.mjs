@@ -6,8 +6,9 @@ import assert from 'assert';
 import { test } from 'node:test';
 import { deflateRawSync } from 'zlib';
 import {
-  LINK_TEXTS, LinkError, MAX_LINK, linkRelation, makeLink, parseLink, turnOf, unpackLink,
+  LINK_TEXTS, LinkError, MAX_LINK, linkRelation, makeLink, parseLink, unpackLink,
 } from '../page/gameLink.mjs';
+import { turnOf } from '../page/gameWording.mjs';
 import { MAX_JOURNAL_CHARACTERS } from '../page/journal.mjs';
 
 const PAGE = 'https://example.org/three-cities/';

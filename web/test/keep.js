@@ -24,9 +24,9 @@ function transcript(name) {
   };
 }
 
-// Half a game, a reload, Resume, the rest: the program's output over the
-// whole run equals NAME.out, and the screen after the resume is the screen
-// before the reload.
+// Half a game, a reload, which goes on with the game unasked, the rest: the
+// program's output over the whole run equals NAME.out, and the screen after
+// the reload is the screen before it.
 async function checkResume(browser, url, name) {
   const { input, expected } = transcript(name);
   const lines = input.split('\n');
@@ -39,8 +39,8 @@ async function checkResume(browser, url, name) {
     const latest = () => page.textContent('#reading .latest');
     const latestBefore = await latest();
     await page.reload();
-    await page.click('#resume-button');
     assert.strictEqual(await settled(page), 'waiting');
+    assert.ok(await page.isHidden('#resume'), `${name}: the tab's own game goes on unasked`);
     assert.strictEqual(await terminalText(page), before, `${name}: the screen after resuming`);
     // What came since the last answer is what is new, as before the reload,
     // not the whole game replayed.
@@ -61,33 +61,38 @@ async function checkResume(browser, url, name) {
   }
 }
 
-// After a reload, Start anew gives the cities their starting state, and
-// the game before stays kept, listed after the new one.
+// Kept games from a game: Start anew gives the cities their starting state,
+// and the game before stays kept, listed after the new one, which a reload
+// goes on with.
 async function checkAnew(browser, url) {
   const context = await browser.newContext();
   try {
     const { page, errors } = await open(context, url);
     await typeLines(page, ['1', '2', '1', '1', '1', '2', '3', 'true']);
-    await page.reload();
+    await page.click('#games-button');
     await page.click('#anew-button');
     await typeLines(page, ['1', '2', '1', '1', '4']);
     assert.ok((await outputText(page)).includes('You have: $1000001 in this city.'));
     await page.reload();
+    assert.strictEqual(await settled(page), 'waiting');
+    assert.ok((await outputText(page)).includes('You have: $1000001 in this city.'),
+              'a reload goes on with the new game');
+    await page.click('#games-button');
     await page.waitForSelector('#resume-button');
     assert.ok(await page.isHidden('#save-button'), 'nothing to save while the games are offered');
     const kept = await page.$$eval('#kept-games li p', (items) => items.map((p) => p.textContent));
     assert.strictEqual(kept.length, 2);
-    assert.match(kept[0], /5 answers.*The game of this tab/);
-    assert.match(kept[1], /8 answers/);
+    assert.match(kept[0], /5 moves.*The game of this tab/);
+    assert.match(kept[1], /8 moves/);
     // The first Resume has the focus, and each button is named for its game.
     assert.strictEqual(await page.evaluate(() => document.activeElement?.id), 'resume-button');
     const names = await page.$$eval('#kept-games button', (buttons) =>
       buttons.map((button) => button.getAttribute('aria-label')));
     assert.strictEqual(names.length, 4);
-    assert.match(names[0], /^Resume: .*5 answers/);
-    assert.match(names[1], /^Delete: .*5 answers/);
-    assert.match(names[2], /^Resume: .*8 answers/);
-    assert.match(names[3], /^Delete: .*8 answers/);
+    assert.match(names[0], /^Resume: .*5 moves/);
+    assert.match(names[1], /^Delete: .*5 moves/);
+    assert.match(names[2], /^Resume: .*8 moves/);
+    assert.match(names[3], /^Delete: .*8 moves/);
     assert.deepStrictEqual(errors, []);
   } finally {
     await context.close();

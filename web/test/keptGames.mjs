@@ -3,7 +3,7 @@
 // Usage: node --test test/keptGames.mjs
 import assert from 'assert';
 import { test } from 'node:test';
-import { KeptGames, answersText, listEntries } from '../page/keptGames.mjs';
+import { KeptGames, answersText, listEntries, whoseMove } from '../page/keptGames.mjs';
 
 test('the answers as text: a line each, the end of input left out', () => {
   assert.strictEqual(answersText(['1\n', '2', null]), '1\n2\n');
@@ -30,6 +30,35 @@ test('each kept game offered as what it is, this tab\'s own first', async () => 
     ['d', 'damaged', false, null],
     ['f', 'foreign', false, null],
   ]);
+});
+
+test('whose move a kept game waits for, as this device sees it', () => {
+  const heading = 'Turn 1 of 3 for player 2.';
+  /** @type {[object, string][]} */
+  const cases = [
+    [{ heading, answers: 7, sent: 7, seat: 1 }, 'sent to Player 2, waiting'],
+    [{ heading, answers: 8, sent: 7, seat: 1 }, 'Player 2 to play'],
+    [{ heading, answers: 7, seat: 2 }, 'your turn (Player 2)'],
+    [{ heading, answers: 7, together: true }, 'hot seat, Player 2 to play'],
+    [{ heading: '', answers: 20, finished: true, seat: 2 }, 'ended'],
+    [{ heading: '', answers: 1 }, 'before the first turn'],
+  ];
+  for (const [game, expected] of cases) {
+    assert.strictEqual(whoseMove({ id: 'g', build: 'B', lines: [], ...game }), expected,
+                       JSON.stringify(game));
+  }
+});
+
+test('the games whose move is here come first, after this tab\'s own', async () => {
+  const heading = 'Turn 1 of 2 for player 2.';
+  const games = [
+    { id: 'sent', build: 'B', answers: 7, sent: 7, heading },
+    { id: 'ended', build: 'B', answers: 9, finished: true, heading: '' },
+    { id: 'mine', build: 'B', answers: 7, sent: 7, heading },
+    { id: 'here', build: 'B', answers: 7, seat: 2, heading },
+  ];
+  const entries = await listEntries(games, 'B', new Set(), 'mine', async () => null);
+  assert.deepStrictEqual(entries.map(({ game }) => game.id), ['mine', 'here', 'sent', 'ended']);
 });
 
 // A stand-in for the few parts of the document that the list uses.
@@ -109,6 +138,8 @@ test('the list: each game described, with the buttons its kind allows, named for
   const last = `last played ${new Date(played).toLocaleString()}`;
   const games = {
     held: { id: 'h', answers: 1, heading: 'Turn 1 of 2 for player 2.', updated: played },
+    apart: { id: 'a', answers: 12, heading: 'Turn 2 of 2 for player 1.', updated: played,
+             players: 3, seat: 1, story: 'Player 3, turn 1 of 2: bought nothing.' },
     resumable: { id: 'r', answers: 2, heading: '', updated: 0 },
     foreign: { id: 'f', answers: 3, heading: 'Turn 2 of 2 for player 1.', updated: played },
     damaged: { id: 'd', answers: 0, updated: 0, damaged: 'its index cannot be read' },
@@ -121,26 +152,29 @@ test('the list: each game described, with the buttons its kind allows, named for
     { game: games.foreign, kind: 'foreign', mine: false, there: null },
     { game: games.damaged, kind: 'damaged', mine: false, there: null },
     { game: games.readable, kind: 'damaged', mine: false, there: null },
+    { game: games.apart, kind: 'resumable', mine: false, there: null },
   ]);
   const shown = list.children.map((item) => [item.children[0].textContent,
     ...item.children.slice(1).map((button) => button.getAttribute('aria-label'))]);
   assert.deepStrictEqual(shown, [
-    [`Turn 1 of 2 for player 2, 1 answer, ${last}. It is open in another tab.`],
-    ['Before the first turn, 2 answers, from an earlier visit. The game of this tab.',
-      'Resume: Before the first turn, 2 answers', 'Delete: Before the first turn, 2 answers'],
-    [`Turn 2 of 2 for player 1, 3 answers, ${last}. It was kept by another version of this page.`,
-      `Resume on its version: Turn 2 of 2 for player 1, 3 answers, ${last}`,
-      `Save its answers: Turn 2 of 2 for player 1, 3 answers, ${last}`,
-      `Delete: Turn 2 of 2 for player 1, 3 answers, ${last}`],
-    [`Turn 2 of 2 for player 1, 3 answers, ${last}. It was kept by another version of this page. ` +
+    [`Turn 1 of 2: Player 2 to play. 1 move, ${last}. It is open in another tab.`],
+    ['Before the first turn. 2 moves, from an earlier visit. The game of this tab.',
+      'Resume: Before the first turn, 2 moves', 'Delete: Before the first turn, 2 moves'],
+    [`Turn 2 of 2: Player 1 to play. 3 moves, ${last}. It was kept by another version of this page.`,
+      `Resume on its version: Turn 2 of 2 for player 1, 3 moves, ${last}`,
+      `Save its answers: Turn 2 of 2 for player 1, 3 moves, ${last}`,
+      `Delete: Turn 2 of 2 for player 1, 3 moves, ${last}`],
+    [`Turn 2 of 2: Player 1 to play. 3 moves, ${last}. It was kept by another version of this page. ` +
       'This browser no longer holds that version whole, so it cannot be resumed: save its answers to keep them.',
-    `Save its answers: Turn 2 of 2 for player 1, 3 answers, ${last}`,
-    `Delete: Turn 2 of 2 for player 1, 3 answers, ${last}`],
+    `Save its answers: Turn 2 of 2 for player 1, 3 moves, ${last}`,
+    `Delete: Turn 2 of 2 for player 1, 3 moves, ${last}`],
     ['A kept game, from an earlier visit, is damaged and cannot be resumed: its index cannot be read.',
-      'Delete: Before the first turn, 0 answers'],
-    [`A kept game, ${last}, is damaged and cannot be resumed: part 2 of 2 is missing (1 answer can be read).`,
-      `Save its answers: Before the first turn, 1 answer, ${last}`,
-      `Delete: Before the first turn, 1 answer, ${last}`],
+      'Delete: Before the first turn, 0 moves'],
+    [`A kept game, ${last}, is damaged and cannot be resumed: part 2 of 2 is missing (1 move can be read).`,
+      `Save its answers: Before the first turn, 1 move, ${last}`,
+      `Delete: Before the first turn, 1 move, ${last}`],
+    [`3 players, turn 2 of 2: your turn (Player 1). Last: Player 3, turn 1 of 2: bought nothing. 12 moves, ${last}.`,
+      `Resume: Turn 2 of 2 for player 1, 12 moves, ${last}`, `Delete: Turn 2 of 2 for player 1, 12 moves, ${last}`],
   ]);
   assert.strictEqual(container.hidden, false);
   const resume = list.children[1].children[1];

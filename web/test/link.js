@@ -90,6 +90,7 @@ async function checkOpenedAt(page, player) {
 
 // What the page tells of the other players' turns when a link opens.
 const PLAYER_1_STORY = 'Player 1, turn 1 of 1: Farms to level 2 in city 1 for $200000.';
+const PLAYER_3_STORY = 'Player 3, turn 1 of 1: Farms to level 2 in city 3 for $200000.';
 const storyTold = (page) => page.evaluate(() => [...document.querySelectorAll('#story li')]
   .map((item) => item.textContent));
 // The text that the page marks as new since the last answer, as spoken.
@@ -121,6 +122,10 @@ async function checkPassedOn(browser, url) {
   // player chooses to play it here anyway.
   assert.match(await first.page.textContent('#status'), /^Sent to Player 2: waiting for their turn\./);
   await checkWaitsFor(first.page, 2);
+  // The sender's device is Player 1's seat, which shows Player 1's cities
+  // while the game is away.
+  assert.strictEqual(await first.page.textContent('#seat'), 'Your seat: Player 1');
+  assert.strictEqual(await first.page.textContent('#board caption'), 'Player 1\'s cities');
   await first.page.click('#play-anyway');
   // The first page plays the whole game, answer after answer.
   await typeLines(first.page, everyAnswer.slice(SET_UP.length + PLAYER_1.length));
@@ -139,11 +144,11 @@ async function checkPassedOn(browser, url) {
                      'Turn 1 of 1 for player 2.\n\n(1-3) Visit a city.\n(4) End Turn.\nWhat do you want to do:');
   assert.ok(await visible(phone, '#board tbody tr'), 'the board shows');
   if (onPhone) assert.ok(await visible(phone, '#reading'), 'the text view shows');
-  // A reload offers the game it keeps.
+  assert.strictEqual(await phone.textContent('#seat'), 'Your seat: Player 2');
+  // A reload goes on with the game it keeps, on Player 2's seat.
   await phone.reload();
-  await phone.waitForSelector('#resume-button');
-  await phone.click('#resume-button');
   assert.strictEqual(await settled(phone), 'waiting');
+  assert.strictEqual(await phone.textContent('#seat'), 'Your seat: Player 2');
   assert.strictEqual(await phone.textContent('#turn'), 'Player 2: turn 1 of 1');
   if (onPhone) await answerInField(phone, PLAYER_2);
   else await typeLines(phone, PLAYER_2);
@@ -233,7 +238,11 @@ async function checkOtherVersion(browser) {
     await typeLines(page, ['1', '2', '1', '4']);
     const link = await sendLink(page, 2);
     const published = publishNewBuild(copy);
+    // The reload goes on with the game; a newer build is offered between
+    // games, as with the kept games.
     await page.reload();
+    await page.waitForSelector('#send-waiting:not([hidden])');
+    await page.click('#games-button');
     await page.waitForSelector('#update-button:not([hidden])');
     await page.click('#update-button');
     await page.waitForFunction((build) => globalThis.threeCitiesBuild === build, published);
@@ -332,19 +341,21 @@ const keptIds = (page) => page.evaluate(() => Object.keys(localStorage)
 // Waits until the page's notices say `pattern`.
 const noticeSays = (page, pattern) => page.waitForFunction(
   (source) => new RegExp(source).test(document.getElementById('notice')?.textContent ?? ''),
-  pattern.source);
+  pattern.source).catch(async (error) => {
+  throw new Error(`${error.message}: the notices say ${await page.textContent('#notice')}`);
+});
 
 // Opens the link `link` in the page that is already at the site.
 const openHere = (page, link) => page.evaluate((fragment) => {
   location.hash = fragment;
 }, link.slice(link.indexOf('#')));
 
-// The board after a game: every player's final cities, under their names.
+// The end of a game: every player's final cities, side by side.
 const finalBoard = (page) => page.evaluate(() => ({
-  caption: document.querySelector('#board caption')?.textContent,
-  players: [...document.querySelectorAll('#board th[scope=colgroup]')].map((cell) => cell.textContent),
+  heading: document.getElementById('final-heading')?.textContent,
+  players: [...document.querySelectorAll('#final .final-wide thead th')].map((cell) => cell.textContent),
 }));
-const FINAL_BOARD = { caption: 'Every player\'s final cities', players: ['Player 1', 'Player 2', 'Player 3'] };
+const FINAL_BOARD = { heading: 'Every player\'s final cities', players: ['Player 1', 'Player 2', 'Player 3'] };
 
 // A game played apart on three devices: the last player sends its end to
 // the others, and every device shows every player's final cities.
@@ -376,11 +387,18 @@ async function checkEndSent(browser, url) {
   await typeLines(third.page, ['1']);
   assert.match(await outputText(third.page), /how many players you want to have: $/);
   assert.ok(await third.page.isHidden('#send'), 'the end is offered no more once a game begins');
-  for (const { page } of [first, second]) {
+  // Each player learns what the others did after their last turn.
+  const after = {
+    1: ['Player 2, turn 1 of 1: bought nothing.', PLAYER_3_STORY],
+    2: [PLAYER_3_STORY],
+  };
+  for (const [n, { page }] of [first, second].entries()) {
     await openHere(page, end);
     await noticeSays(page, /This game came by link: it has ended/);
     assert.strictEqual(await settled(page), 'waiting');
     assert.deepStrictEqual(await finalBoard(page), FINAL_BOARD);
+    await page.waitForFunction(() => !document.getElementById('story')?.hidden);
+    assert.deepStrictEqual(await storyTold(page), after[n + 1]);
   }
   assert.deepStrictEqual([...first.errors, ...second.errors, ...third.errors], []);
   await Promise.all(devices.map((context) => context.close()));
@@ -417,8 +435,7 @@ async function checkReplayInterrupted(browser, url) {
     !globalThis.threeCities.hasWork(), null, { timeout: 10 * PATIENCE });
   assert.deepStrictEqual(await keptAnswers(page), [answers]);
   await page.reload();
-  await page.waitForSelector('#resume-button');
-  await page.click('#resume-button');
+  await page.waitForFunction(() => document.body.dataset.life === 'resuming');
   await openHere(page, link);
   await checkOpenedAt(page, 2);
   // Time for any output of the replay left to reach the terminal.
@@ -445,14 +462,43 @@ async function checkTogether(browser, url) {
   await page.click('#send-together');
   assert.strictEqual(await page.textContent('#send-pass'), 'Pass the keyboard to Player 2.');
   assert.ok(await page.isHidden('#send-button'), 'no link offered');
+  // A hand-over: nothing is answered here until Player 2 takes the turn.
+  assert.strictEqual(await page.textContent('#send-take'), 'I am Player 2: start my turn');
+  assert.strictEqual(await page.evaluate(() => document.activeElement?.id), 'send-take');
+  const before = await outputText(page);
+  await page.evaluate(() => globalThis.threeCitiesTerminal.focus());
+  await page.keyboard.type('2');
+  assert.strictEqual(await outputText(page), before, 'no answer taken at a hand-over');
+  assert.strictEqual(await page.evaluate(() => {
+    const { active } = globalThis.threeCitiesTerminal.buffer;
+    return active.getLine(active.baseY + active.cursorY)?.translateToString(true).trimEnd();
+  }), 'What do you want to do:', 'no key taken at a hand-over');
+  assert.ok(await page.isHidden('#answer-form'));
+  assert.strictEqual(await page.evaluate(() =>
+    getComputedStyle(document.getElementById('terminal')).visibility), 'hidden', 'the turn out of sight');
+  await page.click('#send-take');
+  assert.ok(await page.isHidden('#send'), 'the turn taken');
+  assert.strictEqual(await page.evaluate(() =>
+    getComputedStyle(document.getElementById('terminal')).visibility), 'visible');
   await typeLines(page, PLAYER_2);
   await page.waitForFunction(() => document.getElementById('send-pass')?.textContent ===
     'Pass the keyboard to Player 3.');
+  // The player whose turn begins is told what the others did, until closed.
+  assert.deepStrictEqual(await storyTold(page), [PLAYER_1_STORY, 'Player 2, turn 1 of 1: bought nothing.']);
+  assert.ok(await visible(page, '#story'));
+  await page.click('#story-close');
+  assert.ok(await page.isHidden('#story'), 'the account closes');
   assert.ok(await page.isHidden('#send-button'), 'no link offered, turn after turn');
   // They said it once: a reload, as a phone makes in the background, does
   // not ask them again.
   await page.reload();
+  await page.waitForFunction(() => document.getElementById('send-pass')?.textContent ===
+    'Pass the keyboard to Player 3.');
+  assert.ok(await page.isHidden('#seat'), 'no seat on a device that all the players share');
+  await page.click('#games-button');
   await page.waitForSelector('#resume-button');
+  assert.match(await page.textContent('#kept-games li p'),
+               /^3 players, turn 1 of 1: hot seat, Player 3 to play\. Last: Player 2, turn 1 of 1: bought nothing\. 14 moves/);
   await page.click('#resume-button');
   await page.waitForFunction(() => document.getElementById('send-pass')?.textContent ===
     'Pass the keyboard to Player 3.');
@@ -476,10 +522,15 @@ async function checkCopies(browser, url) {
   const [game] = await keptIds(first.page);
   // A reload finds the game as it was sent: waiting for Player 2.
   await first.page.reload();
-  await first.page.waitForSelector('#resume-button');
-  await first.page.click('#resume-button');
   await first.page.waitForSelector('#send-waiting:not([hidden])');
   await checkWaitsFor(first.page, 2);
+  // Its entry among the kept games says whose move it is, and what came last.
+  await first.page.click('#games-button');
+  await first.page.waitForSelector('#resume-button');
+  assert.strictEqual((await first.page.textContent('#kept-games li p')).replace(/ 10 moves,.*/, ''),
+                     '3 players, turn 1 of 1: sent to Player 2, waiting. Last: ' + PLAYER_1_STORY);
+  await first.page.click('#resume-button');
+  await first.page.waitForSelector('#send-waiting:not([hidden])');
 
   const second = await open(context, url);
   await second.page.goto(recorded(url, toSecond));
@@ -487,14 +538,18 @@ async function checkCopies(browser, url) {
   await noticeSays(first.page, /A link took this game further in another tab/);
   assert.deepStrictEqual(await keptIds(second.page), [game], 'taken over, not copied');
   await typeLines(second.page, PLAYER_2);
-  // A game that came by link is played apart: the offer can be closed.
+  // A game that came by link is played apart: its players may pass the
+  // device this once instead of sending it.
   await second.page.waitForSelector('#send:not([hidden])');
   assert.ok(await second.page.isHidden('#send-together'));
+  assert.strictEqual(await second.page.textContent('#send-close'), 'Pass the keyboard instead');
   await second.page.click('#send-close');
+  assert.strictEqual(await second.page.textContent('#send-pass'), 'Pass the keyboard to Player 3.');
+  await second.page.click('#send-take');
   assert.ok(await second.page.isHidden('#send'));
 
   await openHere(second.page, toSecond);
-  await noticeSays(second.page, /This link is older than the game you hold \(Turn 1 of 1 for player 3\./);
+  await noticeSays(second.page, /This link is older than the game you hold \(Turn 1 of 1 for player 3, 14 moves\)/);
   assert.strictEqual(await settled(second.page), 'waiting');
   assert.strictEqual(await second.page.textContent('#turn'), 'Player 3: turn 1 of 1');
   assert.deepStrictEqual(await keptIds(second.page), [game]);

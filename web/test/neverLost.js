@@ -23,6 +23,17 @@ async function keptGames(page) {
   return page.$$eval('#kept-games li p', (items) => items.map((item) => item.textContent));
 }
 
+// The kept games after a reload, which goes on with the tab's own game
+// where it can: asked for from that game.
+async function keptGamesAfterReload(page) {
+  await page.waitForFunction(() => ['offering', 'playing', 'sent', 'ended']
+    .includes(document.body.dataset.life ?? ''));
+  if (await page.evaluate(() => document.body.dataset.life !== 'offering')) {
+    await page.click('#games-button');
+  }
+  return keptGames(page);
+}
+
 // Half a game, then a new build is published and taken into use: the game
 // ends on the build it started on, with the output of the whole transcript.
 async function checkNewBuildMidGame(browser) {
@@ -43,7 +54,7 @@ async function checkNewBuildMidGame(browser) {
     const published = publishNewBuild(copy);
 
     await page.reload();
-    await keptGames(page);
+    await keptGamesAfterReload(page);
     await page.click('#update-button');
     await page.waitForFunction((build) => globalThis.threeCitiesBuild === build, published);
     const [listed] = await keptGames(page);
@@ -64,8 +75,8 @@ async function checkNewBuildMidGame(browser) {
 }
 
 // Two pages of one profile: each plays a game of its own, the second sees
-// the first's as open in another tab, and reloading the first resumes the
-// first's game.
+// the first's as open in another tab, and reloading the first goes on with
+// the first's game.
 async function checkTwoPages(browser, url) {
   const context = await browser.newContext();
   try {
@@ -73,12 +84,10 @@ async function checkTwoPages(browser, url) {
     await typeLines(a.page, ['1', '2', '1', '1', '1', '2', '3', 'true']);
     const before = await terminalText(a.page);
     const b = await open(context, url);
-    assert.match((await keptGames(b.page))[0], /8 answers.*open in another tab/);
+    assert.match((await keptGames(b.page))[0], /8 moves.*open in another tab/);
     await b.page.click('#anew-button');
     await typeLines(b.page, ['1', '3', '2']);
     await a.page.reload();
-    assert.match((await keptGames(a.page))[0], /8 answers.*The game of this tab/);
-    await a.page.click('#resume-button');
     assert.strictEqual(await settled(a.page), 'waiting');
     assert.strictEqual(await terminalText(a.page), before);
     assert.deepStrictEqual([...a.errors, ...b.errors], []);
@@ -105,7 +114,7 @@ async function checkDamagedAndForeign(browser, url) {
     await page.reload();
     const listed = await keptGames(page);
     assert.match(listed[0], /damaged and cannot be resumed/);
-    assert.match(listed[1], /2 answers.*kept by another version/);
+    assert.match(listed[1], /2 moves.*kept by another version/);
     const [download] = await Promise.all([page.waitForEvent('download'),
                                           page.click('button:has-text("Save its answers")')]);
     assert.strictEqual(fs.readFileSync(await download.path(), 'utf8'), '1\n2\n');
@@ -149,7 +158,6 @@ async function checkWholeDialogue(browser, url) {
     const before = await dialogueText(page);
     assert.ok(before.split('\n').length > 1030, 'a long dialogue');
     await page.reload();
-    await page.click('#resume-button');
     assert.strictEqual(await settled(page), 'waiting');
     assert.strictEqual(await dialogueText(page), before);
 
@@ -237,11 +245,11 @@ async function checkStorageFilledByOthers(browser, url) {
     const { page, errors } = await open(context, url);
     await typeLines(page, ['1', '2']);
     await page.reload();
-    await keptGames(page);
+    await keptGamesAfterReload(page);
     await page.click('#anew-button');
     await typeLines(page, ['1', '3']);
     await page.reload();
-    assert.strictEqual((await keptGames(page)).length, 2);
+    assert.strictEqual((await keptGamesAfterReload(page)).length, 2);
     await page.click('#anew-button');
     await settled(page);
     await page.evaluate(() => {
@@ -261,7 +269,7 @@ async function checkStorageFilledByOthers(browser, url) {
     await page.evaluate(() => Object.keys(localStorage).filter((key) => key.startsWith('another-script-'))
       .forEach((key) => localStorage.removeItem(key)));
     await page.reload();
-    assert.strictEqual((await keptGames(page)).length, 2, 'both kept games are still there');
+    assert.strictEqual((await keptGamesAfterReload(page)).length, 2, 'both kept games are still there');
     assert.deepStrictEqual(errors, []);
   } finally {
     await context.close();
@@ -298,12 +306,12 @@ async function checkRoomAsked(browser, url) {
     await page.click('#anew-button');
     await page.waitForSelector('#room:not([hidden])');
     assert.match(await page.textContent('#room-text'),
-                 /^To make room for this game, the kept game played least recently \(before the first turn, 1 answers\) should go, and its answers are kept nowhere else\./);
+                 /^To make room for this game, the kept game played least recently \(before the first turn, 1 move\) should go, and its answers are kept nowhere else\./);
     await page.click('#room-keep');
     assert.ok(await page.isHidden('#room'));
     await typeLines(page, ['1']);
     await page.reload();
-    assert.strictEqual((await keptGames(page)).length, 22, 'every game kept, the new one too');
+    assert.strictEqual((await keptGamesAfterReload(page)).length, 22, 'every game kept, the new one too');
     await page.click('#anew-button');
     await page.waitForSelector('#room:not([hidden])');
     await page.click('#room-let-go');
@@ -318,8 +326,8 @@ async function checkRoomAsked(browser, url) {
   }
 }
 
-// A game of two storage chunks, and two pages: the second draws its list,
-// then the first resumes the game. A delete from the second's list, older
+// A game of two storage chunks, and two pages: the first leaves the game
+// for the list, the second draws its list, then the first resumes the game. A delete from the second's list, older
 // than that, deletes nothing: the game is open in the first, which plays
 // on and keeps every answer.
 async function checkStaleDelete(browser, url) {
@@ -330,9 +338,9 @@ async function checkStaleDelete(browser, url) {
     await paste(a.page, 'x\n'.repeat(1500));
     assert.strictEqual(await settled(a.page), 'waiting');
     await a.page.reload();
-    await keptGames(a.page);
+    await keptGamesAfterReload(a.page);
     const b = await open(context, url);
-    assert.match((await keptGames(b.page))[0], /1500 answers/);
+    assert.match((await keptGames(b.page))[0], /1500 moves/);
     await a.page.click('#resume-button');
     assert.strictEqual(await settled(a.page), 'waiting');
     await b.page.click('text=Delete >> nth=0');
@@ -341,7 +349,7 @@ async function checkStaleDelete(browser, url) {
       .test(document.getElementById('notice')?.textContent ?? ''));
     await typeLines(a.page, ['1']);
     await a.page.reload();
-    assert.match((await keptGames(a.page))[0], /1501 answers/);
+    assert.match((await keptGamesAfterReload(a.page))[0], /1501 moves/);
     assert.deepStrictEqual([...a.errors, ...b.errors], []);
   } finally {
     await context.close();
@@ -360,8 +368,6 @@ async function checkTwoWritersWithoutLocks(browser, url) {
     const a = await open(context, url);
     await typeLines(a.page, ['1', '2']);
     await a.page.reload();
-    await keptGames(a.page);
-    await a.page.click('#resume-button');
     assert.strictEqual(await settled(a.page), 'waiting');
     const b = await open(context, url);
     await keptGames(b.page);
@@ -396,11 +402,11 @@ async function checkLargePaste(browser, url) {
     const notices = await page.$$eval('#notice p', (lines) => lines.map((line) => line.textContent));
     assert.ok(notices.some((text) => /only as far as it was kept/.test(text)), notices.join('\n'));
     await page.reload();
-    const [listed] = await keptGames(page);
+    const [listed] = await keptGamesAfterReload(page);
     // The two answers typed (three characters each, as the journal counts a
     // line and its end) and as many of the paste's as fit.
     const fitting = 2 + Math.floor((200000 - 6) / 4);
-    assert.match(listed, new RegExp(`\\b${fitting} answers`));
+    assert.match(listed, new RegExp(`\\b${fitting} moves`));
     await page.click('#resume-button');
     assert.strictEqual(await settled(page), 'waiting');
     const screen = (await terminalText(page)).trimEnd().split('\n');

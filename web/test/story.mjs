@@ -6,7 +6,9 @@
 import assert from 'assert';
 import fs from 'fs';
 import { test } from 'node:test';
-import { storyLine, turnsOf, turnsSince } from '../page/story.mjs';
+import {
+  playersChosen, playersShown, storyLine, turnsAfter, turnsOf, turnsSince,
+} from '../page/story.mjs';
 
 const lines = fs.readFileSync(new URL('fixtures/three-players.dialogue.txt', import.meta.url), 'utf8')
   .split('\n');
@@ -34,3 +36,36 @@ for (const [what, dialogue, player, told] of SINCE) {
     assert.deepStrictEqual(turns.map(({ turn: [x, , z] }) => [x, z]), told);
   });
 }
+
+test('the number of players: chosen at the set-up, and shown by a second round', () => {
+  const setUp = lines.slice(0, lines.findIndex((line) => line.startsWith('Turn 1 ')));
+  assert.strictEqual(playersChosen(setUp), 3);
+  assert.strictEqual(playersShown(turnsOf(lines)), 3);
+  // A first round alone does not show how many play; a game begun in it
+  // forgets what an earlier game showed.
+  assert.strictEqual(playersShown(turnsOf(lines.slice(0, 176))), null);
+  assert.strictEqual(playersShown([]), undefined);
+  const prompt = 'Please choose how many players you want to have: ';
+  const turnsPrompt = 'How many turns do you want to play: ';
+  /** @type {[string[], number | null | undefined][]} */
+  const cases = [
+    [[`${prompt}4`, '', turnsPrompt], 4],
+    [[`${prompt}11`, '', 'Invalid player number. Please choose a number between 2 and 10.', '',
+      `${prompt}2`, '', turnsPrompt], 2],
+    // Typed ahead, or with more on the line: not told by this line.
+    [[prompt, '', turnsPrompt], null],
+    [[`${prompt}3 2`, '', `${turnsPrompt}`], null],
+    [['Welcome!'], undefined],
+  ];
+  for (const [dialogue, expected] of cases) {
+    assert.strictEqual(playersChosen(dialogue), expected, dialogue.join('|'));
+  }
+});
+
+test('what the end\'s link tells: the turns after a player\'s last, or the last round', () => {
+  const turns = turnsOf(lines);
+  assert.deepStrictEqual(turnsAfter(turns, 2).map(({ turn }) => turn.join()), ['1,2,3', '2,2,1']);
+  assert.deepStrictEqual(turnsAfter(turns, 1).map(({ turn }) => turn.join()), []);
+  assert.deepStrictEqual(turnsAfter(turns, null).map(({ turn }) => turn.join()), ['2,2,1']);
+  assert.deepStrictEqual(turnsAfter([], null), []);
+});

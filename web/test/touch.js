@@ -16,7 +16,9 @@
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
-const { settled, result, outputText, terminalText, withSiteInBrowser } = require('./browsers.js');
+const {
+  settled, passOn, result, outputText, terminalText, withSiteInBrowser,
+} = require('./browsers.js');
 
 const [buildDir, transcripts] = process.argv.slice(2);
 const site = path.join(buildDir, 'site');
@@ -93,20 +95,36 @@ function checksIn(text) {
   return found;
 }
 
-// After a game: the turn line says it is over, and the board holds every
-// player's cities under their names, with the same rows as during play.
-async function checkFinalCities(page, players) {
+// After a game: the turn line says it is over, and the end shows the
+// players side by side: a row per player with their totals on a phone, a
+// column per player on a tablet, and each player's three cities a tap away.
+async function checkFinalCities(page, players, narrow) {
   assert.match(await page.textContent('#turn'), /^The game is over\./);
-  const final = await page.evaluate(() => [
-    .../** @type {HTMLTableElement} */ (document.getElementById('board')).tBodies,
-  ].map((body) => ({
-    player: body.querySelector('th[scope=colgroup]')?.textContent,
-    rows: body.rows.length,
-    money: body.rows[1]?.cells.length,
-  })));
-  assert.deepStrictEqual(final, Array.from({ length: players }, (_, i) => ({
-    player: `Player ${i + 1}`, rows: 16, money: 4,
-  })));
+  const final = await page.evaluate(() => {
+    const shown = (selector) => {
+      const table = /** @type {HTMLTableElement | null} */ (document.querySelector(selector));
+      return table !== null && getComputedStyle(table).display !== 'none' ? table : null;
+    };
+    const wide = shown('#final .final-wide');
+    const narrowTable = shown('#final .final-narrow');
+    return {
+      wide: wide === null ? null : [...wide.rows[0].cells].slice(1).map((cell) => cell.textContent),
+      wideRows: wide?.tBodies[0].rows.length ?? null,
+      narrow: narrowTable === null ? null
+        : [...narrowTable.tBodies[0].rows].map((row) => row.cells[0].textContent),
+      details: [...document.querySelectorAll('#final details summary')].map((summary) => summary.textContent),
+      cityRows: /** @type {HTMLTableElement | null} */ (document.querySelector('#final details table'))
+        ?.tBodies[0].rows.length,
+    };
+  });
+  const names = Array.from({ length: players }, (_, i) => `Player ${i + 1}`);
+  assert.deepStrictEqual(final, {
+    wide: narrow ? null : names,
+    wideRows: narrow ? null : 15,
+    narrow: narrow ? names : null,
+    details: names.map((name) => `${name}'s three cities`),
+    cityRows: 15,
+  });
 }
 
 // Plays a transcript by touch. With `compareBoard`, each check that the
@@ -125,6 +143,7 @@ async function playByTouch(browser, url, device, name, { compareBoard = false, s
     let city = null;
     for (const [n, line] of lines.entries()) {
       if (await settled(page) === 'ended') break;
+      await passOn(page);
       const text = await outputText(page);
       if (compareBoard) {
         const board = await boardFigures(page);
@@ -135,7 +154,7 @@ async function playByTouch(browser, url, device, name, { compareBoard = false, s
         }
       }
       if (compareBoard && text.slice(seen).includes('The game finished. Restarting!')) {
-        await checkFinalCities(page, 2);
+        await checkFinalCities(page, 2, device.viewport.width < 640);
         compared++;
       }
       seen = text.length;
@@ -223,6 +242,7 @@ async function checkInView(browser, url, viewport) {
   try {
     for (const line of lines) {
       if (await settled(page) === 'ended') break;
+      await passOn(page);
       await page.waitForFunction(() => {
         const controls = [document.querySelector('#answer-form label'),
           document.getElementById('answer'), ...document.querySelectorAll('#answer-buttons button')];
@@ -268,6 +288,7 @@ async function checkTerminalOnDemand(browser, url) {
 async function answerInField(page, lines) {
   for (const line of lines) {
     await settled(page);
+    await passOn(page);
     await page.fill('#answer', line);
     await page.press('#answer', 'Enter');
   }

@@ -15,7 +15,7 @@ const xterm = path.join(web, 'node_modules', '@xterm', 'xterm');
 const leanQr = path.join(web, 'node_modules', 'lean-qr');
 
 // The page's own modules, each after the ones it imports.
-const PAGE_MODULES = ['build.mjs', 'byteBuffer.mjs', 'lineDiscipline.mjs',
+const PAGE_MODULES = ['build.mjs', 'byteBuffer.mjs', 'gameWording.mjs', 'lineDiscipline.mjs',
   'terminalWriter.mjs', 'lazyTerminal.mjs', 'program.mjs', 'session.mjs', 'terminalFit.mjs', 'question.mjs',
   'answers.mjs', 'board.mjs', 'journal.mjs', 'keptGames.mjs', 'dialogue.mjs', 'reading.mjs',
   'gameLink.mjs', 'lean-qr.mjs', 'sendGame.mjs', 'statusLine.mjs', 'story.mjs',
@@ -139,7 +139,12 @@ function inlined(code, what) {
 function unwrapped(file, name) {
   const exports = [];
   const code = withoutComments(read(file))
-    .replace(/^import \{[^}]*\} from '\.\/[\w.-]+';\n/gm, '')
+    .replace(/^import \{([^}]*)\} from '\.\/[\w.-]+';\n/gm, (all, imported) => {
+      // The modules share one scope here: a name imported under another
+      // would name nothing.
+      if (/\bas\b/.test(imported)) throw new Error(`${name}: an import renamed with "as"`);
+      return '';
+    })
     .replace(/^export ((?:class|(?:async )?function|const) ([\w$]+))/gm, (all, declaration, exported) => {
       exports.push(exported);
       return declaration;
