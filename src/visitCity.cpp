@@ -37,6 +37,7 @@ struct Purchase {
   const char* resultAfter;
 };
 
+// The page reads the line of a purchase made (web/page/gameWording.mjs).
 constexpr Purchase kUpgradeBuilding = {
     &city::setBuilding,
     writeBuildingTypes,
@@ -44,11 +45,11 @@ constexpr Purchase kUpgradeBuilding = {
     "How many levels do you want to upgrade the building by: ",
     "Upgrade failed. Not enough money to upgrade the building.",
     "Upgrade failed. Building level maxed out.",
-    // The page reads this line (web/page/gameWording.mjs).
     "Building upgrade succeeded!",
     "The chosen building now has ",
     " levels."};
 
+// The page reads the line of a purchase made (web/page/gameWording.mjs).
 constexpr Purchase kHireTroops = {
     &city::setSoldier,
     writeSoldierTypes,
@@ -56,7 +57,6 @@ constexpr Purchase kHireTroops = {
     "How many soldiers do you want to recruit: ",
     "Upgrade failed. There was nout enough money to hire the new soldiers.",
     "Upgrade failed. There was not enough food for the soldiers.",
-    // The page reads this line (web/page/gameWording.mjs).
     "Soldier recruiting succeeded!",
     "The chosen soldiertype now has ",
     " soldiers in it."};

@@ -7,11 +7,12 @@ import { Session } from './session.mjs';
 import { QuestionReader } from './question.mjs';
 import { Dialogue } from './dialogue.mjs';
 import {
-  Journal, charactersIn, describeKept, hearTaken, heldGames, holdGame, newGameId,
+  Journal, charactersIn, describeKept, hearTaken, lockedGames, holdGame, newGameId,
 } from './journal.mjs';
 import { END_TURN, LINK_TEXTS, isEnd, linkRelation, linksWork } from './gameLink.mjs';
 import { turnOf } from './gameWording.mjs';
-import { dropLink, readLink } from './linkOpener.mjs';
+import { readLink } from './linkOpener.mjs';
+import { dropLink, pageQuery } from './pageAddress.mjs';
 import { listEntries } from './keptGames.mjs';
 import { askToLetGo, note } from './statusLine.mjs';
 import { playersChosen, playersShown, storyLine, turnsAfter, turnsOf, turnsSince } from './story.mjs';
@@ -60,20 +61,35 @@ export const MOVES = {
   failed: ['opening'],
 };
 
-// The game this tab plays, kept for this tab alone, so that a reload of the
-// tab finds it again and no other tab takes it for its own. Without an
-// argument, reads it; null forgets it.
-/** @param {string | null} [id] @returns {string | null} */
-function tabGame(id) {
-  const key = 'three-cities-game-id';
+// The game this tab plays is kept for this tab alone, so that a reload of
+// the tab finds it again and no other tab takes it for its own. Without the
+// tab's storage, a reload lists every kept game.
+const TAB_GAME = 'three-cities-game-id';
+
+/** @returns {string | null} */
+function readTabGame() {
   try {
-    if (id === undefined) return sessionStorage.getItem(key);
-    if (id === null) sessionStorage.removeItem(key);
-    else sessionStorage.setItem(key, id);
+    return sessionStorage.getItem(TAB_GAME);
   } catch {
-    // Without the tab's storage, a reload lists every kept game.
+    return null;
   }
-  return null;
+}
+
+/** @param {string} id */
+function keepTabGame(id) {
+  try {
+    sessionStorage.setItem(TAB_GAME, id);
+  } catch {
+    // Kept nowhere: a reload lists the game with the others.
+  }
+}
+
+function forgetTabGame() {
+  try {
+    sessionStorage.removeItem(TAB_GAME);
+  } catch {
+    // Nothing was kept.
+  }
 }
 
 // What the journal says when it stops keeping the game for its length or
@@ -267,18 +283,18 @@ export class GameLife {
   // whether the page goes on with it (replaying it, or moving to the page
   // of its build). A link that cannot be opened is said so.
   async openLink() {
-    const found = await readLink(this.store, this.record);
+    const found = await readLink(this.store);
     if (found.kind === 'refused') note(found.message);
     if (found.kind !== 'open') return found.kind === 'moved';
     const { link, lines, id, held, forked, origin } = found;
     // The game's lock, unless this page holds it already. Another tab that
     // holds it lets it go only once the link has come to its turn.
-    const mine = this.journal?.id === id && this.holder !== null;
-    const hold = mine ? null : await holdGame(id, 0, { lost: () => this.lostHold(id) });
+    const heldHere = this.journal?.id === id && this.holder !== null;
+    const hold = heldHere ? null : await holdGame(id, 0, { lost: () => this.lostHold(id) });
     if (forked !== undefined) note(LINK_TEXTS.forked(forked));
     this.held = held;
     this.views.list.hide();
-    this.opening = { link, lines, id, steal: !mine && hold === null, timer: null };
+    this.opening = { link, lines, id, steal: !heldHere && hold === null, timer: null };
     this.play({ id, lines, link: true, origin }, hold);
     this.opening.timer = setTimeout(() => this.refuseLink(LINK_TEXTS.slow), LINK_PATIENCE_MS);
     this.views.status.set(`Opening the game from its link: ${lines.length} answers to replay.`,
@@ -320,7 +336,7 @@ export class GameLife {
     this.views.status.tell([]);
     this.turnOver();
     if (game?.id === 'legacy') this.store.remove('legacy');
-    tabGame(id);
+    keepTabGame(id);
     publishBuilds(this.store);
     this.session = this.newSession(game?.lines ?? []);
     // For the tests: the program's output, exit status and state.
@@ -709,7 +725,7 @@ export class GameLife {
   leaveRun(message) {
     note(message);
     this.stopRun();
-    tabGame(null);
+    forgetTabGame();
     void this.offerGames();
   }
 
@@ -751,7 +767,7 @@ export class GameLife {
     this.journal?.end();
     this.holder?.release();
     this.holder = null;
-    tabGame(null);
+    forgetTabGame();
     publishBuilds(this.store);
   }
 
@@ -766,9 +782,9 @@ export class GameLife {
     return this.together ? 'together' : 'apart';
   }
 
-  // The link for the next player has been made: the players play apart,
+  // The link for the next player has gone out: the players play apart,
   // and this copy waits for the game to come back.
-  sent() {
+  linkSent() {
     this.together = false;
     const player = this.sendTo();
     if ((this.state !== 'playing' && this.state !== 'handing') || typeof player !== 'number') return;
@@ -871,13 +887,13 @@ export class GameLife {
     return true;
   }
 
-  // Resumes the kept `game`, once this page holds it; `mine` when it is
+  // Resumes the kept `game`, once this page holds it; `thisTab` when it is
   // this tab's own, which the page that the reload replaced may still hold
   // for a moment. A game that another choice of the list, or a link,
   // started meanwhile stands.
-  /** @param {{ game: any, mine: boolean }} entry */
-  async resume({ game, mine }) {
-    const hold = await holdGame(game.id, mine ? 3000 : 0, { lost: () => this.lostHold(game.id) });
+  /** @param {{ game: any, thisTab: boolean }} entry */
+  async resume({ game, thisTab }) {
+    const hold = await holdGame(game.id, thisTab ? 3000 : 0, { lost: () => this.lostHold(game.id) });
     if (this.state !== 'offering') {
       hold?.release();
       return;
@@ -901,7 +917,7 @@ export class GameLife {
   // be older than that.
   /** @param {string} id */
   async remove(id) {
-    const held = await heldGames().catch(() => new Set());
+    const held = await lockedGames().catch(() => new Set());
     if (held.has(id)) note('That game is open in another tab, so it was not deleted.');
     else this.store.remove(id);
     void this.offerGames();
@@ -913,13 +929,13 @@ export class GameLife {
   // offer is dropped if a link has opened meanwhile.
   async offerGames(goOn = true) {
     const from = this.state;
-    this.held = await heldGames().catch(() => new Set());
+    this.held = await lockedGames().catch(() => new Set());
     if (this.state !== from) return;
     const games = this.gamesToOffer();
-    const mine = tabGame();
-    const handedOver = new URLSearchParams(location.search).get('game');
+    const tabId = readTabGame();
+    const handedOver = pageQuery().game;
     const next = goOn && this.session === null ? games.find((game) =>
-      (game.id === handedOver || game.id === mine) && !game.damaged && game.build === BUILD_ID)
+      (game.id === handedOver || game.id === tabId) && !game.damaged && game.build === BUILD_ID)
       : undefined;
     if (next !== undefined) {
       const hold = await holdGame(next.id, 3000, { lost: () => this.lostHold(next.id) });
@@ -929,7 +945,7 @@ export class GameLife {
         return;
       }
     }
-    const entries = await listEntries(games, BUILD_ID, this.held, mine, cacheOfBuild);
+    const entries = await listEntries(games, BUILD_ID, this.held, tabId, cacheOfBuild);
     if (this.state !== from) return;
     if (entries.length === 0) {
       this.views.list.hide();

@@ -399,7 +399,7 @@ export class Journal {
    *   held?: () => Promise<Set<string>>, ask?: (game: KeptGame) => Promise<boolean> }} [events]
    */
   constructor(store, build, id, {
-    dropped = () => {}, letGo = () => {}, held = heldGames, ask = async () => false,
+    dropped = () => {}, letGo = () => {}, held = lockedGames, ask = async () => false,
   } = {}) {
     // The generation this journal writes under, and whether its index has
     // been written (or taken) by it: from then on the index must be there.
@@ -419,8 +419,10 @@ export class Journal {
     this.letGo = letGo;
     this.ask = ask;
     this.keep = new Set([id]);
-    this.kept = this.storage !== null;
-    this.saving = false;
+    // Whether the run is still written to the storage, and whether a write
+    // of what this task handed over is due.
+    this.keeping = this.storage !== null;
+    this.savePending = false;
     this.started = Date.now();
     this.heading = '';
     // The answers the game held when its link was last sent, or null.
@@ -515,7 +517,7 @@ export class Journal {
 
   // A line handed to the program, or null for the end of its input.
   add(line) {
-    if (!this.kept) return;
+    if (!this.keeping) return;
     if (this.characters + charactersOf(line) > MAX_JOURNAL_CHARACTERS) {
       this.save();
       this.stop('long');
@@ -524,10 +526,10 @@ export class Journal {
     this.append(line);
     // Written once for all the lines that one task hands over: a reload
     // comes between tasks, never within one.
-    if (!this.saving) {
-      this.saving = true;
+    if (!this.savePending) {
+      this.savePending = true;
       queueMicrotask(() => {
-        this.saving = false;
+        this.savePending = false;
         this.save();
       });
     }
@@ -565,7 +567,7 @@ export class Journal {
 
   // The run has ended: nothing is left to resume.
   end() {
-    this.kept = false;
+    this.keeping = false;
     this.store.remove(this.id);
   }
 
@@ -588,14 +590,26 @@ export class Journal {
   /** @param {number} room */
   async makeRoom(room) {
     const gone = [];
-    while (this.kept && this.store.needsRoom(room, this.id)) {
-      const oldest = this.store.oldest(await this.protectedGames());
-      if (oldest === null || !(await this.mayLetGo(oldest))) break;
-      this.store.remove(oldest.id);
-      this.letGo(oldest);
+    while (this.keeping && this.store.needsRoom(room, this.id)) {
+      const oldest = await this.letOldestGo();
+      if (oldest === null) break;
       gone.push(oldest);
     }
     return gone;
+  }
+
+  // Lets the kept game played least recently go, if it may: none of the
+  // games that may not go, and only once the player agrees when its answers
+  // exist nowhere else. Resolves to the game let go, or null for none. The
+  // one way a kept game goes to make room.
+  async letOldestGo() {
+    const oldest = this.store.oldest(await this.protectedGames());
+    if (oldest === null || !this.keeping || !(await this.mayLetGo(oldest)) || !this.keeping) {
+      return null;
+    }
+    this.store.remove(oldest.id);
+    this.letGo(oldest);
+    return oldest;
   }
 
   // Whether kept game `game` may go to make room: at once when its answers
@@ -618,7 +632,7 @@ export class Journal {
   // that, or when the storage is full of what others keep, the run is no
   // longer kept, which is said once, and every other game stays.
   save() {
-    if (!this.kept || this.makingRoom || this.stoppedByFence()) return;
+    if (!this.keeping || this.makingRoom || this.stoppedByFence()) return;
     try {
       this.write();
     } catch (error) {
@@ -637,17 +651,12 @@ export class Journal {
   // game played least recently goes, as makeRoom() lets it, if the page's
   // kept games fill the storage; else the run is no longer kept.
   async saveMakingRoom() {
-    const keep = await this.protectedGames();
-    if (!this.kept) return;
-    const gone = this.store.filledByGames() ? this.store.oldest(keep) : null;
-    const mayGo = gone !== null && await this.mayLetGo(gone);
-    if (!this.kept) return;
-    if (gone === null || !mayGo) {
+    const gone = this.store.filledByGames() ? await this.letOldestGo() : null;
+    if (!this.keeping) return;
+    if (gone === null) {
       this.stop('full');
       return;
     }
-    this.store.remove(gone.id);
-    this.letGo(gone);
     if (this.stoppedByFence()) return;
     try {
       this.write();
@@ -682,7 +691,7 @@ export class Journal {
   // The run is no longer kept. What was written stays, whatever the reason:
   // a reload brings the game back as far as it was kept.
   stop(reason) {
-    this.kept = false;
+    this.keeping = false;
     this.dropped(reason);
   }
 }
@@ -746,8 +755,8 @@ export function hearTaken(taken) {
   return () => channel.close();
 }
 
-// The ids of the games that other pages hold now.
-export async function heldGames() {
+// The ids of the games whose locks are held now, by this page or another.
+export async function lockedGames() {
   const locks = globalThis.navigator?.locks;
   if (!locks) return new Set();
   const { held = [] } = await locks.query();

@@ -15,20 +15,20 @@ export function answersText(lines) {
 
 // The entries of the list for the kept `games` (as the store lists them):
 // each with its kind ('damaged', 'foreign' to this build, 'held' by another
-// tab, or 'resumable'), whether it is this tab's own game (`mine`, its id),
+// tab, or 'resumable'), whether it is this tab's own game (`thisTab`; `tabId` names it),
 // and for a foreign game the cache of its build (`cacheOfBuild(build)`, or
 // null). This tab's own game comes first, then the games whose move is on
 // this device: the page that a reload replaced may still hold the tab's
 // own game, so it is never taken as held elsewhere.
-export async function listEntries(games, build, held, mine, cacheOfBuild) {
+export async function listEntries(games, build, held, tabId, cacheOfBuild) {
   const entries = [];
   for (const game of games) {
     const kind = game.damaged ? 'damaged' : game.build !== build ? 'foreign'
-      : held.has(game.id) && game.id !== mine ? 'held' : 'resumable';
+      : held.has(game.id) && game.id !== tabId ? 'held' : 'resumable';
     const there = kind === 'foreign' ? await cacheOfBuild(game.build) : null;
-    entries.push({ game, kind, mine: game.id === mine, there });
+    entries.push({ game, kind, thisTab: game.id === tabId, there });
   }
-  entries.sort((a, b) => Number(b.mine) - Number(a.mine) ||
+  entries.sort((a, b) => Number(b.thisTab) - Number(a.thisTab) ||
                         Number(moveHere(b.game, build)) - Number(moveHere(a.game, build)));
   return entries;
 }
@@ -69,7 +69,7 @@ function named(game) {
   return `${text[0].toUpperCase()}${text.slice(1)}${when}`;
 }
 
-function describe({ game, kind, mine, there }) {
+function describe({ game, kind, thisTab, there }) {
   const when = game.updated > 0
     ? `last played ${new Date(game.updated).toLocaleString()}` : 'from an earlier visit';
   const moves = movesOf(game);
@@ -88,7 +88,7 @@ function describe({ game, kind, mine, there }) {
     ? ' This browser no longer holds that version whole, so it cannot be resumed: save its answers to keep them.'
     : '';
   const story = game.story ? ` Last: ${game.story}` : '';
-  return `${standing(game)}.${story} ${moves}, ${when}.${mine ? ' The game of this tab.' : ''}` +
+  return `${standing(game)}.${story} ${moves}, ${when}.${thisTab ? ' The game of this tab.' : ''}` +
     `${notes[kind]}${gone}`;
 }
 
@@ -115,7 +115,7 @@ export class KeptGames {
     anew.addEventListener('click', () => actions.anew());
   }
 
-  // Shows `entries` ({ game, kind, mine, there }: `kind` is 'resumable',
+  // Shows `entries` ({ game, kind, thisTab, there }: `kind` is 'resumable',
   // 'held', 'foreign' or 'damaged'; `there` the address of the version
   // that can resume a foreign game). The first game that can be resumed
   // here gets the focus.

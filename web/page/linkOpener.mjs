@@ -4,30 +4,17 @@
 // game is kept under.
 import { BUILD_ID } from './build.mjs';
 import { LINK_TEXTS, linkRelation, linksWork, parseLink, unpackLink } from './gameLink.mjs';
-import { describeKept, heldGames, newGameId } from './journal.mjs';
+import { describeKept, lockedGames, newGameId } from './journal.mjs';
 import { cacheOfBuild } from './updates.mjs';
-
-// The page's address without its query and fragment: where a game link
-// leads.
-export const pageAddress = () => location.href.replace(/[?#].*$/, '');
-
-// Takes a game link out of the address, so that a reload does not open it
-// again.
-export function dropLink() {
-  history.replaceState(history.state, '', location.href.replace(/#.*$/, ''));
-}
+import { dropLink, fragment, moveToBuildPage, pageQuery } from './pageAddress.mjs';
 
 // Moves to the page of an earlier build that the browser keeps, with the
 // link; false when there is none to move to.
-/** @param {string} build @param {boolean} record */
-async function moveToBuild(build, record) {
+/** @param {string} build */
+async function moveToBuild(build) {
   const there = await cacheOfBuild(build);
-  if (there === null || new URLSearchParams(location.search).get('build') === there) {
-    return false;
-  }
-  const query = new URLSearchParams({ build: there });
-  if (record) query.set('record', '');
-  location.replace(`./?${query}${location.hash}`);
+  if (there === null || pageQuery().build === there) return false;
+  moveToBuildPage(there, { withLink: true, replace: true });
   return true;
 }
 
@@ -75,24 +62,23 @@ export function keptPlace(store, link, lines) {
 // games other pages play.
 /**
  * @param {{ read(id: string): any, list(): any[] }} store
- * @param {boolean} record
  * @returns {Promise<LinkFound>}
  */
-export async function readLink(store, record) {
+export async function readLink(store) {
   const refused = (/** @type {unknown} */ error) => {
     dropLink();
     return { kind: /** @type {const} */ ('refused'), message: /** @type {Error} */ (error).message };
   };
   let link;
   try {
-    link = parseLink(location.hash);
+    link = parseLink(fragment());
     if (link === null) return { kind: 'none' };
     if (!linksWork()) throw new Error(LINK_TEXTS.unable);
   } catch (error) {
     return refused(error);
   }
   if (link.build !== BUILD_ID) {
-    if (await moveToBuild(/** @type {string} */ (link.build), record)) return { kind: 'moved' };
+    if (await moveToBuild(/** @type {string} */ (link.build))) return { kind: 'moved' };
     return refused(new Error(LINK_TEXTS.foreign));
   }
   /** @type {string[]} */
@@ -100,7 +86,7 @@ export async function readLink(store, record) {
   /** @type {Set<string>} */
   let held;
   try {
-    [lines, held] = await Promise.all([unpackLink(link), heldGames().catch(() => new Set())]);
+    [lines, held] = await Promise.all([unpackLink(link), lockedGames().catch(() => new Set())]);
   } catch (error) {
     return refused(error);
   }

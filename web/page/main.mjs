@@ -23,6 +23,8 @@
 //   reading.mjs         the dialogue as text that reflows, for phones;
 //   gameLink.mjs        a game passed on by link, made and read;
 //   linkOpener.mjs      the game link in the page's address, read;
+//   pageAddress.mjs     the page's address: its query, its fragment, the
+//                       page of another build;
 //   sendGame.mjs        the offer to send the game on, with a QR code
 //                       (lean-qr.mjs, an npm package);
 //   updates.mjs         the service worker's client (sw.js): newer builds
@@ -42,14 +44,14 @@ import { terminalWidths } from './lineDiscipline.mjs';
 import { makeLink } from './gameLink.mjs';
 import { GameSender } from './sendGame.mjs';
 import { StatusLine, watchNotices } from './statusLine.mjs';
-import { pageAddress } from './linkOpener.mjs';
+import { moveToBuildPage, pageAddress, pageQuery } from './pageAddress.mjs';
 import { watchForUpdates } from './updates.mjs';
 import { GameLife } from './gameLife.mjs';
 import { download, datedFileName } from './saving.mjs';
 
 const touch = matchMedia('(pointer: coarse)').matches;
 // The tests ask for the program's output to be kept (?record).
-const record = new URLSearchParams(location.search).has('record');
+const { record } = pageQuery();
 const byId = (/** @type {string} */ id) => /** @type {HTMLElement} */ (document.getElementById(id));
 
 // Under way since its module ran; asked for here too, as the page's need.
@@ -116,7 +118,7 @@ const sender = new GameSender({
     if (turn === null || life.journal === null) return null;
     return makeLink(pageAddress(), { id: life.journal.id, build: BUILD_ID, turn, lines: life.played });
   },
-  sent: () => life.sent(),
+  linkSent: () => life.linkSent(),
   together: () => life.passTogether(),
   passOnce: () => life.passOnce(),
   take: () => life.takeTurn(),
@@ -127,11 +129,7 @@ const sender = new GameSender({
 });
 const list = new KeptGames(byId('resume'), byId('kept-games'), byId('anew-button'), {
   resume: (entry) => life.resume(entry),
-  resumeThere: ({ game, there }) => {
-    const query = new URLSearchParams({ build: there, game: game.id });
-    if (record) query.set('record', '');
-    location.assign(`./?${query}`);
-  },
+  resumeThere: ({ game, there }) => moveToBuildPage(there, { game: game.id }),
   save: ({ game }) => download(datedFileName('three-cities-answers'), answersText(game.lines)),
   remove: ({ game }) => { void life.remove(game.id); },
   anew: () => life.startAnew(),

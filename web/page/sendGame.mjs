@@ -101,9 +101,10 @@ export class GameSender {
   // next player's button), choices (the buttons together, close and
   // button), details, status, again (the
   // buttons copy and done, for a link not yet sent), field, code, caption,
-  // and waiting with its waitingText and its button anyway. `makeLink()` resolves to the game's link, or null
-  // when the game is too long to send. `sent()` hears that a link was made
-  // and offered to the player, `together()` that the players pass the
+  // and waiting with its waitingText and its button anyway. `makeLink()`
+  // resolves to the game's link, or null when the game is too long to
+  // send. `linkSent()` hears that the link went out (shared, copied, or
+  // said to be sent), `together()` that the players pass the
   // device, `passOnce()` that players who play apart pass it this once,
   // `take()` that the next player takes the turn, `playHere()` that the
   // player plays on here after sending, and `closed()` that the offer of
@@ -113,18 +114,18 @@ export class GameSender {
    *   'details' | 'status' | 'again' | 'copy' | 'done' | 'code' | 'caption' | 'waiting' |
    *   'waitingText' | 'anyway', HTMLElement> &
    *   { field: HTMLInputElement }} elements
-   * @param {{ makeLink: () => Promise<string | null>, sent: () => void,
+   * @param {{ makeLink: () => Promise<string | null>, linkSent: () => void,
    *   together: () => void, passOnce: () => void, take: () => void, playHere: () => void,
    *   closed: () => void, device: string, local: boolean }} hooks `device` names the
    *   device players pass around;
    *   `local` tells a page opened from a file
    */
   constructor(elements, {
-    makeLink, sent, together, passOnce, take, playHere, closed, device, local,
+    makeLink, linkSent, together, passOnce, take, playHere, closed, device, local,
   }) {
     this.elements = elements;
     this.makeLink = makeLink;
-    this.sent = sent;
+    this.linkSent = linkSent;
     this.device = device;
     this.local = local;
     /** @type {number | 'all' | null} */
@@ -282,7 +283,7 @@ export class GameSender {
     if (player === null) return;
     this.elements.choices.hidden = true;
     this.elements.again.hidden = true;
-    this.sent();
+    this.linkSent();
     if (player !== 'all') this.showWaiting(player);
   }
 

@@ -2,6 +2,7 @@
 // offers a newer build between games, tells the worker which builds the kept
 // games need, and finds the cache that holds an earlier build.
 import { BUILD_ID } from './build.mjs';
+import { pageQuery } from './pageAddress.mjs';
 import { note } from './statusLine.mjs';
 
 const served = location.protocol.startsWith('http');
@@ -102,7 +103,7 @@ class UpdateOffer {
 // earlier build (?build=) leaves the worker alone.
 /** @param {() => boolean} betweenGames @returns {{ start(): void, refresh(): void }} */
 export function watchForUpdates(betweenGames) {
-  const onEarlierBuild = new URLSearchParams(location.search).has('build');
+  const onEarlierBuild = pageQuery().build !== null;
   if (!('serviceWorker' in navigator) || !served || onEarlierBuild) {
     return { start() {}, refresh() {} };
   }

@@ -7,7 +7,7 @@ import assert from 'assert';
 import { test } from 'node:test';
 import {
   GameStore, Journal, MAX_GAMES, MAX_JOURNAL_CHARACTERS, MAX_KEPT_CHARACTERS, charactersIn,
-  heldGames, holdGame, newGameId,
+  lockedGames, holdGame, newGameId,
 } from '../page/journal.mjs';
 
 const tick = () => new Promise((resolve) => setTimeout(resolve, 0));
@@ -510,12 +510,12 @@ test('a game held by one page is held for no other until let go', async () => {
     const hold = await holdGame('0123456789abcdef');
     assert.ok(hold !== null);
     assert.deepStrictEqual([...locks.held], ['another-lock', 'three-cities-game-0123456789abcdef']);
-    assert.deepStrictEqual([...await heldGames()], ['0123456789abcdef']);
+    assert.deepStrictEqual([...await lockedGames()], ['0123456789abcdef']);
     assert.strictEqual(await holdGame('0123456789abcdef'), null, 'asked for at once');
     assert.strictEqual(await holdGame('0123456789abcdef', 20), null, 'waited for in vain');
     hold.release();
     await tick();
-    assert.deepStrictEqual([...await heldGames()], []);
+    assert.deepStrictEqual([...await lockedGames()], []);
     const again = await holdGame('0123456789abcdef', 20);
     assert.ok(again !== null, 'held again once let go');
     // Taken by another page: the holder hears of it, and the lock stays
@@ -526,10 +526,10 @@ test('a game held by one page is held for no other until let go', async () => {
     await tick();
     assert.ok(holder !== null && taker !== null);
     assert.strictEqual(lost, 1, 'the holder hears that its hold was taken');
-    assert.deepStrictEqual([...await heldGames()], ['0123456789abcdef', 'fedcba9876543210']);
+    assert.deepStrictEqual([...await lockedGames()], ['0123456789abcdef', 'fedcba9876543210']);
     holder.release();
     await tick();
-    assert.deepStrictEqual([...await heldGames()], ['0123456789abcdef', 'fedcba9876543210'],
+    assert.deepStrictEqual([...await lockedGames()], ['0123456789abcdef', 'fedcba9876543210'],
                            'a hold taken away is no longer the holder\'s to let go');
     taker.release();
     again.release();
@@ -540,7 +540,7 @@ test('a game held by one page is held for no other until let go', async () => {
   // Without locks every game may be held, and none is held elsewhere.
   const free = await holdGame('0123456789abcdef');
   assert.strictEqual(typeof free.release, 'function');
-  assert.deepStrictEqual([...await heldGames()], []);
+  assert.deepStrictEqual([...await lockedGames()], []);
 });
 
 // One writer per game, whatever the locks did: a journal that takes a kept

@@ -22,7 +22,7 @@ test('each kept game offered as what it is, this tab\'s own first', async () => 
   const caches = { old: 'three-cities-old' };
   const entries = await listEntries(games, 'B', new Set(['b', 'e']), 'e',
                                     async (build) => caches[build] ?? null);
-  assert.deepStrictEqual(entries.map(({ game, kind, mine, there }) => [game.id, kind, mine, there]), [
+  assert.deepStrictEqual(entries.map(({ game, kind, thisTab, there }) => [game.id, kind, thisTab, there]), [
     ['e', 'resumable', true, null],
     ['a', 'resumable', false, null],
     ['b', 'held', false, null],
@@ -146,13 +146,13 @@ test('the list: each game described, with the buttons its kind allows, named for
     readable: { id: 'x', answers: 1, updated: played, damaged: 'part 2 of 2 is missing' },
   };
   kept.show([
-    { game: games.held, kind: 'held', mine: false, there: null },
-    { game: games.resumable, kind: 'resumable', mine: true, there: null },
-    { game: games.foreign, kind: 'foreign', mine: false, there: 'three-cities-old' },
-    { game: games.foreign, kind: 'foreign', mine: false, there: null },
-    { game: games.damaged, kind: 'damaged', mine: false, there: null },
-    { game: games.readable, kind: 'damaged', mine: false, there: null },
-    { game: games.apart, kind: 'resumable', mine: false, there: null },
+    { game: games.held, kind: 'held', thisTab: false, there: null },
+    { game: games.resumable, kind: 'resumable', thisTab: true, there: null },
+    { game: games.foreign, kind: 'foreign', thisTab: false, there: 'three-cities-old' },
+    { game: games.foreign, kind: 'foreign', thisTab: false, there: null },
+    { game: games.damaged, kind: 'damaged', thisTab: false, there: null },
+    { game: games.readable, kind: 'damaged', thisTab: false, there: null },
+    { game: games.apart, kind: 'resumable', thisTab: false, there: null },
   ]);
   const shown = list.children.map((item) => [item.children[0].textContent,
     ...item.children.slice(1).map((button) => button.getAttribute('aria-label'))]);
@@ -207,7 +207,7 @@ test('the list without a game to resume focuses nothing', () => {
   const [container, list, anew] = ['div', 'ul', 'button'].map((tag) => new FakeElement(tag));
   const kept = new KeptGames(/** @type {any} */ (container), /** @type {any} */ (list),
                              /** @type {any} */ (anew), {});
-  kept.show([{ game: { id: 'h', answers: 1, updated: 0 }, kind: 'held', mine: false, there: null }]);
+  kept.show([{ game: { id: 'h', answers: 1, updated: 0 }, kind: 'held', thisTab: false, there: null }]);
   assert.strictEqual(fakeDocument.activeElement, null);
   assert.strictEqual(container.hidden, false);
 });

@@ -15,7 +15,7 @@ const xterm = path.join(web, 'node_modules', '@xterm', 'xterm');
 const leanQr = path.join(web, 'node_modules', 'lean-qr');
 
 // The page's own modules, each after the ones it imports.
-const PAGE_MODULES = ['build.mjs', 'byteBuffer.mjs', 'gameWording.mjs', 'lineDiscipline.mjs',
+const PAGE_MODULES = ['build.mjs', 'byteBuffer.mjs', 'gameWording.mjs', 'pageAddress.mjs', 'lineDiscipline.mjs',
   'terminalWriter.mjs', 'lazyTerminal.mjs', 'program.mjs', 'session.mjs', 'terminalFit.mjs', 'question.mjs',
   'answers.mjs', 'board.mjs', 'journal.mjs', 'keptGames.mjs', 'dialogue.mjs', 'reading.mjs',
   'gameLink.mjs', 'lean-qr.mjs', 'sendGame.mjs', 'statusLine.mjs', 'story.mjs',
