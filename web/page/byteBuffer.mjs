@@ -4,6 +4,7 @@
 const encoder = new TextEncoder();
 
 export class ByteBuffer {
+  /** @param {number} initialSize @param {number} [limit] */
   constructor(initialSize, limit = Infinity) {
     this.array = new Uint8Array(initialSize);
     this.size = 0;
@@ -12,6 +13,7 @@ export class ByteBuffer {
 
   // Appends `bytes`; false, appending nothing, when the limit would be
   // passed.
+  /** @param {Uint8Array} bytes */
   append(bytes) {
     if (!this.reserve(bytes.length)) return false;
     this.array.set(bytes, this.size);
@@ -20,6 +22,7 @@ export class ByteBuffer {
   }
 
   // Appends the UTF-8 bytes of `text`.
+  /** @param {string} text */
   appendText(text) {
     if (!this.reserve(3 * text.length)) return false;
     for (let i = 0; i < text.length; i++) {
@@ -42,6 +45,7 @@ export class ByteBuffer {
     this.size = 0;
   }
 
+  /** @param {number} more */
   reserve(more) {
     const needed = this.size + more;
     if (needed > this.limit) return false;

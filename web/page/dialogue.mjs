@@ -16,6 +16,7 @@ const PLAIN = /^[\x20-\x7e]*$/;
 export class Dialogue {
   constructor() {
     // The lines before the current one, as text.
+    /** @type {string[]} */
     this.lines = [];
     // The current line: its text while it holds printable ASCII alone,
     // written in order (the usual line, and the cheap one); else null, and
@@ -29,6 +30,7 @@ export class Dialogue {
   }
 
   // Takes bytes as the terminal is given them.
+  /** @param {Uint8Array} bytes */
   add(bytes) {
     const pieces = decoder.decode(bytes, { stream: true }).split('\n');
     this.write(pieces[0]);
@@ -50,6 +52,7 @@ export class Dialogue {
   }
 
   // Text without a line feed, at the cursor.
+  /** @param {string} text */
   write(text) {
     if (this.cells === null && this.column === this.plain.length && PLAIN.test(text)) {
       this.plain += text;
@@ -91,6 +94,7 @@ export class Dialogue {
   // The text of the lines numbered `from` up to `to` (not included), as
   // lineCount() counts them, the current one last; lines dropped long ago
   // are left out.
+  /** @param {number} from @param {number} [to] */
   between(from, to = this.lineCount()) {
     const kept = this.lines.length;
     const start = Math.max(from - this.dropped, 0);
@@ -110,6 +114,7 @@ export class Dialogue {
 
 // A line's cells as text: as on screen, a column never written is a blank,
 // and none ends a line.
+/** @param {(string | undefined)[]} cells */
 function lineText(cells) {
   let end = cells.length;
   while (end > 0 && cells[end - 1] === undefined) end--;

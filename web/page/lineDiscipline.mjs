@@ -35,6 +35,7 @@ const ZERO_WIDTH = /^(?:[\p{Mn}\p{Me}\u1160-\u11ff]|(?!\u00ad)\p{Cf})$/u;
 // same widths (terminalWidths below), so that what the echo erases is what
 // the screen shows, whatever the browser's Unicode tables: two for the East
 // Asian wide and full-width ranges, none for marks, one for the rest.
+/** @param {number} cp @param {string} ch */
 function printedWidth(cp, ch) {
   if (cp < 0xa0) return 1;
   if (ZERO_WIDTH.test(ch)) return 0;
@@ -50,6 +51,7 @@ function printedWidth(cp, ch) {
 
 // The columns that one code point's echo takes: a control character shows
 // as two (^ and its letter).
+/** @param {string} ch */
 export function columns(ch) {
   const cp = /** @type {number} */ (ch.codePointAt(0));
   if (cp >= 32 && cp < 127) return 1;
@@ -78,6 +80,7 @@ export const terminalWidths = {
 
 // The UTF-8 bytes of `text`; short ASCII lines, the usual answers, without
 // the encoder's cost per call.
+/** @param {string} text */
 function utf8(text) {
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; i++) {
@@ -89,8 +92,9 @@ function utf8(text) {
 }
 
 // The bytes that one code point takes in UTF-8.
+/** @param {string} ch */
 function utf8Length(ch) {
-  const cp = ch.codePointAt(0);
+  const cp = ch.codePointAt(0) ?? 0;
   if (cp < 0x80) return 1;
   if (cp < 0x800) return 2;
   return cp < 0x10000 ? 3 : 4;
@@ -100,6 +104,7 @@ function utf8Length(ch) {
 // The C1 controls (U+0080 to U+009F), which a terminal would obey as escape
 // sequences, show as U+FFFD: typed or pasted text is shown, never obeyed.
 // A lone surrogate, which the program gets as U+FFFD, shows as that too.
+/** @param {string} ch */
 function shown(ch) {
   const code = ch.charCodeAt(0);
   if (code < 32) return '^' + String.fromCharCode(code + 64);
@@ -141,11 +146,13 @@ export class LineDiscipline {
     this.handed = handed;
     // The line being typed: one entry per character as the player sees it,
     // with the columns it takes and the code points it joins.
+    /** @type {{ text: string, width: number, joined: number }[]} */
     this.line = [];
     this.lineBytes = 0;
     // The bytes handed over since the last line end.
     this.handedBytes = 0;
     // Lines handed over and not yet read, as a queue of byte chunks.
+    /** @type {Uint8Array[]} */
     this.ready = [];
     this.readyOffset = 0;
     this.ended = false;
@@ -192,6 +199,7 @@ export class LineDiscipline {
 
   // At most `max` bytes of the lines handed over; an empty array at the end
   // of input, and null while there is nothing yet.
+  /** @param {number} max */
   take(max) {
     if (this.ready.length === 0) return this.ended ? new Uint8Array(0) : null;
     const chunk = this.ready[0];
@@ -208,6 +216,7 @@ export class LineDiscipline {
     return this.ready.length > 0;
   }
 
+  /** @param {string} text */
   keys(text) {
     for (const ch of text) {
       if (this.ended) return;
@@ -215,6 +224,7 @@ export class LineDiscipline {
     }
   }
 
+  /** @param {string} ch */
   key(ch) {
     if (this.literalNext) {
       this.literalNext = false;
@@ -268,6 +278,7 @@ export class LineDiscipline {
   // it, so it joins that one's entry, and Backspace erases the cell whole:
   // the terminal cannot take a mark out of a cell. With nothing before it
   // on the line it would join the prompt, so it is ignored.
+  /** @param {string} ch */
   insert(ch) {
     const bytes = utf8Length(ch);
     if (this.handedBytes + this.lineBytes + bytes > MAX_LINE_BYTES) return;
@@ -296,6 +307,7 @@ export class LineDiscipline {
     this.show(back + ' '.repeat(last.width) + back);
   }
 
+  /** @param {string} text */
   show(text) {
     this.shownText += text;
   }
@@ -304,6 +316,7 @@ export class LineDiscipline {
     return this.line.map((part) => part.text).join('');
   }
 
+  /** @param {string} text */
   hand(text) {
     this.handedBytes = text.endsWith('\n') ? 0 : this.handedBytes + this.lineBytes;
     this.line = [];
@@ -316,6 +329,7 @@ export class LineDiscipline {
   // Hands over a line, or the end of input (null), as it was handed once
   // before, and echoes it as it was shown then; the program does not hear
   // of it through `changed` (it asked for it), and `handed` is not told.
+  /** @param {string | null} text */
   replay(text) {
     if (text === null) {
       this.ended = true;

@@ -23,10 +23,12 @@ export const PURCHASE_ANSWERS = [
 const KEPT_LINES = 40;
 
 // The answers of a menu: each number of its option lines, with their text.
+/** @param {string[]} optionLines */
 function menuAnswers(optionLines) {
   const answers = [];
   for (const line of optionLines) {
-    const [, first, last = first, label] = line.match(MENU_OPTION);
+    // Each line given is an option line.
+    const [, first, last = first, label] = /** @type {RegExpMatchArray} */ (line.match(MENU_OPTION));
     for (let n = Number(first); n <= Number(last); n++) {
       answers.push({ answer: String(n), label });
     }
@@ -39,6 +41,7 @@ const decoder = new TextDecoder('ascii');
 
 // The last line in `text` that starts with `start` and matches `pattern`:
 // its match, and where it starts (-1 and null when there is none).
+/** @param {string} text @param {string} start @param {RegExp} pattern */
 function lastLine(text, start, pattern) {
   for (let at = text.lastIndexOf(start); at >= 0;
        at = at === 0 ? -1 : text.lastIndexOf(start, at - 1)) {
@@ -52,6 +55,7 @@ function lastLine(text, start, pattern) {
 
 export class QuestionReader {
   constructor() {
+    /** @type {string[]} */
     this.lines = [];
     this.current = '';
     // Output not yet read, as bytes: it is read when a question is asked,
@@ -67,6 +71,7 @@ export class QuestionReader {
   }
 
   // Takes the program's output bytes as it writes them.
+  /** @param {Uint8Array} bytes */
   add(bytes) {
     this.unread.append(bytes);
     if (this.unread.size > 65536) this.read();
