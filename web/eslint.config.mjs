@@ -12,7 +12,7 @@ const EMSCRIPTEN_GLOBALS = Object.fromEntries([
 ].map((name) => [name, 'readonly']));
 
 export default [
-  { ignores: ['node_modules/', 'page/*.d.mts'] },
+  { ignores: ['node_modules/', 'page/**/*.d.mts'] },
   js.configs.recommended,
   {
     rules: {
@@ -28,6 +28,18 @@ export default [
   {
     files: ['page/**/*.mjs'],
     languageOptions: { sourceType: 'module', globals: globals.browser },
+  },
+  {
+    // The core runs anywhere: what it needs of the browser it is given.
+    files: ['page/core/**/*.mjs'],
+    languageOptions: { globals: globals['shared-node-browser'] },
+    rules: {
+      'no-restricted-globals': ['error', ...['window', 'document', 'location', 'history',
+        'navigator', 'sessionStorage', 'localStorage', 'caches', 'BroadcastChannel', 'globalThis',
+        'self', 'matchMedia', 'requestAnimationFrame'].map((name) => ({
+        name, message: 'The core is given what it needs of the browser (see gameTypes.d.mts).',
+      }))],
+    },
   },
   {
     // Small functions: one that grows past this is split.

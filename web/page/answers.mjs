@@ -4,7 +4,7 @@
 // answer over as typing it and pressing Enter would: its text and one line
 // end, through the same line discipline.
 
-import { PURCHASE_ANSWERS } from './question.mjs';
+import { PURCHASE_ANSWERS } from './core/question.mjs';
 
 const PROMPT_LABEL = 'Your answer';
 const CONFIRM_WORD = 'Answer true (buy), false (show again) or no (don\'t buy)';

@@ -1,65 +1,12 @@
 // The kept games that a page offers when it opens: each with what it is (its
 // players and turn, whose move it is from this device, the last turn played,
-// its moves, when it was last played) and what can be done with it. A game of this version may be resumed; one of another
-// version resumed on that version, where the site still has it; a damaged
-// one only have its answers saved as text. Any of them may be deleted.
+// its moves, when it was last played) and what can be done with it. A game
+// of this version may be resumed; one of another version resumed on that
+// version, where the site still has it; a damaged one only have its answers
+// saved as text. Any of them may be deleted.
 
-import { answersElsewhere, describeKept, movesOf } from './journal.mjs';
-import { turnOf } from './gameWording.mjs';
-
-// The answers of a kept game as text, a line each, as they were typed.
-export function answersText(lines) {
-  return lines.filter((line) => line !== null)
-    .map((line) => (line.endsWith('\n') ? line : `${line}\n`)).join('');
-}
-
-// The entries of the list for the kept `games` (as the store lists them):
-// each with its kind ('damaged', 'foreign' to this build, 'held' by another
-// tab, or 'resumable'), whether it is this tab's own game (`thisTab`; `tabId` names it),
-// and for a foreign game the cache of its build (`cacheOfBuild(build)`, or
-// null). This tab's own game comes first, then the games whose move is on
-// this device: the page that a reload replaced may still hold the tab's
-// own game, so it is never taken as held elsewhere.
-export async function listEntries(games, build, held, tabId, cacheOfBuild) {
-  const entries = [];
-  for (const game of games) {
-    const kind = game.damaged ? 'damaged' : game.build !== build ? 'foreign'
-      : held.has(game.id) && game.id !== tabId ? 'held' : 'resumable';
-    const there = kind === 'foreign' ? await cacheOfBuild(game.build) : null;
-    entries.push({ game, kind, thisTab: game.id === tabId, there });
-  }
-  entries.sort((a, b) => Number(b.thisTab) - Number(a.thisTab) ||
-                        Number(moveHere(b.game, build)) - Number(moveHere(a.game, build)));
-  return entries;
-}
-
-// Whether the next move of kept game `game` is made on this page: it is
-// of this build, has not ended, nor waits for the player its link went to.
-const moveHere = (game, build) => game.build === build && !game.damaged && !game.finished &&
-  !answersElsewhere(game);
-
-// Whose move kept game `game` waits for, as this device sees it.
-export function whoseMove(game) {
-  const [, , z] = turnOf(game.heading ?? '') ?? [];
-  if (game.finished) return 'ended';
-  if (z === undefined) return 'before the first turn';
-  if (answersElsewhere(game)) return `sent to Player ${z}, waiting`;
-  if (game.together) return `hot seat, Player ${z} to play`;
-  if (game.seat === z) return `your turn (Player ${z})`;
-  return `Player ${z} to play`;
-}
-
-// The game's players and turn, and whose move it is.
-function standing(game) {
-  const [x, y] = turnOf(game.heading ?? '') ?? [];
-  const parts = [];
-  if (game.players !== undefined) parts.push(`${game.players} players`);
-  if (x !== undefined && !game.finished) parts.push(`turn ${x} of ${y}`);
-  const where = parts.join(', ');
-  const whose = whoseMove(game);
-  return where === '' ? whose[0].toUpperCase() + whose.slice(1)
-    : `${where[0].toUpperCase()}${where.slice(1)}: ${whose}`;
-}
+import { describeKept, movesOf } from './core/journal.mjs';
+import { standing } from './core/keptList.mjs';
 
 // A game as the list's buttons name it: its turn, its moves, when it was
 // last played.

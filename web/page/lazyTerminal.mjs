@@ -7,8 +7,8 @@
 // the terminal itself is made by the function it is handed, which may take
 // its time (xterm.js is loaded only then).
 
-import { ByteBuffer } from './byteBuffer.mjs';
-import { lastLinesStart } from './terminalWriter.mjs';
+import { ByteBuffer } from './core/byteBuffer.mjs';
+import { lastLinesStart } from './core/terminalWriter.mjs';
 
 // The full reset with which each run starts its terminal anew: what came
 // before it no longer shows.

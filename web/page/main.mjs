@@ -1,32 +1,41 @@
 // The page: the game in a terminal, as it runs in a console, with what a
 // phone or a tablet needs besides. This entry makes the parts and joins
-// them; each concern has its module:
-//   gameLife.mjs        a game's life on the page, its states and moves;
+// them; each concern has its module. What needs no browser is in core/,
+// which node's tests reach without one:
+//   core/gameLife.mjs       a game's life on the page, its states and
+//                           moves, given its surroundings;
+//   core/gameTypes.d.mts    the shapes the game's life is handed;
+//   core/lineDiscipline.mjs what a console does with the keys;
+//   core/terminalWriter.mjs output to the terminal, with its flow control;
+//   core/byteBuffer.mjs     bytes gathered without copying them again;
+//   core/question.mjs       the question on screen, read from the output;
+//   core/gameWording.mjs    the game's own lines that the page reads;
+//   core/story.mjs          what the others did, read from the dialogue;
+//   core/journal.mjs        the kept games: the lines of each run, so that
+//                           a reload resumes it;
+//   core/keptList.mjs       which kept games are offered, in what order;
+//   core/dialogue.mjs       the dialogue as text, to save;
+//   core/gameLink.mjs       a game passed on by link, made and read;
+//   core/linkOpener.mjs     the game link in the page's address, read.
+// What draws the page or touches the browser is here:
+//   surroundings.mjs    what the game's life is given of the browser;
 //   session.mjs         one run of the program behind the line discipline;
-//   lineDiscipline.mjs  what a console does with the keys;
-//   terminalWriter.mjs  output to the terminal, with its flow control;
+//   program.mjs         the program, loaded once for the page;
 //   lazyTerminal.mjs    the terminal, built only once it is shown;
-//   byteBuffer.mjs      bytes gathered without copying them again;
 //   terminalFit.mjs     the terminal's columns and font for the screen;
-//   question.mjs        the question on screen, read from the output;
-//   gameWording.mjs     the game's own lines that the page reads;
 //   answers.mjs         the answer field and the answer buttons;
 //   board.mjs           the board of the current player's cities;
 //   statusLine.mjs      the status line, whose turn it is, what the
 //                       others did, and notices;
-//   story.mjs           what the others did, read from the dialogue;
-//   journal.mjs         the kept games: the lines of each run, so that a
-//                       reload resumes it;
 //   keptGames.mjs       the list of kept games that the page offers;
-//   program.mjs         the program, loaded once for the page;
-//   dialogue.mjs        the dialogue as text, to save;
+//   gameLocks.mjs       the page's storage, and the locks and word between
+//                       tabs that keep a game to one;
 //   reading.mjs         the dialogue as text that reflows, for phones;
-//   gameLink.mjs        a game passed on by link, made and read;
-//   linkOpener.mjs      the game link in the page's address, read;
 //   pageAddress.mjs     the page's address: its query, its fragment, the
 //                       page of another build;
 //   sendGame.mjs        the offer to send the game on, with a QR code
 //                       (lean-qr.mjs, an npm package);
+//   saving.mjs          a file downloaded from the page;
 //   updates.mjs         the service worker's client (sw.js): newer builds
 //                       between games, and the builds kept games need.
 // The program first: its fetching and compiling start as its module is
@@ -35,18 +44,21 @@ import { loadProgram } from './program.mjs';
 import { BUILD_ID } from './build.mjs';
 import { AnswerPanel } from './answers.mjs';
 import { Board } from './board.mjs';
-import { GameStore, pageStorage } from './journal.mjs';
-import { KeptGames, answersText } from './keptGames.mjs';
+import { GameStore } from './core/journal.mjs';
+import { answersText } from './core/keptList.mjs';
+import { announceTaken, pageStorage } from './gameLocks.mjs';
+import { KeptGames } from './keptGames.mjs';
 import { ReadingView } from './reading.mjs';
 import { fitToContainer } from './terminalFit.mjs';
 import { LazyTerminal } from './lazyTerminal.mjs';
-import { terminalWidths } from './lineDiscipline.mjs';
-import { makeLink } from './gameLink.mjs';
+import { terminalWidths } from './core/lineDiscipline.mjs';
+import { makeLink } from './core/gameLink.mjs';
 import { GameSender } from './sendGame.mjs';
 import { StatusLine, watchNotices } from './statusLine.mjs';
 import { moveToBuildPage, pageAddress, pageQuery } from './pageAddress.mjs';
-import { watchForUpdates } from './updates.mjs';
-import { GameLife } from './gameLife.mjs';
+import { publishBuilds, watchForUpdates } from './updates.mjs';
+import { GameLife } from './core/gameLife.mjs';
+import { browserSurroundings } from './surroundings.mjs';
 import { download, datedFileName } from './saving.mjs';
 
 const touch = matchMedia('(pointer: coarse)').matches;
@@ -114,9 +126,8 @@ const sender = new GameSender({
   waitingText: byId('send-waiting-text'), anyway: byId('play-anyway'),
 }, {
   makeLink: async () => {
-    const turn = life.linkTurn();
-    if (turn === null || life.journal === null) return null;
-    return makeLink(pageAddress(), { id: life.journal.id, build: BUILD_ID, turn, lines: life.played });
+    const game = life.linkGame();
+    return game === null ? null : makeLink(pageAddress(), game);
   },
   linkSent: () => life.linkSent(),
   together: () => life.passTogether(),
@@ -134,38 +145,44 @@ const list = new KeptGames(byId('resume'), byId('kept-games'), byId('anew-button
   remove: ({ game }) => { void life.remove(game.id); },
   anew: () => life.startAnew(),
 });
-const life = new GameLife(term, new GameStore(pageStorage()), {
+// The kept games; the service worker hears which builds they need at once
+// and after each change.
+const store = new GameStore(pageStorage(), {
+  taken: announceTaken,
+  changed: () => publishBuilds(store),
+});
+publishBuilds(store);
+// The service worker comes in once the player has something to do: the
+// first question, or the kept games to choose from.
+const updates = watchForUpdates(() => life.betweenGames());
+const life = new GameLife(term, store, {
   status: new StatusLine(byId('status'), byId('turn'), touch, byId('story'), byId('seat')),
   panel: new AnswerPanel(form, input, byId('answer-buttons'), (keys) => life.send(keys)),
   board: new Board(byId('board'), byId('final')),
   list,
   sender,
   latest: showLatest,
-}, { record, touch });
-// The service worker comes in once the player has something to do: the
-// first question, or the kept games to choose from.
-const updates = watchForUpdates(() => life.betweenGames());
-life.reported = () => {
-  if (life.session?.state === 'waiting') updates.start();
-  updates.refresh();
-};
-// The page's style hides what does nothing in a state, such as the answer
-// field while the kept games are offered.
-life.moved = (state) => {
-  document.body.dataset.life = state;
-  if (state === 'offering') updates.start();
-};
+  // The page's style hides what does nothing in a state, such as the
+  // answer field while the kept games are offered.
+  moved: (state) => {
+    document.body.dataset.life = state;
+    if (state === 'offering') updates.start();
+  },
+  reported: (waiting) => {
+    if (waiting) updates.start();
+    updates.refresh();
+  },
+}, browserSurroundings(), { record, touch });
 
 // New output is said once, by a polite live region: what came since the
 // last answer, the question with it.
-function showLatest() {
-  if (life.dialogue === null) return;
-  reading.show(life.dialogue, life.latestFrom);
-  byId('spoken').textContent = life.dialogue.between(life.latestFrom).trim().slice(-2000);
-  sender.offer(life.sendTo(), life.sendMode());
+/** @type {import('./core/gameTypes.mjs').Views['latest']} */
+function showLatest(dialogue, from, ended) {
+  reading.show(dialogue, from);
+  byId('spoken').textContent = dialogue.between(from).trim().slice(-2000);
   // On a touch screen each question brings the answers into view, with
   // the latest text above them, so that no tap needs a scroll first.
-  if (touch && life.session?.state !== 'ended') form.scrollIntoView({ block: 'end' });
+  if (touch && !ended) form.scrollIntoView({ block: 'end' });
 }
 
 // On a touch screen a tap on the terminal opens the field's keyboard, and
@@ -175,11 +192,12 @@ globalThis.visualViewport?.addEventListener('resize', () => {
   if (document.activeElement === input) form.scrollIntoView({ block: 'end' });
 });
 byId('save-button').addEventListener('click', () => {
-  if (life.dialogue !== null) download(datedFileName('three-cities'), life.dialogue.text());
+  const text = life.dialogueText();
+  if (text !== null) download(datedFileName('three-cities'), text);
 });
 byId('games-button').addEventListener('click', () => life.otherGames());
 // For the tests: the dialogue as it would be saved.
-globalThis.threeCitiesDialogue = () => life.dialogue?.text() ?? '';
+globalThis.threeCitiesDialogue = () => life.dialogueText() ?? '';
 
 // On a desktop the terminal is there before the game begins, so that the
 // first keys reach it. A link that comes into the address before then is

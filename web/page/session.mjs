@@ -6,9 +6,9 @@
 // and whatever is still queued when the program ends is dropped unseen.
 // A run that resumes another is given that one's lines first, in the same
 // short tasks.
-import { LineDiscipline } from './lineDiscipline.mjs';
-import { TerminalWriter } from './terminalWriter.mjs';
-import { ByteBuffer } from './byteBuffer.mjs';
+import { LineDiscipline } from './core/lineDiscipline.mjs';
+import { TerminalWriter } from './core/terminalWriter.mjs';
+import { ByteBuffer } from './core/byteBuffer.mjs';
 import { startProgram } from './program.mjs';
 
 // How long one task may feed lines to a running program before the page

@@ -1,7 +1,7 @@
 // What the page says of the game in words: the status line under the
 // terminal, the line that says whose turn it is, what the other players did
 // since a player's last turn, and notices above the game.
-import { turnOf } from './gameWording.mjs';
+import { turnOf } from './core/gameWording.mjs';
 
 // A touch screen offers no Ctrl key; its players answer in the field or by
 // tapping.

@@ -36,7 +36,7 @@ export async function cacheOfBuild(build) {
 
 // Tells the service worker which builds the kept games, and the game about to
 // be kept, need, so that it keeps their files.
-/** @param {import('./journal.mjs').GameStore} store */
+/** @param {import('./core/journal.mjs').GameStore} store */
 export function publishBuilds(store) {
   if (!served || !globalThis.caches) return;
   const builds = new Set([BUILD_ID, ...store.builds()]);

@@ -3,7 +3,7 @@
 // Usage: node --test test/byteBuffer.mjs
 import assert from 'assert';
 import { test } from 'node:test';
-import { ByteBuffer } from '../page/byteBuffer.mjs';
+import { ByteBuffer } from '../page/core/byteBuffer.mjs';
 
 const decoder = new TextDecoder();
 

@@ -4,7 +4,7 @@
 // Usage: node --test test/dialogue.mjs
 import assert from 'assert';
 import { test } from 'node:test';
-import { Dialogue, MAX_LINES } from '../page/dialogue.mjs';
+import { Dialogue, MAX_LINES } from '../page/core/dialogue.mjs';
 
 const encoder = new TextEncoder();
 

@@ -7,9 +7,9 @@ import { test } from 'node:test';
 import { deflateRawSync } from 'zlib';
 import {
   LINK_TEXTS, LinkError, MAX_LINK, linkRelation, makeLink, parseLink, unpackLink,
-} from '../page/gameLink.mjs';
-import { turnOf } from '../page/gameWording.mjs';
-import { MAX_JOURNAL_CHARACTERS } from '../page/journal.mjs';
+} from '../page/core/gameLink.mjs';
+import { turnOf } from '../page/core/gameWording.mjs';
+import { MAX_JOURNAL_CHARACTERS } from '../page/core/journal.mjs';
 
 const PAGE = 'https://example.org/three-cities/';
 const GAME = {

@@ -7,30 +7,12 @@ import assert from 'assert';
 import { test } from 'node:test';
 import {
   GameStore, Journal, MAX_GAMES, MAX_JOURNAL_CHARACTERS, MAX_KEPT_CHARACTERS, charactersIn,
-  lockedGames, holdGame, newGameId,
-} from '../page/journal.mjs';
+  newGameId,
+} from '../page/core/journal.mjs';
+import { holdGame, lockedGames } from '../page/gameLocks.mjs';
+import { fakeStorage } from './fakes.mjs';
 
 const tick = () => new Promise((resolve) => setTimeout(resolve, 0));
-
-// A storage that holds at most `quota` characters in all.
-// `full` is the error it throws then, as one browser or another does.
-function fakeStorage({ quota = Infinity, full = { name: 'QuotaExceededError' } } = {}) {
-  const items = new Map();
-  const used = () => [...items.values()].reduce((sum, value) => sum + value.length, 0);
-  return {
-    get length() { return items.size; },
-    key: (i) => [...items.keys()][i] ?? null,
-    getItem: (key) => items.get(key) ?? null,
-    setItem: (key, value) => {
-      if (used() - (items.get(key)?.length ?? 0) + value.length > quota) {
-        throw Object.assign(new Error('the quota is exceeded'), full);
-      }
-      items.set(key, value);
-    },
-    removeItem: (key) => items.delete(key),
-    items,
-  };
-}
 
 /**
  * @param {GameStore} store @param {(string | null)[]} lines

@@ -3,7 +3,8 @@
 // Usage: node --test test/keptGames.mjs
 import assert from 'assert';
 import { test } from 'node:test';
-import { KeptGames, answersText, listEntries, whoseMove } from '../page/keptGames.mjs';
+import { KeptGames } from '../page/keptGames.mjs';
+import { answersText, listEntries, whoseMove } from '../page/core/keptList.mjs';
 
 test('the answers as text: a line each, the end of input left out', () => {
   assert.strictEqual(answersText(['1\n', '2', null]), '1\n2\n');
@@ -18,7 +19,7 @@ test('each kept game offered as what it is, this tab\'s own first', async () => 
     { id: 'd', build: null, answers: 0, damaged: 'its index cannot be read' },
     { id: 'e', build: 'B', answers: 4 },
     { id: 'f', build: 'older', answers: 1 },
-  ];
+  ].map((game) => ({ lines: [], ...game }));
   const caches = { old: 'three-cities-old' };
   const entries = await listEntries(games, 'B', new Set(['b', 'e']), 'e',
                                     async (build) => caches[build] ?? null);
@@ -56,7 +57,7 @@ test('the games whose move is here come first, after this tab\'s own', async () 
     { id: 'ended', build: 'B', answers: 9, finished: true, heading: '' },
     { id: 'mine', build: 'B', answers: 7, sent: 7, heading },
     { id: 'here', build: 'B', answers: 7, seat: 2, heading },
-  ];
+  ].map((game) => ({ lines: [], ...game }));
   const entries = await listEntries(games, 'B', new Set(), 'mine', async () => null);
   assert.deepStrictEqual(entries.map(({ game }) => game.id), ['mine', 'here', 'sent', 'ended']);
 });

@@ -3,7 +3,7 @@
 // Usage: node --test test/lineDiscipline.mjs
 import assert from 'assert';
 import { test } from 'node:test';
-import { LineDiscipline, MAX_LINE_BYTES, columns } from '../page/lineDiscipline.mjs';
+import { LineDiscipline, MAX_LINE_BYTES, columns } from '../page/core/lineDiscipline.mjs';
 
 // The columns the terminal gives the characters of these cases; every other
 // character takes one.

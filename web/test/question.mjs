@@ -3,7 +3,7 @@
 // Usage: node --test test/question.mjs
 import assert from 'assert';
 import { test } from 'node:test';
-import { QuestionReader } from '../page/question.mjs';
+import { QuestionReader } from '../page/core/question.mjs';
 
 const encoder = new TextEncoder();
 const MAIN_MENU = '\n(1) Play the Game\n(2) Exit\nPlease choose an option: ';
@@ -98,10 +98,12 @@ test('a purchase offers true to buy, false to see it again and no to withdraw it
   const question = reader.question();
   assert.deepStrictEqual(question.answers, [{ answer: 'true', label: 'buy' },
     { answer: 'false', label: 'show again' }, { answer: 'no', label: 'don\'t buy' }]);
-  assert.strictEqual(question.charge, 'You will be charged $600000 .');
+  assert.deepStrictEqual([question.kind, 'charge' in question && question.charge],
+                         ['confirm', 'You will be charged $600000 .']);
   const unpriced = new QuestionReader();
   unpriced.add(encoder.encode('Do you wish to do this (true/false): '));
-  assert.strictEqual(unpriced.question().charge, '');
+  const asked = unpriced.question();
+  assert.deepStrictEqual([asked.kind, 'charge' in asked && asked.charge], ['confirm', '']);
 });
 
 test('the heading of a turn: whole lines alone, the last one, kept until the game ends', () => {

@@ -8,7 +8,7 @@ import fs from 'fs';
 import { test } from 'node:test';
 import {
   playersChosen, playersShown, storyLine, turnsAfter, turnsOf, turnsSince,
-} from '../page/story.mjs';
+} from '../page/core/story.mjs';
 
 const lines = fs.readFileSync(new URL('fixtures/three-players.dialogue.txt', import.meta.url), 'utf8')
   .split('\n');

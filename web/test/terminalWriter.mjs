@@ -5,7 +5,7 @@
 // Usage: node --test test/terminalWriter.mjs
 import assert from 'assert';
 import { test } from 'node:test';
-import { TerminalWriter } from '../page/terminalWriter.mjs';
+import { TerminalWriter } from '../page/core/terminalWriter.mjs';
 
 const decoder = new TextDecoder();
 const tick = () => new Promise((resolve) => setTimeout(resolve, 0));

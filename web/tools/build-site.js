@@ -14,12 +14,19 @@ const pageDir = path.join(web, 'page');
 const xterm = path.join(web, 'node_modules', '@xterm', 'xterm');
 const leanQr = path.join(web, 'node_modules', 'lean-qr');
 
+// The modules that need no browser, in page/core/; the site holds them
+// beside the others, in one folder.
+const CORE_MODULES = ['byteBuffer.mjs', 'gameWording.mjs', 'lineDiscipline.mjs', 'terminalWriter.mjs',
+  'question.mjs', 'journal.mjs', 'keptList.mjs', 'dialogue.mjs', 'gameLink.mjs', 'story.mjs',
+  'linkOpener.mjs', 'gameLife.mjs'];
+
 // The page's own modules, each after the ones it imports.
 const PAGE_MODULES = ['build.mjs', 'byteBuffer.mjs', 'gameWording.mjs', 'pageAddress.mjs', 'lineDiscipline.mjs',
   'terminalWriter.mjs', 'lazyTerminal.mjs', 'program.mjs', 'session.mjs', 'terminalFit.mjs', 'question.mjs',
-  'answers.mjs', 'board.mjs', 'journal.mjs', 'keptGames.mjs', 'dialogue.mjs', 'reading.mjs',
-  'gameLink.mjs', 'lean-qr.mjs', 'sendGame.mjs', 'statusLine.mjs', 'story.mjs',
-  'updates.mjs', 'linkOpener.mjs', 'saving.mjs', 'gameLife.mjs', 'main.mjs'];
+  'answers.mjs', 'board.mjs', 'journal.mjs', 'gameLocks.mjs', 'keptList.mjs', 'keptGames.mjs',
+  'dialogue.mjs', 'reading.mjs', 'gameLink.mjs', 'lean-qr.mjs', 'sendGame.mjs', 'statusLine.mjs',
+  'story.mjs', 'updates.mjs', 'linkOpener.mjs', 'saving.mjs', 'gameLife.mjs', 'surroundings.mjs',
+  'main.mjs'];
 
 // Every file of the site and where it comes from.
 function siteFiles(buildDir) {
@@ -41,7 +48,9 @@ function siteFiles(buildDir) {
     'three-cities.wasm': path.join(buildDir, 'three-cities.wasm'),
     'build.mjs': path.join(buildDir, 'build.mjs'),
   };
-  for (const name of PAGE_MODULES) files[name] ??= path.join(pageDir, name);
+  for (const name of PAGE_MODULES) {
+    files[name] ??= path.join(pageDir, CORE_MODULES.includes(name) ? 'core' : '', name);
+  }
   return files;
 }
 
@@ -139,7 +148,7 @@ function inlined(code, what) {
 function unwrapped(file, name) {
   const exports = [];
   const code = withoutComments(read(file))
-    .replace(/^import \{([^}]*)\} from '\.\/[\w.-]+';\n/gm, (all, imported) => {
+    .replace(/^import \{([^}]*)\} from '\.\/(?:core\/)?[\w.-]+';\n/gm, (all, imported) => {
       // The modules share one scope here: a name imported under another
       // would name nothing.
       if (/\bas\b/.test(imported)) throw new Error(`${name}: an import renamed with "as"`);
@@ -286,7 +295,11 @@ function buildSite(buildDir, siteDir) {
   fs.rmSync(siteDir, { recursive: true, force: true });
   fs.mkdirSync(siteDir, { recursive: true });
   for (const [name, from] of Object.entries(files)) {
-    fs.copyFileSync(from, path.join(siteDir, name));
+    if (PAGE_MODULES.includes(name)) {
+      fs.writeFileSync(path.join(siteDir, name), read(from).replace(/ from '\.\/core\//g, " from './"));
+    } else {
+      fs.copyFileSync(from, path.join(siteDir, name));
+    }
   }
   const page = replaceOnce(read(files['index.html']), '<!-- rules -->', rulesHtml(), 'the rules');
   fs.writeFileSync(path.join(siteDir, 'index.html'), page);

@@ -128,13 +128,14 @@ export class QuestionReader {
   //     `charge` is the line that names the price ('' if none)
   //   { kind: 'number', prompt, answers: [] }
   //   { kind: 'pause', prompt: '', answers: [] }
+  /** @returns {import('./gameTypes.mjs').Question} */
   question() {
     this.read();
     const prompt = this.current;
     if (prompt === '') return { kind: 'pause', prompt, answers: [] };
     if (prompt.includes(CONFIRM)) {
       return {
-        kind: 'confirm',
+        kind: /** @type {const} */ ('confirm'),
         prompt,
         answers: PURCHASE_ANSWERS,
         charge: this.lines.findLast((line) => line.startsWith(CHARGE)) ?? '',
@@ -147,6 +148,6 @@ export class QuestionReader {
     const end = i + 1;
     while (i >= 0 && MENU_OPTION.test(this.lines[i])) i--;
     if (i + 1 === end) return { kind: 'number', prompt, answers: [] };
-    return { kind: 'menu', prompt, answers: menuAnswers(this.lines.slice(i + 1, end)) };
+    return { kind: /** @type {const} */ ('menu'), prompt, answers: menuAnswers(this.lines.slice(i + 1, end)) };
   }
 }

@@ -1,20 +1,22 @@
 // A game link in the page's address, read: what the page does with it is
 // the game's life's to decide (gameLife.mjs); this module finds the link,
 // checks it, sends it on to the page of its build, and chooses the id its
-// game is kept under.
-import { BUILD_ID } from './build.mjs';
-import { LINK_TEXTS, linkRelation, linksWork, parseLink, unpackLink } from './gameLink.mjs';
-import { describeKept, lockedGames, newGameId } from './journal.mjs';
-import { cacheOfBuild } from './updates.mjs';
-import { dropLink, fragment, moveToBuildPage, pageQuery } from './pageAddress.mjs';
+// game is kept under. What it needs of the browser it is given (see
+// Surroundings in gameTypes.d.mts).
+import { LINK_TEXTS, linkRelation, parseLink, unpackLink } from './gameLink.mjs';
+import { describeKept, newGameId } from './journal.mjs';
+
+/** @typedef {import('./gameTypes.mjs').Surroundings} Surroundings */
+/** @typedef {import('./gameTypes.mjs').KeptGame} KeptGame */
+/** @typedef {import('./gameTypes.mjs').Link} Link */
 
 // Moves to the page of an earlier build that the browser keeps, with the
-// link; false when there is none to move to.
-/** @param {string} build */
-async function moveToBuild(build) {
-  const there = await cacheOfBuild(build);
-  if (there === null || pageQuery().build === there) return false;
-  moveToBuildPage(there, { withLink: true, replace: true });
+// link; false when there is none to move to, or this page is that one.
+/** @param {string} build @param {Surroundings} around */
+async function moveToBuild(build, around) {
+  const there = await around.cacheOfBuild(build);
+  if (there === null || around.address.openedFrom() === there) return false;
+  around.address.moveWithLink(there);
   return true;
 }
 
@@ -28,20 +30,21 @@ async function moveToBuild(build) {
 // to is not opened (`older`). Whether a tab holds the game is asked only
 // when the link is taken, not here.
 /**
- * @param {{ read(id: string): any, list(): any[] }} store
+ * @param {{ read(id: string): KeptGame | null, list(): KeptGame[] }} store
+ * @param {string} build this page's build
  * @param {{ id: string }} link
  * @param {string[]} lines
  * @returns {{ id: string, forked?: string, origin?: string, older?: string }}
  */
-export function keptPlace(store, link, lines) {
+export function keptPlace(store, build, link, lines) {
   const kept = store.read(link.id);
   if (kept === null) return { id: link.id };
-  if (kept.damaged || kept.build !== BUILD_ID) return { id: newGameId() };
+  if (kept.damaged || kept.build !== build) return { id: newGameId() };
   const relation = linkRelation(kept.lines, lines);
   if (relation === 'older') return { id: link.id, older: describeKept(kept) };
   if (relation === 'further') return { id: link.id };
   const fork = store.list().find((game) => game.origin === link.id && !game.damaged &&
-    game.build === BUILD_ID && linkRelation(game.lines, lines) !== 'forked');
+    game.build === build && linkRelation(game.lines, lines) !== 'forked');
   if (fork === undefined) return { id: newGameId(), forked: describeKept(kept), origin: link.id };
   return linkRelation(fork.lines, lines) === 'older'
     ? { id: fork.id, older: describeKept(fork) } : { id: fork.id, origin: link.id };
@@ -51,7 +54,7 @@ export function keptPlace(store, link, lines) {
  * @typedef {{ kind: 'none' }
  *   | { kind: 'refused', message: string }
  *   | { kind: 'moved' }
- *   | { kind: 'open', link: any, lines: string[], id: string, held: Set<string>,
+ *   | { kind: 'open', link: Link, lines: string[], id: string, held: Set<string>,
  *       forked?: string, origin?: string }} LinkFound
  */
 
@@ -61,24 +64,25 @@ export function keptPlace(store, link, lines) {
 // with the link, its lines, where to keep its game (keptPlace) and the
 // games other pages play.
 /**
- * @param {{ read(id: string): any, list(): any[] }} store
+ * @param {{ read(id: string): KeptGame | null, list(): KeptGame[] }} store
+ * @param {Surroundings} around
  * @returns {Promise<LinkFound>}
  */
-export async function readLink(store) {
+export async function readLink(store, around) {
   const refused = (/** @type {unknown} */ error) => {
-    dropLink();
+    around.address.dropLink();
     return { kind: /** @type {const} */ ('refused'), message: /** @type {Error} */ (error).message };
   };
   let link;
   try {
-    link = parseLink(fragment());
+    link = parseLink(around.address.fragment());
     if (link === null) return { kind: 'none' };
-    if (!linksWork()) throw new Error(LINK_TEXTS.unable);
+    if (!around.linksWork()) throw new Error(LINK_TEXTS.unable);
   } catch (error) {
     return refused(error);
   }
-  if (link.build !== BUILD_ID) {
-    if (await moveToBuild(/** @type {string} */ (link.build))) return { kind: 'moved' };
+  if (link.build !== around.build) {
+    if (await moveToBuild(link.build, around)) return { kind: 'moved' };
     return refused(new Error(LINK_TEXTS.foreign));
   }
   /** @type {string[]} */
@@ -86,11 +90,11 @@ export async function readLink(store) {
   /** @type {Set<string>} */
   let held;
   try {
-    [lines, held] = await Promise.all([unpackLink(link), lockedGames().catch(() => new Set())]);
+    [lines, held] = await Promise.all([unpackLink(link), around.locks.held().catch(() => new Set())]);
   } catch (error) {
     return refused(error);
   }
-  const { id, forked, origin, older } = keptPlace(store, /** @type {{ id: string }} */ (link), lines);
+  const { id, forked, origin, older } = keptPlace(store, around.build, link, lines);
   if (older !== undefined) return refused(new Error(LINK_TEXTS.older(older)));
   return { kind: 'open', link, lines, id, held, forked, origin };
 }

@@ -1,22 +1,26 @@
 // The life of a game on this page: which state it is in, and the one place
-// where each move between states happens. It owns the run of the program
-// (the session), what is read from its output, the journal that keeps the
-// game, and the lock that keeps other tabs from playing it.
-import { BUILD_ID } from './build.mjs';
-import { Session } from './session.mjs';
+// where each move between states happens. It owns the run of the program,
+// what is read from its output, the journal that keeps the game, and the
+// lock that keeps other tabs from playing it. All it needs of the browser
+// (the address, the tab's game, the locks, the notices, the caches, the
+// program) it is given, so that it runs anywhere.
 import { QuestionReader } from './question.mjs';
 import { Dialogue } from './dialogue.mjs';
-import {
-  Journal, charactersIn, describeKept, hearTaken, lockedGames, holdGame, newGameId,
-} from './journal.mjs';
-import { END_TURN, LINK_TEXTS, isEnd, linkRelation, linksWork } from './gameLink.mjs';
+import { Journal, charactersIn, describeKept, newGameId } from './journal.mjs';
+import { END_TURN, LINK_TEXTS, isEnd, linkRelation } from './gameLink.mjs';
 import { turnOf } from './gameWording.mjs';
 import { readLink } from './linkOpener.mjs';
-import { dropLink, pageQuery } from './pageAddress.mjs';
-import { listEntries } from './keptGames.mjs';
-import { askToLetGo, note } from './statusLine.mjs';
+import { listEntries } from './keptList.mjs';
 import { playersChosen, playersShown, storyLine, turnsAfter, turnsOf, turnsSince } from './story.mjs';
-import { cacheOfBuild, publishBuilds } from './updates.mjs';
+
+/** @typedef {import('./gameTypes.mjs').Surroundings} Surroundings */
+/** @typedef {import('./gameTypes.mjs').Views} Views */
+/** @typedef {import('./gameTypes.mjs').Run} Run */
+/** @typedef {import('./gameTypes.mjs').Hold} Hold */
+/** @typedef {import('./gameTypes.mjs').KeptGame} KeptGame */
+/** @typedef {import('./gameTypes.mjs').Link} Link */
+/** @typedef {import('./gameTypes.mjs').SendMode} SendMode */
+/** @typedef {KeptGame & { link?: boolean }} GameToPlay a kept game, or a link's (`link`) */
 
 // How long the replay of a game link may take before the page gives up on
 // it: many times what the longest link takes on a slow phone.
@@ -61,85 +65,25 @@ export const MOVES = {
   failed: ['opening'],
 };
 
-// The game this tab plays is kept for this tab alone, so that a reload of
-// the tab finds it again and no other tab takes it for its own. Without the
-// tab's storage, a reload lists every kept game.
-const TAB_GAME = 'three-cities-game-id';
-
-/** @returns {string | null} */
-function readTabGame() {
-  try {
-    return sessionStorage.getItem(TAB_GAME);
-  } catch {
-    return null;
-  }
-}
-
-/** @param {string} id */
-function keepTabGame(id) {
-  try {
-    sessionStorage.setItem(TAB_GAME, id);
-  } catch {
-    // Kept nowhere: a reload lists the game with the others.
-  }
-}
-
-function forgetTabGame() {
-  try {
-    sessionStorage.removeItem(TAB_GAME);
-  } catch {
-    // Nothing was kept.
-  }
-}
-
-// What the journal says when it stops keeping the game for its length or
-// a full storage, or lets another go.
-const JOURNAL_EVENTS = {
-  /** @param {string} reason */
-  dropped: (reason) => note(reason === 'long'
-    ? 'This game has grown longer than a kept game can be, so what comes now is not kept: ' +
-      'a reload brings it back only as far as it was kept.'
-    : 'The browser\'s storage is full, so this game is no longer kept: a reload brings it ' +
-      'back only as far as it was kept. Deleting kept games you no longer need makes room.'),
-  /** @param {any} game */
-  letGo: (game) => note(`To make room, the kept game played least recently (${describeKept(game)}) ` +
-                        'was let go.'),
-  /** @param {any} game */
-  ask: (game) => askToLetGo('To make room for this game, the kept game played least recently ' +
-    `(${describeKept(game)}) should go, and its answers are kept nowhere else. If you keep that ` +
-    'game and the storage holds no more, this one is played without being kept.'),
-};
-
-/**
- * @typedef {object} Views what the page shows of a game
- * @property {import('./statusLine.mjs').StatusLine} status
- * @property {{ show(question: any): void, focus(): void }} panel the answer panel
- * @property {{ show(player: number | null, cities: any): void,
- *   showFinal(finals: { player: number, report: any }[]): void }} board
- * @property {{ show(entries: any[]): void, hide(): void }} list the kept games
- * @property {{ offer(player: number | 'all' | null, mode?: import('./sendGame.mjs').SendMode): void,
- *   waitFor(player: number): void }} sender
- *   the offer to send the game on
- * @property {() => void} latest shows what came since the last answer
- */
-
 export class GameLife {
   /**
-   * @param {any} term the terminal (xterm.js)
+   * @param {import('./gameTypes.mjs').Terminal} term the terminal
    * @param {import('./journal.mjs').GameStore} store the kept games
    * @param {Views} views
+   * @param {Surroundings} around what the page gives of the browser
    * @param {{ record: boolean, touch: boolean }} options `record` keeps
    *   the program's output, for the tests; `touch` tells a touch screen
    */
-  constructor(term, store, views, { record, touch }) {
+  constructor(term, store, views, around, { record, touch }) {
     this.term = term;
     this.store = store;
     this.views = views;
+    this.around = around;
     this.record = record;
     this.touch = touch;
     /** @type {LifeState} */
     this.state = 'loading';
-    /** @type {Session | null} */
+    /** @type {Run | null} */
     this.session = null;
     /** @type {QuestionReader | null} */
     this.reader = null;
@@ -147,34 +91,21 @@ export class GameLife {
     this.dialogue = null;
     /** @type {Journal | null} */
     this.journal = null;
-    /** @type {{ release(): void } | null} */
+    /** @type {Hold | null} */
     this.holder = null;
     // The dialogue's first line since the last answer.
     this.latestFrom = 0;
     // The games that other pages play, as last asked.
     /** @type {Set<string>} */
     this.held = new Set();
-    // The lines handed to the program in this run, a resumed game's first:
-    // what a link to the game carries.
-    /** @type {string[]} */
-    this.played = [];
-    // Whether the players of this game pass the device around (true), play
-    // apart by link (false), or have not said (null).
-    /** @type {boolean | null} */
-    this.together = null;
-    // Whether the kept game being resumed waits for the player it was sent
-    // to, as it did when it was kept.
-    this.resumedSent = false;
     // The link being opened, while `opening`: where its game is kept, and
     // whether another tab holds that game, which the link takes from it
     // once it has come to its turn (`taking`, while it does).
-    /** @type {{ link: any, lines: string[], id: string, steal: boolean, taking?: boolean,
-     *   timer: any } | null} */
+    /** @type {{ link: Link, lines: string[], id: string, steal: boolean, taking?: boolean,
+     *   timer: ReturnType<typeof setTimeout> | undefined } | null} */
     this.opening = null;
     // Link events, each handled after the one before.
     this.linkEvents = Promise.resolve();
-    // Called after each report of the run, for the offer of a newer build.
-    this.reported = () => {};
     // Takes back the notice that a link brought this player's turn, once
     // that turn is over (its heading no longer the one on screen) or the
     // game is sent on.
@@ -195,13 +126,30 @@ export class GameLife {
     this.turnTaken = null;
     /** @type {string | null} */
     this.passedOnce = null;
-    // Called with each state the game moves to, for the page's style.
-    /** @type {(state: LifeState) => void} */
-    this.moved = () => {};
     // A tab that takes the game played here says so at once.
-    hearTaken((id, generation) => {
+    around.locks.hearTaken((id, generation) => {
       if (this.journal?.id === id && generation > this.journal.generation) this.takenElsewhere(id);
     });
+  }
+
+  // Whether the players of this game pass the device around (true), play
+  // apart by link (false), or have not said (null), as the game is kept.
+  /** @returns {boolean | null} */
+  get together() {
+    return this.journal?.together ?? null;
+  }
+
+  // Whether the game waits for the player it was sent to: it stands as it
+  // did when its link was sent.
+  waitsForSent() {
+    return this.journal !== null && this.journal.sentAt === this.journal.answers;
+  }
+
+  // The lines handed to the program in this run, a resumed game's first:
+  // what a link to the game carries.
+  /** @returns {string[]} */
+  played() {
+    return this.journal?.lines() ?? [];
   }
 
   /** @param {LifeState} next */
@@ -210,7 +158,7 @@ export class GameLife {
       throw new Error(`A game cannot move from ${this.state} to ${next}`);
     }
     this.state = next;
-    this.moved(next);
+    this.views.moved(next);
   }
 
   // Whether the page is between games, where a newer build may be taken
@@ -244,7 +192,7 @@ export class GameLife {
     const reader = /** @type {QuestionReader} */ (this.reader);
     if (this.state === 'arrived' || this.session?.state !== 'waiting') return null;
     if (reader.currentPlayer() === null) {
-      return linksWork() && reader.finishedPlayers !== null && this.together === false &&
+      return this.around.linksWork() && reader.finishedPlayers !== null && this.together === false &&
         reader.atMainMenu() ? 'all' : null;
     }
     return this.nextPlayer();
@@ -257,11 +205,25 @@ export class GameLife {
     return turnOf(reader.heading);
   }
 
+  // What a link to the game made now carries: its id, its build, the turn
+  // it names and its lines; null where no link can name a turn.
+  /** @returns {{ id: string, build: string, turn: number[], lines: string[] } | null} */
+  linkGame() {
+    const turn = this.linkTurn();
+    if (turn === null || this.journal === null) return null;
+    return { id: this.journal.id, build: this.around.build, turn, lines: this.played() };
+  }
+
+  // The dialogue as it would be saved, or null before a game.
+  dialogueText() {
+    return this.dialogue?.text() ?? null;
+  }
+
   // The page starts: with the game link in its address, or else with the
   // kept games.
   begin() {
-    if (!globalThis.navigator?.locks) {
-      note('This browser cannot keep two tabs from playing one game at once: play each game ' +
+    if (!this.around.locks.work) {
+      this.around.notices.note('This browser cannot keep two tabs from playing one game at once: play each game ' +
            'in one tab only.');
     }
     this.linkEvents = this.openLink().then((opened) => {
@@ -283,19 +245,20 @@ export class GameLife {
   // whether the page goes on with it (replaying it, or moving to the page
   // of its build). A link that cannot be opened is said so.
   async openLink() {
-    const found = await readLink(this.store);
-    if (found.kind === 'refused') note(found.message);
+    const found = await readLink(this.store, this.around);
+    if (found.kind === 'refused') this.around.notices.note(found.message);
     if (found.kind !== 'open') return found.kind === 'moved';
     const { link, lines, id, held, forked, origin } = found;
     // The game's lock, unless this page holds it already. Another tab that
     // holds it lets it go only once the link has come to its turn.
     const heldHere = this.journal?.id === id && this.holder !== null;
-    const hold = heldHere ? null : await holdGame(id, 0, { lost: () => this.lostHold(id) });
-    if (forked !== undefined) note(LINK_TEXTS.forked(forked));
+    const hold = heldHere ? null
+      : await this.around.locks.hold(id, 0, { lost: () => this.lostHold(id) });
+    if (forked !== undefined) this.around.notices.note(LINK_TEXTS.forked(forked));
     this.held = held;
     this.views.list.hide();
-    this.opening = { link, lines, id, steal: !heldHere && hold === null, timer: null };
-    this.play({ id, lines, link: true, origin }, hold);
+    this.opening = { link, lines, id, steal: !heldHere && hold === null, timer: undefined };
+    this.play({ id, build: this.around.build, lines, link: true, origin }, hold);
     this.opening.timer = setTimeout(() => this.refuseLink(LINK_TEXTS.slow), LINK_PATIENCE_MS);
     this.views.status.set(`Opening the game from its link: ${lines.length} answers to replay.`,
                           'running');
@@ -305,7 +268,7 @@ export class GameLife {
   // A new run of the program: a new game, the kept `game` resumed, or a
   // link's game replayed; held by this page with `hold`, or by a lock
   // asked for here. A run that is left is stopped first.
-  /** @param {any} [game] @param {{ release(): void } | null} [hold] */
+  /** @param {GameToPlay | null} [game] @param {Hold | null} [hold] */
   play(game = null, hold = null) {
     this.moveTo(game === null ? 'new' : game.link ? 'opening' : 'resuming');
     this.session?.abandon();
@@ -324,24 +287,15 @@ export class GameLife {
     this.turnTaken = null;
     this.passedOnce = null;
     this.journal = this.newJournal(game, id);
-    this.played = (game?.lines ?? []).filter((/** @type {string | null} */ line) => line !== null);
-    // A kept game whose link was sent as it stands waits for its player.
-    this.resumedSent = !game?.link && game?.sent !== undefined && game.sent === game.answers;
-    // Players who said that they pass the device are not asked again; a
-    // game that came by link, or whose link was sent, is played apart, also
-    // after a reload.
-    this.together = game?.link ? false
-      : game?.together ?? (game?.sent !== undefined || game?.seat !== undefined ? false : null);
     this.views.sender.offer(null);
     this.views.status.tell([]);
     this.turnOver();
     if (game?.id === 'legacy') this.store.remove('legacy');
-    keepTabGame(id);
-    publishBuilds(this.store);
-    this.session = this.newSession(game?.lines ?? []);
-    // For the tests: the program's output, exit status and state.
-    globalThis.threeCities = this.session;
-    this.report(this.session);
+    this.around.tabGame.keep(id);
+    const session = this.newSession(game?.lines ?? []);
+    this.session = session;
+    this.around.running(session);
+    this.report(session);
     if (!this.touch) this.term.focus();
   }
 
@@ -356,7 +310,7 @@ export class GameLife {
   // asked for here. The lock of the game played so far is let go first, but
   // for a link that brings more of the same game: released, it could not be
   // had again at once, and another tab could take the game meanwhile.
-  /** @param {string} id @param {{ release(): void } | null} hold @param {boolean} asks */
+  /** @param {string} id @param {Hold | null} hold @param {boolean} asks */
   takeHold(id, hold, asks) {
     if (hold === null && this.holder !== null && this.journal?.id === id) return;
     this.holder?.release();
@@ -367,7 +321,7 @@ export class GameLife {
   // Asks for the lock on game `id`, kept while this page plays it.
   /** @param {string} id */
   hold(id) {
-    holdGame(id, 0, { lost: () => this.lostHold(id) }).then((taken) => {
+    this.around.locks.hold(id, 0, { lost: () => this.lostHold(id) }).then((taken) => {
       if (this.journal?.id === id) this.holder = taken;
       else taken?.release();
     }, () => {});
@@ -375,15 +329,23 @@ export class GameLife {
 
   // The journal of game `id`: a link's game is kept once it has come to the
   // turn the link names; a new game makes room for itself first.
-  /** @param {any} game @param {string} id */
+  /** @param {GameToPlay | null} game @param {string} id */
   newJournal(game, id) {
-    const journal = new Journal(this.store, BUILD_ID, id, {
-      ...JOURNAL_EVENTS,
+    const { note, askToLetGo } = this.around.notices;
+    const journal = new Journal(this.store, this.around.build, id, {
       dropped: (reason) => this.journalStopped(id, reason),
+      letGo: (gone) => note(`To make room, the kept game played least recently (${describeKept(gone)}) ` +
+                            'was let go.'),
+      ask: (asked) => askToLetGo('To make room for this game, the kept game played least ' +
+        `recently (${describeKept(asked)}) should go, and its answers are kept nowhere else. If ` +
+        'you keep that game and the storage holds no more, this one is played without being kept.'),
+      held: () => this.around.locks.held(),
     });
     if (game === null) void journal.makeRoom(0);
     if (game?.origin) journal.origin = game.origin;
-    if (!game?.link) journal.begin(game);
+    // A game that came by link is played apart.
+    if (game?.link) journal.together = false;
+    else journal.begin(game);
     return journal;
   }
 
@@ -392,26 +354,32 @@ export class GameLife {
   // here without being kept further.
   /** @param {string} id @param {string} reason */
   journalStopped(id, reason) {
+    const { note } = this.around.notices;
     if (reason === 'taken') this.takenElsewhere(id);
     else if (reason === 'deleted') {
       note('This game was deleted in another tab, or with the site\'s data, so it is no longer ' +
            'kept: it plays on here, and a reload will not bring it back.');
-    } else JOURNAL_EVENTS.dropped(reason);
+    } else if (reason === 'long') {
+      note('This game has grown longer than a kept game can be, so what comes now is not kept: ' +
+           'a reload brings it back only as far as it was kept.');
+    } else {
+      note('The browser\'s storage is full, so this game is no longer kept: a reload brings it ' +
+           'back only as far as it was kept. Deleting kept games you no longer need makes room.');
+    }
   }
 
   /** @param {(string | null)[]} replay */
   newSession(replay) {
     const reader = /** @type {QuestionReader} */ (this.reader);
     const dialogue = /** @type {Dialogue} */ (this.dialogue);
-    return new Session(this.term, (/** @type {Session} */ changed) => this.report(changed), {
+    return this.around.newRun(this.term, (changed) => this.report(changed), {
       record: this.record,
       replay,
-      listen: (/** @type {Uint8Array} */ bytes) => reader.add(bytes),
-      handed: (/** @type {string | null} */ line) => {
+      listen: (bytes) => reader.add(bytes),
+      handed: (line) => {
         this.lastPlayed = reader.currentPlayer();
         this.playingAnyway = false;
         this.journal?.add(line);
-        if (line !== null) this.played.push(line);
         // What the others did was news until this player's first answer.
         this.views.status.tell([]);
         if (this.state === 'arrived' || this.state === 'sent') this.moveTo('playing');
@@ -427,7 +395,7 @@ export class GameLife {
   }
 
   // Hears each change of the run's state, and shows it.
-  /** @param {Session} changed */
+  /** @param {Run} changed */
   report(changed) {
     // A session that was replaced may still report its end.
     if (changed !== this.session) return;
@@ -441,22 +409,22 @@ export class GameLife {
     // The turn has passed to another player: nothing is answered here until
     // the players say how the game goes on. A kept game that waits for the
     // player it was sent to waits again instead.
-    if (this.state === 'playing' && !this.resumedSent && this.nextPlayer() !== null) {
+    if (this.state === 'playing' && !this.waitsForSent() && this.nextPlayer() !== null) {
       this.moveTo('handing');
     } else if (this.state === 'handing' && changed.state === 'waiting' && this.nextPlayer() === null) {
       // Answers given before the hand-over have taken the turn on.
       this.moveTo('playing');
     }
     this.show(changed);
-    if (this.resumedSent && this.state === 'playing') this.waitAgain();
+    if (this.waitsForSent() && this.state === 'playing') this.waitAgain();
     // A run that has ended leaves nothing to resume.
     if (changed.state === 'ended' && this.state !== 'ended') this.endGame();
-    this.reported();
+    this.views.reported(changed.state === 'waiting');
   }
 
   // Shows the run's state: the status, and at a question its answers,
   // the board, whose turn it is and what came since the last answer.
-  /** @param {Session} changed */
+  /** @param {Run} changed */
   show(changed) {
     const { status, panel } = this.views;
     const reader = /** @type {QuestionReader} */ (this.reader);
@@ -477,20 +445,28 @@ export class GameLife {
       if (this.arrivedHeading !== null && reader.heading !== this.arrivedHeading) this.turnOver();
       status.showTurn(reader.heading, players !== null);
       // After the terminal writer has handed the dialogue this task's output.
-      queueMicrotask(this.views.latest);
+      queueMicrotask(() => this.showLatest());
     } else {
       panel.show(changed.state === 'ended' ? { kind: 'ended' } : null);
       if (changed.state === 'ended') {
         status.showTurn('');
-        queueMicrotask(this.views.latest);
+        queueMicrotask(() => this.showLatest());
       }
     }
+  }
+
+  // What came since the last answer, and the offer to send the game on
+  // that goes with it.
+  showLatest() {
+    if (this.dialogue === null) return;
+    this.views.latest(this.dialogue, this.latestFrom, this.session?.state === 'ended');
+    this.views.sender.offer(this.sendTo(), this.sendMode());
   }
 
   // The board: the cities of the player whose turn it is, or of this
   // device's player between their turns, or every player's at the end; and
   // whose device this is.
-  /** @param {Session} changed */
+  /** @param {Run} changed */
   showBoard(changed) {
     const reader = /** @type {QuestionReader} */ (this.reader);
     const player = reader.currentPlayer();
@@ -570,7 +546,7 @@ export class GameLife {
   // A game opened from a link becomes a game of this device once its replay
   // has come to the first question of the turn the link names; otherwise it
   // is let go, with a word. Returns whether the page goes on with it.
-  /** @param {Session} changed */
+  /** @param {Run} changed */
   settleLink(changed) {
     const opening = /** @type {NonNullable<GameLife['opening']>} */ (this.opening);
     // The run may report again while the game is being taken.
@@ -607,7 +583,7 @@ export class GameLife {
     // Taken from the tab that holds it only now that the link has proved
     // to come to its turn.
     opening.taking = true;
-    void holdGame(id, 0, { steal: true, lost: () => this.lostHold(id) }).then((hold) => {
+    void this.around.locks.hold(id, 0, { steal: true, lost: () => this.lostHold(id) }).then((hold) => {
       if (this.opening !== opening) {
         hold?.release();
         return;
@@ -615,7 +591,7 @@ export class GameLife {
       this.holder = hold;
       this.arrive();
       this.show(changed);
-      this.reported();
+      this.views.reported(changed.state === 'waiting');
     });
     return false;
   }
@@ -629,7 +605,7 @@ export class GameLife {
     const reader = /** @type {QuestionReader} */ (this.reader);
     this.opening = null;
     this.moveTo('arrived');
-    dropLink();
+    this.around.address.dropLink();
     // A game kept here under the link's id is the same game, which the
     // link takes further: it is taken from any other writer and written
     // anew.
@@ -643,17 +619,16 @@ export class GameLife {
     journal.replaceKept();
     journal.beginWith(lines);
     void journal.makeRoom(charactersIn(lines));
-    publishBuilds(this.store);
     // Once the terminal writer has handed the dialogue this task's output,
     // after what show() reads of it.
     queueMicrotask(() => queueMicrotask(() => this.journal?.save()));
     if (isEnd(turn)) {
-      this.linkNotice = note('This game came by link: it has ended. Every player\'s final ' +
+      this.linkNotice = this.around.notices.note('This game came by link: it has ended. Every player\'s final ' +
                              'cities are below the game.');
       queueMicrotask(() => this.tellEnd());
       return;
     }
-    this.linkNotice = note(`This game came by link. Player ${z}, it is your turn (turn ${x} of ${y}).`);
+    this.linkNotice = this.around.notices.note(`This game came by link. Player ${z}, it is your turn (turn ${x} of ${y}).`);
     this.arrivedHeading = reader.heading;
     // Once the terminal writer has handed the dialogue this task's output,
     // and before what is new is shown.
@@ -689,7 +664,7 @@ export class GameLife {
     clearTimeout(this.opening?.timer);
     this.opening = null;
     this.moveTo('refused');
-    dropLink();
+    this.around.address.dropLink();
     this.leaveRun(message);
   }
 
@@ -723,9 +698,9 @@ export class GameLife {
   // Stops the run, says why, and offers the kept games or a new one.
   /** @param {string} message */
   leaveRun(message) {
-    note(message);
+    this.around.notices.note(message);
     this.stopRun();
-    forgetTabGame();
+    this.around.tabGame.forget();
     void this.offerGames();
   }
 
@@ -743,7 +718,7 @@ export class GameLife {
     this.session?.abandon();
     this.session = null;
     this.journal = null;
-    globalThis.threeCities = null;
+    this.around.running(null);
     this.holder?.release();
     this.holder = null;
     this.turnOver();
@@ -767,17 +742,16 @@ export class GameLife {
     this.journal?.end();
     this.holder?.release();
     this.holder = null;
-    forgetTabGame();
-    publishBuilds(this.store);
+    this.around.tabGame.forget();
   }
 
   // How the offer to send the game on is made (see sendGame.mjs): where no
   // link can be made, or the players pass the device this once, only whom
   // to pass it to.
-  /** @returns {import('./sendGame.mjs').SendMode} */
+  /** @returns {SendMode} */
   sendMode() {
     const reader = /** @type {QuestionReader | null} */ (this.reader);
-    if (!linksWork() || (reader !== null && reader.heading === this.passedOnce)) return 'together';
+    if (!this.around.linksWork() || (reader !== null && reader.heading === this.passedOnce)) return 'together';
     if (this.together === null) return 'ask';
     return this.together ? 'together' : 'apart';
   }
@@ -785,7 +759,7 @@ export class GameLife {
   // The link for the next player has gone out: the players play apart,
   // and this copy waits for the game to come back.
   linkSent() {
-    this.together = false;
+    this.journal?.markTogether(false);
     const player = this.sendTo();
     if ((this.state !== 'playing' && this.state !== 'handing') || typeof player !== 'number') return;
     this.turnOver();
@@ -802,7 +776,6 @@ export class GameLife {
   // A kept game resumed as it stood when its link was sent waits again for
   // the player it went to.
   waitAgain() {
-    this.resumedSent = false;
     const player = this.sendTo();
     if (typeof player !== 'number') return;
     this.waitForPlayer(player);
@@ -821,7 +794,6 @@ export class GameLife {
   // The players pass this device around: no more links are offered, and
   // each turn begins with a hand-over.
   passTogether() {
-    this.together = true;
     this.journal?.markTogether();
     this.greet();
     this.views.sender.offer(this.sendTo(), this.sendMode());
@@ -891,15 +863,16 @@ export class GameLife {
   // this tab's own, which the page that the reload replaced may still hold
   // for a moment. A game that another choice of the list, or a link,
   // started meanwhile stands.
-  /** @param {{ game: any, thisTab: boolean }} entry */
+  /** @param {{ game: KeptGame, thisTab: boolean }} entry */
   async resume({ game, thisTab }) {
-    const hold = await holdGame(game.id, thisTab ? 3000 : 0, { lost: () => this.lostHold(game.id) });
+    const hold = await this.around.locks.hold(game.id, thisTab ? 3000 : 0,
+                                              { lost: () => this.lostHold(game.id) });
     if (this.state !== 'offering') {
       hold?.release();
       return;
     }
     if (hold === null) {
-      note('That game is open in another tab.');
+      this.around.notices.note('That game is open in another tab.');
       void this.offerGames();
       return;
     }
@@ -917,8 +890,8 @@ export class GameLife {
   // be older than that.
   /** @param {string} id */
   async remove(id) {
-    const held = await lockedGames().catch(() => new Set());
-    if (held.has(id)) note('That game is open in another tab, so it was not deleted.');
+    const held = await this.around.locks.held().catch(() => new Set());
+    if (held.has(id)) this.around.notices.note('That game is open in another tab, so it was not deleted.');
     else this.store.remove(id);
     void this.offerGames();
   }
@@ -929,23 +902,24 @@ export class GameLife {
   // offer is dropped if a link has opened meanwhile.
   async offerGames(goOn = true) {
     const from = this.state;
-    this.held = await lockedGames().catch(() => new Set());
+    this.held = await this.around.locks.held().catch(() => new Set());
     if (this.state !== from) return;
     const games = this.gamesToOffer();
-    const tabId = readTabGame();
-    const handedOver = pageQuery().game;
+    const tabId = this.around.tabGame.read();
+    const handedOver = this.around.address.handedOver();
+    const build = this.around.build;
     const next = goOn && this.session === null ? games.find((game) =>
-      (game.id === handedOver || game.id === tabId) && !game.damaged && game.build === BUILD_ID)
+      (game.id === handedOver || game.id === tabId) && !game.damaged && game.build === build)
       : undefined;
     if (next !== undefined) {
-      const hold = await holdGame(next.id, 3000, { lost: () => this.lostHold(next.id) });
+      const hold = await this.around.locks.hold(next.id, 3000, { lost: () => this.lostHold(next.id) });
       if (hold !== null) {
         if (this.state === from) this.play(next, hold);
         else hold.release();
         return;
       }
     }
-    const entries = await listEntries(games, BUILD_ID, this.held, tabId, cacheOfBuild);
+    const entries = await listEntries(games, build, this.held, tabId, this.around.cacheOfBuild);
     if (this.state !== from) return;
     if (entries.length === 0) {
       this.views.list.hide();
@@ -965,7 +939,6 @@ export class GameLife {
       if (!game.damaged && game.answers === 0) this.store.remove(game.id);
       else games.push(game);
     }
-    publishBuilds(this.store);
     return games;
   }
 }

@@ -43,14 +43,14 @@ export const LINK_TEXTS = {
     'longer has, so it cannot be opened here.',
   unable: 'This browser cannot open game links.',
   slow: 'This game link took too long to open, so it was not opened.',
-  refused: (player) => `The answers in this game link do not bring the game to Player ${
+  refused: (/** @type {number} */ player) => `The answers in this game link do not bring the game to Player ${
     player}'s turn, so it was not opened.`,
   unfinished: 'The answers in this game link do not finish the game, so it was not opened.',
-  older: (kept) => `This link is older than the game you hold (${kept}), so it was not opened: ` +
+  older: (/** @type {string} */ kept) => `This link is older than the game you hold (${kept}), so it was not opened: ` +
     'the game kept here goes on from where it stands.',
   playedMeanwhile: 'This game was played on in another tab while its link opened, so the link ' +
     'was not opened: open it again to keep it apart from the game played there.',
-  forked: (kept) => `This game went two ways: the link's answers and those of the game kept ` +
+  forked: (/** @type {string} */ kept) => `This game went two ways: the link's answers and those of the game kept ` +
     `here (${kept}) part. The link opens as a game of its own; the other stays in the list.`,
 };
 
@@ -70,6 +70,7 @@ export function linkRelation(kept, lines) {
 // Why a link cannot be opened: `kind` is 'long' or 'damaged', the message
 // says so to the player.
 export class LinkError extends Error {
+  /** @param {'long' | 'damaged'} kind */
   constructor(kind) {
     super(LINK_TEXTS[kind]);
     this.kind = kind;
@@ -101,9 +102,11 @@ function crc32(bytes) {
 
 // What the checksum covers: every field but the sum, and the answers as
 // they were before packing.
+/** @param {{ id: string, build: string, turn: number[] }} link @param {string} answersJson */
 const summed = (link, answersJson) => new TextEncoder()
   .encode(`${link.id}\n${link.build}\n${link.turn.join('.')}\n${answersJson}`);
 
+/** @param {Uint8Array} bytes */
 function toBase64Url(bytes) {
   let binary = '';
   for (let i = 0; i < bytes.length; i += 0x8000) {
@@ -112,11 +115,13 @@ function toBase64Url(bytes) {
   return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 }
 
+/** @param {string} text */
 function fromBase64Url(text) {
   const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
   return Uint8Array.from(binary, (ch) => ch.charCodeAt(0));
 }
 
+/** @param {Uint8Array<ArrayBuffer>} bytes */
 async function deflate(bytes) {
   const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'));
   return new Uint8Array(await new Response(stream).arrayBuffer());
@@ -211,6 +216,10 @@ export const isEnd = (turn) => turn.join() === END_TURN.join();
 // The link to the page at `page` that brings the game `id` of `build` to
 // `turn` ([X, Y, Z], or END_TURN) with `lines`, the lines handed to the
 // program; null when it would be longer than a link may be.
+/**
+ * @param {string} page
+ * @param {{ id: string, build: string, turn: number[], lines: (string | null)[] }} game
+ */
 export async function makeLink(page, { id, build, turn, lines }) {
   const answersJson = JSON.stringify(lines.filter((line) => line !== null));
   const fields = new URLSearchParams({
@@ -228,6 +237,7 @@ export async function makeLink(page, { id, build, turn, lines }) {
 // its answers: { id, build, turn: [X, Y, Z], sum, packed }. Null when the
 // fragment is no game link; throws a LinkError when it is one that cannot
 // be opened.
+/** @param {string} fragment @returns {import('./gameTypes.mjs').Link | null} */
 export function parseLink(fragment) {
   const text = fragment.startsWith('#') ? fragment.slice(1) : fragment;
   if (!text.startsWith('game=')) return null;
@@ -241,18 +251,14 @@ export function parseLink(fragment) {
   if (!isEnd(turn) && (turn[0] < 1 || turn[0] > turn[1] || turn[2] < 1 || turn[2] > 10)) {
     throw new LinkError('damaged');
   }
-  return {
-    id: fields.get('game'),
-    build: fields.get('build'),
-    turn,
-    sum: fields.get('sum'),
-    packed: fields.get('answers'),
-  };
+  const field = (/** @type {string} */ name) => /** @type {string} */ (fields.get(name));
+  return { id: field('game'), build: field('build'), turn, sum: field('sum'), packed: field('answers') };
 }
 
 // The lines that the link `link` (from parseLink) carries, checked against
 // its sum and the journal's bounds; throws a LinkError when they cannot be
 // played.
+/** @param {import('./gameTypes.mjs').Link} link @returns {Promise<string[]>} */
 export async function unpackLink(link) {
   let answersJson;
   let lines;

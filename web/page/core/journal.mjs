@@ -30,8 +30,8 @@
 // across tabs, so the check and the write can still race, but only within
 // one task of each.
 
-const PREFIX = 'three-cities-game-';
-const LEGACY = 'three-cities-journal';
+export const PREFIX = 'three-cities-game-';
+export const LEGACY = 'three-cities-journal';
 const LEGACY_ID = 'legacy';
 const CHUNK_CHARACTERS = 4096;
 
@@ -53,18 +53,6 @@ export const MAX_KEPT_CHARACTERS = 1000000;
 // The most keys of the storage looked at when listing the games.
 const MAX_KEYS_SCANNED = 10000;
 
-// The browser's storage, or null where the page is given none (some
-// browsers refuse it to a page opened from disk).
-export function pageStorage() {
-  try {
-    const storage = globalThis.localStorage;
-    storage.getItem(LEGACY);
-    return storage;
-  } catch {
-    return null;
-  }
-}
-
 // A new game id: 16 hex digits.
 export function newGameId() {
   const bytes = new Uint8Array(8);
@@ -72,22 +60,30 @@ export function newGameId() {
   return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
+/** @param {string} id */
 const indexKey = (id) => (id === LEGACY_ID ? LEGACY : PREFIX + id);
+/** @param {string} id @param {number} n */
 const chunkKey = (id, n) => `${indexKey(id)}-${n}`;
+/** @param {string | null} line */
 const charactersOf = (line) => (line?.length ?? 0) + 1;
 
 // The characters that `lines` take in a journal, each with its line end.
+/** @param {(string | null)[]} lines */
 export const charactersIn = (lines) => lines.reduce((n, line) => n + charactersOf(line), 0);
 // Whether a write failed because the storage is full (as each browser says
 // it).
+/** @param {any} error */
 const isStorageFull = (error) => error?.name === 'QuotaExceededError' ||
   error?.name === 'NS_ERROR_DOM_QUOTA_REACHED' || error?.code === 22;
+/** @param {any} n */
 const isPlayer = (n) => Number.isInteger(n) && n >= 1 && n <= 10;
 // The longest account of a turn kept for the list of kept games.
 const MAX_STORY_CHARACTERS = 300;
-const isGameId = (id) => id === LEGACY_ID || /^[0-9a-f]{16}$/.test(id);
+/** @param {any} id */
+export const isGameId = (id) => id === LEGACY_ID || /^[0-9a-f]{16}$/.test(id);
 
 // The value that `text` holds as JSON, or undefined when it holds none.
+/** @param {string} text @returns {any} */
 function parsed(text) {
   try {
     return JSON.parse(text);
@@ -97,10 +93,12 @@ function parsed(text) {
 }
 
 // Whether `value` is an object that names a build as the page writes one.
+/** @param {any} value */
 const namesBuild = (value) => value !== null && typeof value === 'object' &&
   typeof value.build === 'string' && value.build.length <= 64;
 
 // The index of a game as stored, or null when it is not a sound one.
+/** @param {string} text */
 function parseIndex(text) {
   const index = parsed(text);
   const sound = namesBuild(index) &&
@@ -109,11 +107,13 @@ function parseIndex(text) {
 }
 
 // The generation an index holds: 0 for none.
+/** @param {{ generation?: any }} index @returns {number} */
 const generationOf = (index) =>
   (Number.isSafeInteger(index.generation) && index.generation > 0 ? index.generation : 0);
 
 // The lines of one chunk, or null when it is not a sound one: an array of
 // lines (strings), with the end of input (null) only as the journal's last.
+/** @param {string | null} text @param {boolean} last @returns {(string | null)[] | null} */
 function parseChunk(text, last) {
   if (text === null || text.length > MAX_CHUNK_TEXT) return null;
   const lines = parsed(text);
@@ -124,6 +124,7 @@ function parseChunk(text, last) {
 // with the end of input (null) only as the journal's last (`last`). An
 // empty line is none the page writes: to the program it would be the end
 // of its input.
+/** @param {unknown} lines @param {boolean} last @returns {lines is (string | null)[]} */
 function soundLines(lines, last) {
   return Array.isArray(lines) && lines.every((line, i) => (typeof line === 'string'
     ? line !== '' && line.length <= MAX_LINE_CHARACTERS
@@ -132,6 +133,7 @@ function soundLines(lines, last) {
 
 // A journal of the page's first format, { build, lines }, every line in the
 // one item; null for any other text.
+/** @param {string} text */
 function parseFirstFormat(text) {
   if (text.length > MAX_CHUNK_TEXT * MAX_CHUNKS) return null;
   const journal = parsed(text);
@@ -140,35 +142,26 @@ function parseFirstFormat(text) {
   return sound ? journal : null;
 }
 
-/**
- * @typedef {object} KeptGame a kept game as read
- * @property {string} id
- * @property {string | null} build
- * @property {number} [started]
- * @property {number} [updated]
- * @property {number} [answers]
- * @property {string} [heading]
- * @property {number} [sent] the answers it held when its link was last sent
- * @property {boolean} [together] whether its players pass one device around
- * @property {number} [seat] the player whose device this is, in a game played apart
- * @property {number} [players] the number of players, once known
- * @property {string} [story] what happened in the last turn played, in a line
- * @property {boolean} [finished] whether the game has come to its end
- * @property {string} [origin] the game, kept here under another id, whose
- *   links this game parted from
- * @property {(string | null)[]} lines
- * @property {(string | null)[][]} [chunks]
- * @property {string} [damaged]
- */
+/** @typedef {import('./gameTypes.mjs').KeptGame} KeptGame */
+/** @typedef {import('./gameTypes.mjs').KeyStore} KeyStore */
 
 export class GameStore {
   // `storage` is the page's storage (or null: then nothing is kept).
-  constructor(storage) {
+  // `taken(id, generation)` hears that a writer took game `id`, for the
+  // other tabs; `changed()` that a game came into the storage or left it.
+  /**
+   * @param {KeyStore | null} storage
+   * @param {{ taken?: (id: string, generation: number) => void, changed?: () => void }} [events]
+   */
+  constructor(storage, { taken = () => {}, changed = () => {} } = {}) {
     this.storage = storage;
+    this.taken = taken;
+    this.changed = changed;
   }
 
   // The ids of the games in the storage, legacy included.
   ids() {
+    /** @type {string[]} */
     const ids = [];
     const storage = this.storage;
     if (storage === null) return ids;
@@ -221,7 +214,7 @@ export class GameStore {
     for (let n = 0; n < index.chunks; n++) {
       let chunk;
       try {
-        chunk = parseChunk(this.storage.getItem(chunkKey(id, n)), n === index.chunks - 1);
+        chunk = parseChunk(/** @type {KeyStore} */ (this.storage).getItem(chunkKey(id, n)), n === index.chunks - 1);
       } catch {
         chunk = null;
       }
@@ -243,7 +236,7 @@ export class GameStore {
     if (first === null) {
       return { id, build: null, answers: 0, lines: [], damaged: 'its index cannot be read' };
     }
-    const answers = first.lines.filter((line) => line !== null).length;
+    const answers = first.lines.filter((/** @type {string | null} */ line) => line !== null).length;
     return { id, build: first.build, started: 0, updated: 0, heading: '', lines: first.lines,
              chunks: [first.lines], answers };
   }
@@ -284,7 +277,7 @@ export class GameStore {
       // writer's own first write then finds the generation it expects.
       return current;
     }
-    announceTaken(id, generation);
+    this.taken(id, generation);
     return generation;
   }
 
@@ -293,8 +286,8 @@ export class GameStore {
     const builds = new Set();
     for (const id of this.ids()) {
       try {
-        const text = this.storage.getItem(indexKey(id));
-        const index = parseIndex(text) ?? parseFirstFormat(text);
+        const text = /** @type {KeyStore} */ (this.storage).getItem(indexKey(id));
+        const index = parseIndex(text ?? 'null') ?? parseFirstFormat(text ?? '');
         if (index !== null) builds.add(index.build);
       } catch {
         // An index that cannot be read names no build.
@@ -312,15 +305,17 @@ export class GameStore {
   }
 
   // The game's index and chunks, as far as they can be found.
+  /** @param {string} id */
   remove(id) {
     try {
       const index = parseIndex(this.storage?.getItem(indexKey(id)) ?? 'null');
       const chunks = index === null ? MAX_CHUNKS : index.chunks;
-      for (let n = 0; n < chunks; n++) this.storage.removeItem(chunkKey(id, n));
+      for (let n = 0; n < chunks; n++) /** @type {KeyStore} */ (this.storage).removeItem(chunkKey(id, n));
       this.storage?.removeItem(indexKey(id));
     } catch {
       // Nothing more can be done.
     }
+    this.changed();
   }
 
   // Whether the page's own kept games hold at least half of what the
@@ -329,7 +324,7 @@ export class GameStore {
     let games = 0;
     let others = 0;
     try {
-      const storage = /** @type {Storage} */ (this.storage);
+      const storage = /** @type {KeyStore} */ (this.storage);
       const keys = Math.min(storage.length, MAX_KEYS_SCANNED);
       for (let i = 0; i < keys; i++) {
         const key = storage.key(i) ?? '';
@@ -399,7 +394,7 @@ export class Journal {
    *   held?: () => Promise<Set<string>>, ask?: (game: KeptGame) => Promise<boolean> }} [events]
    */
   constructor(store, build, id, {
-    dropped = () => {}, letGo = () => {}, held = lockedGames, ask = async () => false,
+    dropped = () => {}, letGo = () => {}, held = async () => new Set(), ask = async () => false,
   } = {}) {
     // The generation this journal writes under, and whether its index has
     // been written (or taken) by it: from then on the index must be there.
@@ -444,6 +439,8 @@ export class Journal {
     this.chunks = [[]];
     this.chunkCharacters = 0;
     this.characters = 0;
+    // The lines handed over, without the end of input.
+    this.answers = 0;
     this.unsaved = 0;
   }
 
@@ -493,6 +490,8 @@ export class Journal {
       this.together = game.together ?? null;
       this.origin = game.origin ?? null;
       this.seat = game.seat ?? null;
+      // Whose link was sent, or whose device has a seat, is played apart.
+      if (this.together === null && (this.sentAt !== null || this.seat !== null)) this.together = false;
       this.facts = {
         players: game.players ?? null, story: game.story ?? '', finished: game.finished ?? false,
       };
@@ -502,6 +501,7 @@ export class Journal {
       for (const chunk of this.chunks) {
         this.chunkCharacters = charactersIn(chunk);
         this.characters += this.chunkCharacters;
+        this.answers += chunk.filter((line) => line !== null).length;
       }
       return;
     }
@@ -510,20 +510,23 @@ export class Journal {
 
   // The run begins with `lines` from elsewhere (another game's, or a
   // link's), written anew.
+  /** @param {(string | null)[]} lines */
   beginWith(lines) {
     for (const line of lines) this.append(line);
     this.save();
   }
 
   // A line handed to the program, or null for the end of its input.
+  /** @param {string | null} line */
   add(line) {
-    if (!this.keeping) return;
-    if (this.characters + charactersOf(line) > MAX_JOURNAL_CHARACTERS) {
+    if (this.keeping && this.characters + charactersOf(line) > MAX_JOURNAL_CHARACTERS) {
       this.save();
       this.stop('long');
-      return;
     }
+    // Recorded also when no longer kept: the run's lines are what a link
+    // to the game carries.
     this.append(line);
+    if (!this.keeping) return;
     // Written once for all the lines that one task hands over: a reload
     // comes between tasks, never within one.
     if (!this.savePending) {
@@ -539,15 +542,21 @@ export class Journal {
   // for the player it went to, until it goes on, and played apart.
   markSent() {
     this.together = false;
-    this.sentAt = this.chunks.reduce((sum, chunk) => sum + chunk.filter((line) => line !== null).length, 0);
+    this.sentAt = this.answers;
     this.save();
   }
 
-  // The players have said that they pass one device around: a reload does
-  // not ask them again.
-  markTogether() {
-    this.together = true;
+  // The players have said that they pass one device around (`together`),
+  // or play apart: a reload does not ask them again.
+  markTogether(together = true) {
+    this.together = together;
     this.save();
+  }
+
+  // The lines handed to the program, without the end of its input.
+  /** @returns {string[]} */
+  lines() {
+    return this.chunks.flat().filter((line) => line !== null);
   }
 
   // This device is the seat of `player` in a game played apart.
@@ -571,12 +580,14 @@ export class Journal {
     this.store.remove(this.id);
   }
 
+  /** @param {string | null} line */
   append(line) {
     if (this.chunkCharacters >= CHUNK_CHARACTERS) {
       this.chunks.push([]);
       this.chunkCharacters = 0;
     }
     this.chunks[this.chunks.length - 1].push(line);
+    if (line !== null) this.answers++;
     this.chunkCharacters += charactersOf(line);
     this.characters += charactersOf(line);
   }
@@ -667,9 +678,9 @@ export class Journal {
 
   write() {
     for (let i = this.unsaved; i < this.chunks.length; i++) {
-      this.storage.setItem(chunkKey(this.id, i), JSON.stringify(this.chunks[i]));
+      /** @type {KeyStore} */ (this.storage).setItem(chunkKey(this.id, i), JSON.stringify(this.chunks[i]));
     }
-    this.storage.setItem(indexKey(this.id), JSON.stringify({
+    /** @type {KeyStore} */ (this.storage).setItem(indexKey(this.id), JSON.stringify({
       build: this.build,
       chunks: this.chunks.length,
       started: this.started,
@@ -684,82 +695,17 @@ export class Journal {
       ...(this.facts.story === '' ? {} : { story: this.facts.story.slice(0, MAX_STORY_CHARACTERS) }),
       ...(this.facts.finished ? { finished: true } : {}),
     }));
+    // A game first written is new to the storage.
+    if (!this.written) this.store.changed();
     this.written = true;
     this.unsaved = this.chunks.length - 1;
   }
 
   // The run is no longer kept. What was written stays, whatever the reason:
   // a reload brings the game back as far as it was kept.
+  /** @param {string} reason */
   stop(reason) {
     this.keeping = false;
     this.dropped(reason);
   }
-}
-
-// Holds the game `id` for this page while it plays it, so that no other
-// tab plays it at the same time: resolves to a holder with release(), or to
-// null when another page holds it (for `wait` milliseconds, as the page that
-// a reload replaces lets go of its games only as it goes). With `steal`,
-// the game is taken from the page that holds it; a page whose hold is taken
-// so hears of it through `lost`. Where the browser has no locks, every page
-// may hold every game.
-/**
- * @param {string} id
- * @param {number} [wait]
- * @param {{ steal?: boolean, lost?: () => void }} [options]
- * @returns {Promise<{ release(): void } | null>}
- */
-export function holdGame(id, wait = 0, { steal = false, lost = () => {} } = {}) {
-  const locks = globalThis.navigator?.locks;
-  if (!locks) return Promise.resolve({ release() {} });
-  const options = steal ? { steal: true }
-    : wait > 0 ? { signal: AbortSignal.timeout(wait) } : { ifAvailable: true };
-  return new Promise((resolve) => {
-    let granted = false;
-    locks.request(`${PREFIX}${id}`, options, (lock) => {
-      if (lock === null) {
-        resolve(null);
-        return undefined;
-      }
-      granted = true;
-      return new Promise((release) => resolve({ release: () => release(undefined) }));
-    }).catch(() => {
-      if (granted) lost();
-      else resolve(null);
-    });
-  });
-}
-
-// Tells the other tabs at once that game `id` was taken at `generation`,
-// where they can hear it: a tab that plays the game under an earlier one
-// stops, also where the browser has no locks.
-/** @param {string} id @param {number} generation */
-function announceTaken(id, generation) {
-  const Channel = globalThis.BroadcastChannel;
-  if (typeof Channel !== 'function') return;
-  const channel = new Channel(`${PREFIX}taken`);
-  channel.postMessage({ id, generation });
-  channel.close();
-}
-
-// Calls `taken(id, generation)` for each game that another tab takes, as
-// announceTaken() says it; returns what stops listening.
-/** @param {(id: string, generation: number) => void} taken @returns {() => void} */
-export function hearTaken(taken) {
-  const Channel = globalThis.BroadcastChannel;
-  if (typeof Channel !== 'function') return () => {};
-  const channel = new Channel(`${PREFIX}taken`);
-  channel.onmessage = ({ data }) => {
-    if (isGameId(data?.id) && Number.isSafeInteger(data?.generation)) taken(data.id, data.generation);
-  };
-  return () => channel.close();
-}
-
-// The ids of the games whose locks are held now, by this page or another.
-export async function lockedGames() {
-  const locks = globalThis.navigator?.locks;
-  if (!locks) return new Set();
-  const { held = [] } = await locks.query();
-  return new Set(held.map((lock) => lock.name ?? '')
-    .filter((name) => name.startsWith(PREFIX)).map((name) => name.slice(PREFIX.length)));
 }

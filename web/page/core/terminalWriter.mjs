@@ -17,6 +17,7 @@ const PIECE = 1024;
 // The start of the last `lines` lines of `bytes`: what comes before them
 // would scroll out of the terminal's scrollback within the same batch, so
 // drawing it would change nothing on screen.
+/** @param {Uint8Array} bytes @param {number} lines */
 export function lastLinesStart(bytes, lines) {
   let seen = 0;
   for (let i = bytes.length - 1; i >= 0; i--) {
@@ -51,6 +52,7 @@ export class TerminalWriter {
 
   // Takes a string or bytes (copied at once); they reach the terminal at
   // the end of the current task.
+  /** @param {string | Uint8Array} data */
   write(data) {
     if (data.length === 0 || this.stopped) return;
     if (typeof data === 'string') this.waiting.appendText(data);
@@ -108,6 +110,7 @@ export class TerminalWriter {
     }
   }
 
+  /** @param {number} length */
   done(length) {
     this.inFlight -= length;
     if (this.inFlight <= LOW) this.drained();

@@ -1,0 +1,546 @@
+// The game's life under node: a game played through its states, kept games
+// offered and resumed, every kind of game link opened or refused, a game
+// sent and waiting, taken by another tab, and room made for a new one. The
+// program is stood in for by a small model of the game that plays only
+// "End Turn", in the program's own words; the browser by tabs that share a
+// storage, locks and word between them.
+// Usage: node --test test/gameLife.mjs
+import assert from 'assert';
+import { test } from 'node:test';
+import { GameLife, MOVES } from '../page/core/gameLife.mjs';
+import { GameStore, Journal, MAX_GAMES } from '../page/core/journal.mjs';
+import { LINK_TEXTS, makeLink } from '../page/core/gameLink.mjs';
+import { fakeStorage } from './fakes.mjs';
+
+const BUILD = 'B';
+const PAGE = 'https://example.org/three-cities/';
+const MAIN_MENU = '(1) Play the Game\n(2) Exit\nPlease choose an option: ';
+const TURN_MENU = '\n\n(1-3) Visit a city.\n(4) End Turn.\nWhat do you want to do: ';
+
+// The program's answer to `line` in game `game` (players, turns, and where
+// it stands), as it writes it; null when it exits.
+/** @param {any} game @param {string} line */
+function answer(game, line) {
+  const heading = () => `\nTurn ${game.turn} of ${game.turns} for player ${game.player}.${TURN_MENU}`;
+  const value = Number(line);
+  switch (game.at) {
+    case 'menu':
+      if (value === 2) return null;
+      game.at = 'players';
+      return '\nPlease choose how many players you want to have: ';
+    case 'players':
+      Object.assign(game, { players: value, at: 'turns' });
+      return '\nHow many turns do you want to play: ';
+    case 'turns':
+      Object.assign(game, { turns: value, turn: 1, player: 1, at: 'turn' });
+      return heading();
+    case 'turn':
+      if (game.player < game.players) game.player++;
+      else if (game.turn < game.turns) Object.assign(game, { turn: game.turn + 1, player: 1 });
+      else {
+        game.at = 'pause';
+        return '\n';
+      }
+      return heading();
+    default:
+      game.at = 'menu';
+      return `\nThe game finished. Restarting!\n\n${MAIN_MENU}`;
+  }
+}
+
+const encoder = new TextEncoder();
+
+// A run of the model: it greets, replays what it is given, then takes
+// lines as they are typed, in tasks of their own as the real run does.
+class FakeRun {
+  /** @param {any} report @param {any} options */
+  constructor(report, options) {
+    this.report = report;
+    this.options = options;
+    this.state = 'running';
+    this.error = null;
+    this.game = { at: 'menu' };
+    this.abandoned = false;
+    setTimeout(() => {
+      this.output(`Welcome!\n\n${MAIN_MENU}`);
+      for (const line of options.replay) this.take(line, false);
+      if (options.replay.length > 0) options.replayedAll(0);
+      this.settle();
+    });
+  }
+
+  /** @param {string} text */
+  output(text) {
+    const bytes = encoder.encode(text);
+    this.options.listen(bytes);
+    this.options.written(bytes);
+  }
+
+  /** @param {string | null} line @param {boolean} handed */
+  take(line, handed) {
+    if (this.state === 'ended') return;
+    this.options.written(encoder.encode(`${line ?? ''}\n`));
+    if (handed) this.options.handed(line);
+    const said = line === null ? null : answer(this.game, line.trim());
+    if (said === null) this.state = 'ended';
+    else this.output(said);
+  }
+
+  settle() {
+    if (this.abandoned) return;
+    if (this.state !== 'ended') this.state = 'waiting';
+    this.report(this);
+  }
+
+  /** @param {string} data */
+  receive(data) {
+    this.state = 'running';
+    setTimeout(() => {
+      for (const line of data.split('\n').slice(0, -1)) this.take(`${line}\n`, true);
+      this.settle();
+    });
+  }
+
+  /** @param {string} text */
+  paste(text) {
+    this.receive(text);
+  }
+
+  abandon() {
+    this.abandoned = true;
+  }
+
+  /** @param {number} index */
+  board(index) {
+    return { player: index + 1 };
+  }
+}
+
+// One browser: its storage, the locks its tabs hold, and its word between
+// tabs. Another device is another browser.
+class Browser {
+  constructor({ storage = fakeStorage(), locks = true } = {}) {
+    this.storage = storage;
+    this.locks = locks;
+    /** @type {Map<string, { lost(): void }>} */
+    this.holders = new Map();
+    /** @type {((id: string, generation: number) => void)[]} */
+    this.listeners = [];
+    /** @type {Record<string, string>} */
+    this.caches = {};
+  }
+
+  /** @param {{ fragment?: string, tabGame?: string | null, ask?: boolean, links?: boolean }} [options] */
+  tab(options = {}) {
+    return new Tab(this, options);
+  }
+}
+
+// A tab of the page: the game's life with views that remember what they
+// were told.
+class Tab {
+  /** @param {Browser} browser @param {any} options */
+  constructor(browser, { fragment = '', tabGame = null, ask = false, links = true }) {
+    this.browser = browser;
+    this.fragment = fragment;
+    this.tabGame = tabGame;
+    /** @type {string[]} */
+    this.notes = [];
+    /** @type {string[]} */
+    this.moves = [];
+    /** @type {string[]} */
+    this.asked = [];
+    /** @type {any[]} */
+    this.offers = [];
+    /** @type {any[] | null} */
+    this.entries = null;
+    this.status = '';
+    /** @type {string | null} */
+    this.movedTo = null;
+    const store = new GameStore(browser.storage, {
+      // Heard by every tab, this one too, a task later.
+      taken: (id, generation) => setTimeout(() => browser.listeners.forEach((hear) => hear(id, generation))),
+    });
+    this.store = store;
+    const views = {
+      status: {
+        set: (/** @type {string} */ text) => { this.status = text; },
+        showRun: () => {},
+        showTurn: () => {},
+        showSeat: (/** @type {number | null} */ seat) => { this.seat = seat; },
+        tell: () => {},
+        offer: () => {},
+      },
+      panel: { show: () => {}, focus: () => {} },
+      board: { show: () => {}, showFinal: (/** @type {any[]} */ finals) => { this.finals = finals; } },
+      list: {
+        show: (/** @type {any[]} */ entries) => { this.entries = entries; },
+        hide: () => { this.entries = null; },
+      },
+      sender: {
+        offer: (/** @type {any} */ player, /** @type {any} */ mode) => this.offers.push([player, mode]),
+        waitFor: (/** @type {number} */ player) => this.offers.push(['waiting', player]),
+      },
+      latest: () => {},
+      moved: (/** @type {string} */ state) => this.moves.push(state),
+      reported: () => {},
+    };
+    const holders = browser.holders;
+    this.life = new GameLife({ write: () => {}, focus: () => {} }, store, views, {
+      build: BUILD,
+      address: {
+        fragment: () => this.fragment,
+        handedOver: () => null,
+        openedFrom: () => null,
+        dropLink: () => { this.fragment = ''; },
+        moveWithLink: (there) => { this.movedTo = there; },
+      },
+      tabGame: {
+        read: () => this.tabGame,
+        keep: (id) => { this.tabGame = id; },
+        forget: () => { this.tabGame = null; },
+      },
+      locks: {
+        work: browser.locks,
+        async hold(id, wait, { steal = false, lost }) {
+          if (holders.has(id) && !steal) return null;
+          holders.get(id)?.lost();
+          const hold = { lost, release: () => { if (holders.get(id) === hold) holders.delete(id); } };
+          holders.set(id, hold);
+          return hold;
+        },
+        held: async () => new Set(holders.keys()),
+        hearTaken: (taken) => {
+          browser.listeners.push(taken);
+          return () => {};
+        },
+      },
+      notices: {
+        note: (text) => {
+          this.notes.push(text);
+          return () => { this.notes = this.notes.filter((kept) => kept !== text); };
+        },
+        askToLetGo: async (text) => {
+          this.asked.push(text);
+          return ask;
+        },
+      },
+      cacheOfBuild: async (build) => browser.caches[build] ?? null,
+      linksWork: () => links,
+      newRun: (term, report, runOptions) => new FakeRun(report, runOptions),
+      running: (run) => { this.run = run; },
+    }, { record: false, touch: false });
+  }
+
+  get state() {
+    return this.life.state;
+  }
+
+  // Types `lines`, one answer each, and waits for the run to take them.
+  /** @param {...string} lines */
+  async type(...lines) {
+    for (const line of lines) {
+      this.life.send(`${line}\n`);
+      await settled();
+    }
+  }
+
+  // A link to the game as it stands, sent on.
+  async link() {
+    const game = this.life.linkGame();
+    assert.ok(game !== null, 'a link can be made');
+    const link = await makeLink(PAGE, game);
+    assert.ok(link !== null);
+    return link.slice(link.indexOf('#'));
+  }
+}
+
+// Lets every task and timer the page has started run.
+async function settled() {
+  for (let i = 0; i < 5; i++) await new Promise((resolve) => setTimeout(resolve, 0));
+}
+
+/** @param {Tab} tab */
+async function begin(tab) {
+  tab.life.begin();
+  await settled();
+  return tab;
+}
+
+// A tab whose new game of two players and `turns` turns waits at player
+// 2's first turn, after the hand-over.
+async function atSecondPlayer(browser = new Browser(), turns = 1) {
+  const tab = await begin(browser.tab());
+  await tab.type('1', '2', String(turns), '4');
+  return tab;
+}
+
+test('every move that the table allows leads to a state the table knows', () => {
+  for (const [from, to] of Object.entries(MOVES)) {
+    for (const next of to) assert.ok(next in MOVES, `${from} -> ${next}`);
+  }
+  const life = new Browser().tab().life;
+  assert.throws(() => life.moveTo('arrived'), /cannot move from loading to arrived/);
+});
+
+test('a new game: played, handed over at another player\'s turn, taken, ended, and begun again', async () => {
+  const tab = await begin(new Browser().tab());
+  assert.deepStrictEqual(tab.moves, ['new', 'playing']);
+  await tab.type('1', '2', '1');
+  assert.strictEqual(tab.state, 'playing', 'player 1\'s first turn is theirs to play');
+  await tab.type('4');
+  assert.strictEqual(tab.state, 'handing');
+  assert.strictEqual(tab.status, 'Player 2 plays next: their turn begins when they take it.');
+  assert.deepStrictEqual(tab.offers.at(-1), [2, 'ask']);
+  // Nothing typed reaches the game until player 2 takes the turn.
+  tab.life.send('4\n');
+  await settled();
+  assert.strictEqual(tab.life.reader?.heading, 'Turn 1 of 1 for player 2.');
+  tab.life.passTogether();
+  assert.deepStrictEqual(tab.offers.at(-1), [2, 'together']);
+  tab.life.takeTurn();
+  assert.strictEqual(tab.state, 'playing');
+  await tab.type('4');
+  assert.strictEqual(tab.state, 'playing', 'the last turn\'s pause');
+  await tab.type('');
+  assert.deepStrictEqual(tab.finals?.map(({ player }) => player), [1, 2]);
+  await tab.type('2');
+  assert.strictEqual(tab.state, 'ended');
+  assert.deepStrictEqual([tab.store.list(), tab.tabGame], [[], null],
+                         'an ended game is kept no more, nor named the tab\'s');
+  tab.life.send('\r');
+  await settled();
+  assert.deepStrictEqual(tab.moves.slice(-3), ['ended', 'new', 'playing']);
+});
+
+test('a hot-seat game is not handed over again after a reload, and goes on at once', async () => {
+  const browser = new Browser();
+  const first = await atSecondPlayer(browser, 2);
+  first.life.passTogether();
+  first.life.takeTurn();
+  await first.type('4');
+  assert.strictEqual(first.state, 'handing', 'player 1 is handed the device');
+  first.life.stopRun();
+  const again = await begin(browser.tab({ tabGame: first.tabGame }));
+  assert.deepStrictEqual(again.moves, ['resuming', 'playing', 'handing']);
+  assert.strictEqual(again.life.together, true);
+  assert.deepStrictEqual(again.offers.at(-1), [1, 'together']);
+});
+
+test('kept games are offered; one is resumed, one deleted, and an empty one let go', async () => {
+  const browser = new Browser();
+  const first = await atSecondPlayer(browser);
+  const id = /** @type {string} */ (first.tabGame);
+  first.life.stopRun();
+  const empty = new Journal(first.store, BUILD, '00000000000000aa');
+  empty.begin();
+  empty.save();
+  const other = new Journal(first.store, BUILD, '00000000000000bb');
+  other.add('1\n');
+  other.save();
+  const tab = await begin(browser.tab());
+  assert.strictEqual(tab.state, 'offering');
+  assert.deepStrictEqual(tab.entries?.map(({ game }) => game.id).sort(), ['00000000000000bb', id].sort());
+  await tab.life.remove('00000000000000bb');
+  await settled();
+  assert.deepStrictEqual(tab.entries?.map(({ game }) => game.id), [id]);
+  await tab.life.resume({ game: /** @type {any} */ (tab.store.read(id)), thisTab: false });
+  await settled();
+  assert.deepStrictEqual(tab.moves.slice(-3), ['resuming', 'playing', 'handing']);
+  assert.strictEqual(tab.life.reader?.heading, 'Turn 1 of 1 for player 2.');
+});
+
+test('a kept game open in another tab is neither resumed nor deleted', async () => {
+  const browser = new Browser();
+  const playing = await atSecondPlayer(browser);
+  const id = /** @type {string} */ (playing.tabGame);
+  const tab = await begin(browser.tab());
+  assert.deepStrictEqual(tab.entries?.map(({ kind }) => kind), ['held']);
+  await tab.life.resume({ game: /** @type {any} */ (tab.store.read(id)), thisTab: false });
+  await tab.life.remove(id);
+  await settled();
+  assert.deepStrictEqual(tab.notes, ['That game is open in another tab.',
+                                     'That game is open in another tab, so it was not deleted.']);
+  assert.strictEqual(tab.state, 'offering');
+  assert.notStrictEqual(tab.store.read(id), null);
+});
+
+test('a game sent by link waits, also after a reload, until played here anyway', async () => {
+  const browser = new Browser();
+  const tab = await atSecondPlayer(browser);
+  await tab.link();
+  tab.life.linkSent();
+  assert.strictEqual(tab.state, 'sent');
+  assert.strictEqual(tab.seat, 1, 'the sender\'s device is player 1\'s seat');
+  assert.match(tab.status, /^Sent to Player 2: waiting for their turn\./);
+  tab.life.send('4\n');
+  await settled();
+  assert.strictEqual(tab.life.reader?.heading, 'Turn 1 of 1 for player 2.', 'no key is taken');
+  tab.life.stopRun();
+  const again = await begin(browser.tab({ tabGame: tab.tabGame }));
+  assert.deepStrictEqual(again.moves, ['resuming', 'playing', 'sent']);
+  assert.ok(again.offers.some(([what, player]) => what === 'waiting' && player === 2));
+  again.life.playHere();
+  assert.strictEqual(again.state, 'playing');
+  await again.type('4');
+  assert.strictEqual(again.life.reader?.heading, 'Turn 1 of 1 for player 2.',
+                     'the last turn\'s pause follows');
+  assert.strictEqual(again.state, 'playing');
+});
+
+test('a link brings its game to its player\'s turn on another device, which is their seat', async () => {
+  const sender = await atSecondPlayer(new Browser(), 2);
+  const fragment = await sender.link();
+  sender.life.linkSent();
+  const phone = await begin(new Browser().tab({ fragment }));
+  assert.deepStrictEqual(phone.moves, ['opening', 'arrived']);
+  assert.strictEqual(phone.fragment, '', 'the link leaves the address');
+  assert.deepStrictEqual(phone.notes, ['This game came by link. Player 2, it is your turn (turn 1 of 2).']);
+  assert.strictEqual(phone.seat, 2);
+  assert.strictEqual(phone.life.together, false);
+  const kept = phone.store.read(/** @type {string} */ (phone.tabGame));
+  assert.deepStrictEqual([kept?.seat, kept?.answers], [2, 4]);
+  await phone.type('4');
+  assert.strictEqual(phone.state, 'handing', 'player 1 plays next, elsewhere');
+  assert.deepStrictEqual(phone.notes, [], 'the notice goes with the turn');
+});
+
+// [what, the link (its fragment) made from the sender's game, the games
+// the receiving browser keeps, the notice, the state the receiving tab is
+// left in]
+/** @type {[string, (sender: Tab) => Promise<string>, (browser: Browser, id: string) => void,
+ *   string | RegExp, string][]} */
+const REFUSED = [
+  ['damaged', async (sender) => (await sender.link()).replace(/answers=../, 'answers=AA'), () => {},
+   LINK_TEXTS.damaged, 'playing'],
+  ['of a build this browser no longer has',
+   async (sender) => (await sender.link()).replace(`build=${BUILD}`, 'build=C'), () => {},
+   LINK_TEXTS.foreign, 'playing'],
+  ['whose answers do not reach its turn', async (sender) => {
+    const game = /** @type {NonNullable<ReturnType<GameLife['linkGame']>>} */ (sender.life.linkGame());
+    const link = /** @type {string} */ (await makeLink(PAGE, { ...game, lines: game.lines.slice(0, -1) }));
+    return link.slice(link.indexOf('#'));
+  }, () => {}, LINK_TEXTS.refused(2), 'playing'],
+  ['older than the game kept here', (sender) => sender.link(), (browser, id) => {
+    const journal = new Journal(new GameStore(browser.storage), BUILD, id);
+    for (const line of ['1\n', '2\n', '1\n', '4\n', '4\n']) journal.add(line);
+    journal.save();
+  }, /^This link is older than the game you hold/, 'offering'],
+];
+for (const [what, make, holds, notice, after] of REFUSED) {
+  test(`a link ${what} is refused with a word, and leaves the address`, async () => {
+    const sender = await atSecondPlayer();
+    const fragment = await make(sender);
+    const browser = new Browser();
+    holds(browser, /** @type {string} */ (sender.tabGame));
+    const tab = await begin(browser.tab({ fragment }));
+    assert.strictEqual(tab.fragment, '');
+    assert.ok(tab.notes.some((text) => (typeof notice === 'string' ? text === notice : notice.test(text))),
+              tab.notes.join('\n'));
+    assert.strictEqual(tab.state, after);
+  });
+}
+
+test('a link where links do not work is refused', async () => {
+  const fragment = await (await atSecondPlayer()).link();
+  const tab = await begin(new Browser().tab({ fragment, links: false }));
+  assert.deepStrictEqual([tab.notes, tab.state], [[LINK_TEXTS.unable], 'playing']);
+});
+
+test('a link of an earlier build goes to that build\'s page, where the browser keeps it', async () => {
+  const fragment = (await (await atSecondPlayer()).link()).replace(`build=${BUILD}`, 'build=A');
+  const browser = new Browser();
+  browser.caches.A = 'three-cities-a';
+  const tab = await begin(browser.tab({ fragment }));
+  assert.deepStrictEqual([tab.movedTo, tab.moves], ['three-cities-a', []]);
+});
+
+test('a link that parts from the game kept here opens as a game of its own', async () => {
+  const browser = new Browser();
+  const tab = await atSecondPlayer(browser, 2);
+  const id = /** @type {string} */ (tab.tabGame);
+  const fragment = await tab.link();
+  const other = new Browser();
+  const phone = await begin(other.tab({ fragment }));
+  await phone.type('4');
+  // The kept game goes on another way here, and the phone's link comes back.
+  tab.life.passOnce();
+  tab.life.takeTurn();
+  await tab.type('1');
+  const back = await phone.link();
+  tab.fragment = back;
+  tab.life.linkArrived();
+  await settled();
+  assert.match(tab.notes.join('\n'), /^This game went two ways/m);
+  assert.notStrictEqual(tab.tabGame, id, 'kept apart');
+  assert.strictEqual(tab.store.read(/** @type {string} */ (tab.tabGame))?.origin, id);
+  assert.strictEqual(tab.state, 'arrived');
+});
+
+test('a link into the tab that plays its game takes the game further there', async () => {
+  const browser = new Browser();
+  const tab = await atSecondPlayer(browser, 2);
+  const id = tab.tabGame;
+  const fragment = await tab.link();
+  tab.life.linkSent();
+  const phone = await begin(new Browser().tab({ fragment }));
+  await phone.type('4');
+  const back = await phone.link();
+  tab.fragment = back;
+  tab.life.linkArrived();
+  await settled();
+  assert.deepStrictEqual(tab.moves.slice(-2), ['opening', 'arrived']);
+  assert.strictEqual(tab.tabGame, id);
+  assert.strictEqual(tab.store.read(/** @type {string} */ (id))?.answers, 5);
+  assert.strictEqual(tab.life.reader?.heading, 'Turn 2 of 2 for player 1.');
+});
+
+test('a link that takes a game further in another tab stops it there', async () => {
+  const browser = new Browser();
+  const tab = await atSecondPlayer(browser, 2);
+  const fragment = await tab.link();
+  const phone = await begin(new Browser().tab({ fragment }));
+  await phone.type('4');
+  const other = await begin(browser.tab({ fragment: await phone.link() }));
+  assert.strictEqual(other.state, 'arrived');
+  assert.strictEqual(tab.state, 'offering');
+  assert.deepStrictEqual(tab.moves.slice(-2), ['elsewhere', 'offering']);
+  assert.ok(tab.notes.includes('A link took this game further in another tab, where it is played now.'));
+  // The tab that was stopped writes nothing more to the game.
+  tab.life.send('4\n');
+  await settled();
+  assert.strictEqual(tab.store.read(/** @type {string} */ (other.tabGame))?.answers, 5);
+});
+
+test('a tab that hears its game was taken stops playing it', async () => {
+  const browser = new Browser({ locks: false });
+  const tab = await atSecondPlayer(browser);
+  assert.ok(tab.notes[0].startsWith('This browser cannot keep two tabs'));
+  const id = /** @type {string} */ (tab.tabGame);
+  const journal = new Journal(tab.store, BUILD, id);
+  journal.begin(tab.store.read(id));
+  await settled();
+  assert.ok(tab.moves.includes('elsewhere'));
+  assert.strictEqual(tab.state, 'offering');
+  assert.ok(tab.notes.includes('Another tab took this game and plays it now, so this tab stopped playing it.'));
+});
+
+test('a new game makes room by letting the oldest kept game go, once the player agrees', async () => {
+  for (const agree of [true, false]) {
+    const browser = new Browser();
+    const setUp = browser.tab();
+    for (let i = 0; i < MAX_GAMES; i++) {
+      const journal = new Journal(setUp.store, BUILD, `${i}`.padStart(16, '0'));
+      journal.add('1\n');
+      journal.save();
+    }
+    const tab = await begin(browser.tab({ ask: agree }));
+    assert.strictEqual(tab.state, 'offering');
+    tab.life.startAnew();
+    await settled();
+    assert.strictEqual(tab.asked.length, 1);
+    assert.match(tab.asked[0], /^To make room for this game, the kept game played least recently/);
+    assert.strictEqual(tab.store.list().length, agree ? MAX_GAMES - 1 : MAX_GAMES);
+    assert.strictEqual(tab.notes.some((text) => text.startsWith('To make room,')), agree);
+  }
+});
