@@ -88,9 +88,10 @@ lint: all lint-web
 	  bench/*.cpp bench/*.h $(wildcard fuzz/*.cpp)
 
 # ESLint and TypeScript's checker over the page's modules, its node tools and
-# its tests (web/eslint.config.mjs, web/tsconfig.json, web/test/tsconfig.json);
-# the modules that need no browser are checked again without the DOM and
-# with every parameter typed (web/tsconfig.core.json).
+# its tests (web/eslint.config.mjs, web/tsconfig.json, web/test/tsconfig.json),
+# every parameter of the page and the tools typed; the modules that need no
+# browser (web/page/core/) are checked again without the DOM
+# (web/tsconfig.core.json).
 lint-web: web/node_modules
 	cd web && node_modules/.bin/eslint . && node_modules/.bin/tsc -p tsconfig.json \
 	  && node_modules/.bin/tsc -p tsconfig.core.json && node_modules/.bin/tsc -p test/tsconfig.json

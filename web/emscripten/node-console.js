@@ -8,6 +8,7 @@ const path = require('path');
 const program = path.resolve(process.argv[2]);
 const createThreeCities = require(program);
 
+/** @param {Uint8Array} bytes */
 function writeAll(bytes) {
   for (let done = 0; done < bytes.length;) {
     try {
@@ -20,6 +21,7 @@ function writeAll(bytes) {
 
 // Reads what standard input has; null when a non-blocking input has nothing
 // yet, an empty array at its end.
+/** @param {number} max */
 function readSome(max) {
   const buffer = Buffer.alloc(max);
   try {
@@ -37,8 +39,8 @@ createThreeCities({
   wasmBinary: fs.readFileSync(program.replace(/\.js$/, '.wasm')),
   writeOutput: writeAll,
   takeInput: readSome,
-  waitForInput: (resume) => setTimeout(resume, 5),
-  onExit: (status) => {
+  waitForInput: (/** @type {() => void} */ resume) => setTimeout(resume, 5),
+  onExit: (/** @type {number} */ status) => {
     process.exitCode = status;
   },
 });

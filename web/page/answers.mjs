@@ -29,15 +29,24 @@ export function purchaseAnswer(text) {
   return PURCHASE_ANSWERS.some(({ answer }) => answer === word) ? word : null;
 }
 
+/** @typedef {import('./core/gameTypes.mjs').Question} Question */
+
 export class AnswerPanel {
   // `form` holds the text field `input`; the buttons go into `buttons`;
   // `send(text)` takes what the keys would send.
+  /**
+   * @param {HTMLFormElement} form @param {HTMLInputElement} input
+   * @param {HTMLElement} buttons @param {(text: string) => void} send
+   */
   constructor(form, input, buttons, send) {
     this.input = input;
     this.buttons = buttons;
-    this.label = form.querySelector('label');
+    this.label = /** @type {HTMLLabelElement} */ (form.querySelector('label'));
     this.send = send;
+    /** @type {string | null} */
     this.kind = null;
+    /** @type {ReturnType<typeof setTimeout> | undefined} */
+    this.arming = undefined;
     // Whether the last answer was a tap on a button, which the next
     // question's buttons replace: the focus then goes to them.
     this.tapped = false;
@@ -55,6 +64,7 @@ export class AnswerPanel {
   // What the field sends for `text`, or null, with a word, when it is no
   // answer to the question: at a purchase, one of its answers (see
   // purchaseAnswer).
+  /** @param {string} text */
   accepted(text) {
     if (this.kind !== 'confirm') return text;
     const word = purchaseAnswer(text);
@@ -67,6 +77,7 @@ export class AnswerPanel {
   // Offers the answers of `question` (from QuestionReader), a way to play
   // again once the program has ended ({ kind: 'ended' }), or nothing while
   // the program runs (null).
+  /** @param {Question | { kind: 'ended' } | null} question */
   show(question) {
     this.kind = question?.kind ?? null;
     this.input.setCustomValidity('');
@@ -80,7 +91,7 @@ export class AnswerPanel {
       this.label.textContent = PROMPT_LABEL;
       return;
     }
-    this.offer(question);
+    this.showAnswers(question);
     if (this.tapped) {
       this.tapped = false;
       this.focus();
@@ -93,7 +104,8 @@ export class AnswerPanel {
   }
 
   // The label and the buttons of `question`.
-  offer(question) {
+  /** @param {Question | { kind: 'ended' }} question */
+  showAnswers(question) {
     if (question.kind === 'ended') {
       this.label.textContent = ENDED_LABEL;
       this.addButton('Play again', '\r');
@@ -104,7 +116,8 @@ export class AnswerPanel {
     // At a purchase the price stands in the label too, in sight of whoever
     // answers whatever the keyboard hides.
     const prompt = question.prompt.trim() || PROMPT_LABEL;
-    this.label.textContent = question.charge ? `${question.charge} ${prompt}` : prompt;
+    const charge = question.kind === 'confirm' ? question.charge : '';
+    this.label.textContent = charge ? `${charge} ${prompt}` : prompt;
     if (question.kind === 'pause') {
       this.label.textContent = PAUSE_LABEL;
       this.addButton('Continue', '\r');
@@ -120,6 +133,7 @@ export class AnswerPanel {
     delete this.buttons.dataset.armed;
   }
 
+  /** @param {string} text @param {string} keys @param {string} [detail] */
   addButton(text, keys, detail = '') {
     const button = document.createElement('button');
     button.type = 'button';

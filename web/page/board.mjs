@@ -5,9 +5,15 @@
 // column per player, on a phone a row per player with their totals, and
 // each player's three cities a tap away.
 
+/** @typedef {import('./core/gameTypes.mjs').BoardReport} BoardReport */
+/** @typedef {import('./core/gameTypes.mjs').CityReport} CityReport */
+/** @typedef {ReturnType<typeof totals>} Totals */
+
 // The rows of the table: a heading and the three cities' figures.
+/** @param {BoardReport} report @returns {string[][]} */
 export function boardRows(report) {
   const { cities } = report;
+  /** @param {string} heading @param {(city: CityReport) => string} figure */
   const row = (heading, figure) => [heading, ...cities.map(figure)];
   return [
     row('Money', (c) => `$${c.money}`),
@@ -21,8 +27,11 @@ export function boardRows(report) {
 // The figures of `report` over its three cities: the money and income as
 // text (a treasury may exceed what a number holds exactly), the levels of
 // each building, the soldiers of each type, and the food room left.
+/** @param {BoardReport} report */
 export function totals(report) {
+  /** @param {(city: CityReport) => number} figure */
   const sum = (figure) => report.cities.reduce((total, city) => total + figure(city), 0);
+  /** @param {(city: CityReport) => string | number} figure */
   const sumText = (figure) => String(report.cities.reduce((total, city) => total + BigInt(figure(city)), 0n));
   return {
     money: sumText((c) => c.money),
@@ -35,9 +44,11 @@ export function totals(report) {
 
 // The rows of the end's table, a figure per player: each a total over the
 // player's three cities.
+/** @param {{ player: number, report: BoardReport }[]} finals @returns {string[][]} */
 export function finalRows(finals) {
   const all = finals.map(({ report }) => totals(report));
   const { buildings, soldiers } = finals[0].report;
+  /** @param {string} heading @param {(totals: Totals) => string} figure */
   const row = (heading, figure) => [heading, ...all.map(figure)];
   return [
     row('Money', (t) => `$${t.money}`),
@@ -48,6 +59,7 @@ export function finalRows(finals) {
   ];
 }
 
+/** @param {number[]} figures */
 const sumOf = (figures) => figures.reduce((total, figure) => total + figure, 0);
 
 /** @param {string} tag @param {string} text @param {Record<string, string>} [attributes] */
@@ -59,10 +71,11 @@ function element(tag, text = '', attributes = {}) {
 }
 
 // A table of class `className`.
-/** @returns {HTMLTableElement} */
+/** @param {string} className @returns {HTMLTableElement} */
 const newTable = (className) => /** @type {HTMLTableElement} */ (element('table', '', { class: className }));
 
 // A table row of a heading cell for the row and figures.
+/** @param {string} heading @param {string[]} figures */
 function tableRow(heading, figures) {
   const row = document.createElement('tr');
   row.append(element('th', heading, { scope: 'row' }));
@@ -71,6 +84,7 @@ function tableRow(heading, figures) {
 }
 
 // A table's head row: an empty corner, then a heading for each column.
+/** @param {string[]} names */
 function headRow(names) {
   const row = document.createElement('tr');
   row.append(element('td'));
@@ -81,6 +95,7 @@ function headRow(names) {
 export class Board {
   // `table` is an empty <table>; its caption names the player. `final` is
   // an empty element, hidden, where the end of a game shows.
+  /** @param {HTMLTableElement} table @param {HTMLElement} final */
   constructor(table, final) {
     this.table = table;
     this.final = final;
@@ -99,6 +114,7 @@ export class Board {
   }
 
   // Shows player `player`'s cities (1 to 10), or says that no game is on.
+  /** @param {number | null} player @param {BoardReport | null} report */
   show(player, report) {
     this.clear();
     if (player === null || report === null) {
@@ -113,7 +129,7 @@ export class Board {
 
   // Shows the cities of every player of a game that has finished, side by
   // side; `finals` holds a player's number (1 to 10) and report each.
-  /** @param {{ player: number, report: any }[]} finals */
+  /** @param {{ player: number, report: BoardReport }[]} finals */
   showFinal(finals) {
     this.clear();
     this.caption.textContent = 'Every player\'s final cities are below.';
@@ -144,6 +160,7 @@ export class Board {
   }
 
   // Player `player`'s three cities, behind their name.
+  /** @param {number} player @param {BoardReport} report */
   cityDetails(player, report) {
     const details = element('details', '', { class: 'final-cities' });
     details.append(element('summary', `Player ${player}'s three cities`));
@@ -160,7 +177,7 @@ export class Board {
     this.final.replaceChildren();
   }
 
-  /** @param {HTMLTableSectionElement} body */
+  /** @param {HTMLTableSectionElement} body @param {BoardReport} report */
   addRows(body, report) {
     for (const [heading, ...figures] of boardRows(report)) {
       const row = body.insertRow();

@@ -8,23 +8,30 @@
 import { describeKept, movesOf } from './core/journal.mjs';
 import { standing } from './core/keptList.mjs';
 
+/** @typedef {import('./core/gameTypes.mjs').KeptGame} KeptGame */
+/** @typedef {import('./core/gameTypes.mjs').ListEntry} ListEntry */
+
 // A game as the list's buttons name it: its turn, its moves, when it was
 // last played.
+/** @param {KeptGame} game */
 function named(game) {
-  const when = game.updated > 0 ? `, last played ${new Date(game.updated).toLocaleString()}` : '';
+  const when = game.updated !== undefined && game.updated > 0 ? `, last played ${new Date(game.updated).toLocaleString()}` : '';
   const text = describeKept(game);
   return `${text[0].toUpperCase()}${text.slice(1)}${when}`;
 }
 
+/** @param {ListEntry} entry */
 function describe({ game, kind, thisTab, there }) {
-  const when = game.updated > 0
+  const when = game.updated !== undefined && game.updated > 0
     ? `last played ${new Date(game.updated).toLocaleString()}` : 'from an earlier visit';
   const moves = movesOf(game);
   if (kind === 'damaged') {
-    const readable = game.answers > 0 ? ` (${moves} can be read)` : '';
+    const readable = (game.answers ?? 0) > 0 ? ` (${moves} can be read)` : '';
     return `A kept game, ${when}, is damaged and cannot be resumed: ${game.damaged}${readable}.`;
   }
+  /** @type {Record<ListEntry['kind'], string>} */
   const notes = {
+    damaged: '',
     resumable: '',
     held: ' It is open in another tab.',
     foreign: ' It was kept by another version of this page.',
@@ -41,6 +48,7 @@ function describe({ game, kind, thisTab, there }) {
 
 // A button of the list, named for its game (`game`, as a screen reader
 // says it) besides what it shows.
+/** @param {string} text @param {string} game @param {() => void} action */
 function button(text, game, action, once = true) {
   const element = document.createElement('button');
   element.type = 'button';
@@ -55,6 +63,11 @@ export class KeptGames {
   // into `list`; `anew` starts a new game. `actions` holds what the
   // buttons do: resume(entry), resumeThere(entry), save(entry),
   // remove(entry), anew().
+  /**
+   * @param {HTMLElement} container @param {HTMLElement} list @param {HTMLElement} anew
+   * @param {{ resume(entry: ListEntry): void, resumeThere(entry: ListEntry): void,
+   *   save(entry: ListEntry): void, remove(entry: ListEntry): void, anew(): void }} actions
+   */
   constructor(container, list, anew, actions) {
     this.container = container;
     this.list = list;
@@ -66,6 +79,7 @@ export class KeptGames {
   // 'held', 'foreign' or 'damaged'; `there` the address of the version
   // that can resume a foreign game). The first game that can be resumed
   // here gets the focus.
+  /** @param {ListEntry[]} entries */
   show(entries) {
     const items = entries.map((entry) => {
       const item = document.createElement('li');
@@ -78,7 +92,7 @@ export class KeptGames {
       } else if (entry.kind === 'foreign' && entry.there) {
         item.append(button('Resume on its version', game, () => this.actions.resumeThere(entry)));
       }
-      if ((entry.kind === 'foreign' || entry.kind === 'damaged') && entry.game.answers > 0) {
+      if ((entry.kind === 'foreign' || entry.kind === 'damaged') && (entry.game.answers ?? 0) > 0) {
         item.append(button('Save its answers', game, () => this.actions.save(entry), false));
       }
       if (entry.kind !== 'held') item.append(this.askToDelete(entry, game));
@@ -89,7 +103,7 @@ export class KeptGames {
     this.container.hidden = false;
     const first = entries.findIndex((entry) => entry.kind === 'resumable');
     if (first >= 0) {
-      const resume = items[first].querySelector('button');
+      const resume = /** @type {HTMLButtonElement} */ (items[first].querySelector('button'));
       resume.id = 'resume-button';
       resume.focus();
     }
@@ -97,6 +111,7 @@ export class KeptGames {
 
   // Delete asks first: its button gives way to "Keep it", where it stood,
   // so that a second tap keeps the game, and "Delete for good" beside it.
+  /** @param {ListEntry} entry @param {string} game @returns {HTMLButtonElement} */
   askToDelete(entry, game) {
     const ask = button('Delete', game, () => {
       const choice = document.createElement('span');

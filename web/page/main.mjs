@@ -125,6 +125,7 @@ const sender = new GameSender({
   code: byId('send-code'), caption: byId('send-caption'), waiting: byId('send-waiting'),
   waitingText: byId('send-waiting-text'), anyway: byId('play-anyway'),
 }, {
+  /** @returns {Promise<string | null>} */
   makeLink: async () => {
     const game = life.linkGame();
     return game === null ? null : makeLink(pageAddress(), game);
@@ -139,8 +140,9 @@ const sender = new GameSender({
   local: location.protocol === 'file:',
 });
 const list = new KeptGames(byId('resume'), byId('kept-games'), byId('anew-button'), {
-  resume: (entry) => life.resume(entry),
-  resumeThere: ({ game, there }) => moveToBuildPage(there, { game: game.id }),
+  resume: (entry) => { void life.resume(entry); },
+  // Offered only where the browser keeps the game's build.
+  resumeThere: ({ game, there }) => moveToBuildPage(/** @type {string} */ (there), { game: game.id }),
   save: ({ game }) => download(datedFileName('three-cities-answers'), answersText(game.lines)),
   remove: ({ game }) => { void life.remove(game.id); },
   anew: () => life.startAnew(),
@@ -155,10 +157,11 @@ publishBuilds(store);
 // The service worker comes in once the player has something to do: the
 // first question, or the kept games to choose from.
 const updates = watchForUpdates(() => life.betweenGames());
+/** @type {GameLife} */
 const life = new GameLife(term, store, {
   status: new StatusLine(byId('status'), byId('turn'), touch, byId('story'), byId('seat')),
   panel: new AnswerPanel(form, input, byId('answer-buttons'), (keys) => life.send(keys)),
-  board: new Board(byId('board'), byId('final')),
+  board: new Board(/** @type {HTMLTableElement} */ (byId('board')), byId('final')),
   list,
   sender,
   latest: showLatest,

@@ -5,6 +5,7 @@
 // published. The one-file page carries the program inside its script.
 // A program that cannot be loaded is tried again by the next run.
 
+/** @type {Promise<WebAssembly.Module> | null} */
 let compiled = null;
 
 // Whether the program's WebAssembly is a file of its own beside the page.
@@ -36,19 +37,21 @@ loadProgram();
 // Starts a run of the program with the host's callbacks (see
 // console_library.js); resolves to the running module, or rejects when the
 // program cannot be loaded.
+/** @param {import('./globals.mjs').ProgramHost} host @returns {Promise<import('./globals.mjs').Program>} */
 export async function startProgram(host) {
-  if (typeof globalThis.createThreeCities !== 'function') {
+  const create = globalThis.createThreeCities;
+  if (typeof create !== 'function') {
     throw new Error('three-cities.js did not load');
   }
-  if (!separate()) return globalThis.createThreeCities(host);
+  if (!separate()) return create(host);
   compiled ??= compile();
   // A failed fetch is tried again by the next run.
-  const module = await compiled.catch((error) => {
+  const module = await compiled.catch((/** @type {unknown} */ error) => {
     compiled = null;
     throw error;
   });
   return new Promise((resolve, reject) => {
-    globalThis.createThreeCities({
+    create({
       ...host,
       instantiateWasm(imports, receive) {
         WebAssembly.instantiate(module, imports)

@@ -12,6 +12,10 @@ export class ReadingView {
   // `section` holds the text; `toggle` switches views; `console` is the
   // element whose class says which view shows; `terminalShown()` is called
   // whenever the terminal is shown.
+  /**
+   * @param {HTMLElement} section @param {HTMLElement} toggle @param {HTMLElement} console
+   * @param {() => void} [terminalShown]
+   */
   constructor(section, toggle, console, terminalShown = () => {}) {
     this.section = section;
     this.toggle = toggle;
@@ -41,6 +45,7 @@ export class ReadingView {
   }
 
   // Shows the text view (true) or the terminal (false).
+  /** @param {boolean} reading */
   use(reading) {
     this.reading = reading;
     this.console.classList.toggle('reading-mode', reading);
@@ -52,6 +57,7 @@ export class ReadingView {
 
   // Shows `dialogue` (a Dialogue) with its lines from `latestFrom` on set
   // apart, and scrolls to its end.
+  /** @param {import('./core/dialogue.mjs').Dialogue} dialogue @param {number} latestFrom */
   show(dialogue, latestFrom) {
     const count = dialogue.lineCount();
     const shownFrom = Math.max(0, count - SHOWN_LINES);

@@ -21,6 +21,7 @@ const QUIET_ZONE = 4;
 
 // The link as a QR code (an SVG element), or null when it is too long for
 // one. The encoder is loaded with the first link made: most pages make none.
+/** @param {string} text */
 async function qrCode(text) {
   const { generate } = await import('./lean-qr.mjs');
   let code;

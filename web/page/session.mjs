@@ -38,9 +38,10 @@ const MAX_RECORDED = 16 * 1024 * 1024;
 // timers get.
 const nextTask = (() => {
   const channel = new MessageChannel();
+  /** @type {(() => void)[]} */
   const queue = [];
-  channel.port1.onmessage = () => queue.shift()();
-  return (task) => {
+  channel.port1.onmessage = () => queue.shift()?.();
+  return (/** @type {() => void} */ task) => {
     queue.push(task);
     channel.port2.postMessage(null);
   };
@@ -49,6 +50,7 @@ const nextTask = (() => {
 // Where the slice of `text` that starts at `from` ends: after the first
 // Enter, line feed or Ctrl-D, or after MAX_SLICE characters, never between
 // the two halves of a character beyond 16 bits.
+/** @param {string} text @param {number} from */
 function sliceEnd(text, from) {
   const last = Math.min(text.length, from + MAX_SLICE);
   for (let i = from; i < last; i++) {
@@ -90,8 +92,10 @@ export class Session {
     this.error = null;
     this.report = report;
     this.recorded = record ? new ByteBuffer(64 * 1024, MAX_RECORDED) : null;
+    /** @type {{ text: string, pasted: boolean }[]} */
     this.queue = [];
     this.queueOffset = 0;
+    /** @type {(() => void) | null} */
     this.resume = null;
     this.deadline = 0;
     this.fedSinceClock = 0;
@@ -148,6 +152,7 @@ export class Session {
   // The cities of player `playerNumber` (zero-based) as the program holds
   // them (see src/webBoard.cpp), or null when the program is not there to
   // ask. Only for a program that waits for input, never one that runs.
+  /** @param {number} playerNumber @returns {import('./core/gameTypes.mjs').BoardReport | null} */
   board(playerNumber) {
     const program = this.program;
     if (program === null || this.exitStatus !== null || this.resume === null) return null;
@@ -162,16 +167,19 @@ export class Session {
   }
 
   // What the terminal sends for keys.
+  /** @param {string} data */
   receive(data) {
     this.enqueue(data, false);
   }
 
   // Pasted text, taken as it stands: a line feed or a CR LF is one Enter,
   // as the terminal makes it.
+  /** @param {string} text */
   paste(text) {
     this.enqueue(text, true);
   }
 
+  /** @param {string} text @param {boolean} pasted */
   enqueue(text, pasted) {
     if (this.exitStatus !== null || this.state === 'failed' || text === '') return;
     this.queue.push({ text, pasted });
@@ -216,6 +224,7 @@ export class Session {
 
   // The program reads: a line at hand, or else the next one to replay, or
   // the next one from the queue, while this task's budget lasts.
+  /** @param {number} max */
   take(max) {
     this.feed();
     return this.discipline.take(max);
@@ -268,6 +277,7 @@ export class Session {
   }
 
   // Counts one slice of `length` characters fed in this task.
+  /** @param {number} length */
   counted(length) {
     this.fedInTask++;
     this.counts.mostSlicesInTask = Math.max(this.counts.mostSlicesInTask, this.fedInTask);
@@ -291,6 +301,7 @@ export class Session {
     this.queue = [];
   }
 
+  /** @param {Error} error */
   failed(error) {
     this.error = `The terminal could not show the game's output (${error.message}).`;
     this.report(this);
@@ -306,6 +317,7 @@ export class Session {
     }
   }
 
+  /** @param {string} state */
   setState(state) {
     if (this.state === state || this.state === 'failed') return;
     this.state = state;

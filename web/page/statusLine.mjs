@@ -17,7 +17,7 @@ const KEY_TEXTS = {
   ended: 'The game has ended. Press Enter to play again.',
   pause: 'The last turn is over. Press Enter to end the game.',
 };
-const OFFER_TEXT = 'Resume a kept game or start anew.';
+const CHOOSE_TEXT = 'Resume a kept game or start anew.';
 const GAME_OVER = 'The game is over. ';
 const FINAL_CITIES = 'See every player\'s final cities';
 
@@ -133,8 +133,9 @@ export class StatusLine {
     this.story.hidden = lines.length === 0;
   }
 
-  offer() {
-    this.set(OFFER_TEXT, 'offer');
+  // The kept games wait for the player's choice.
+  askToChoose() {
+    this.set(CHOOSE_TEXT, 'choosing');
   }
 
   // Whose device this is, in a game played apart; null for none.

@@ -62,6 +62,7 @@ export function browserSurroundings() {
     linksWork,
     newRun: (term, report, options) => new Session(term, report, options),
     // For the tests: the program's output, exit status and state.
-    running: (run) => { globalThis.threeCities = run; },
+    // The runs are those that newRun made.
+    running: (run) => { globalThis.threeCities = /** @type {Session | null} */ (run); },
   };
 }

@@ -9,6 +9,7 @@ const LARGEST_FONT = 15;
 
 // The font size (in quarter pixels) and the columns for `width` pixels of
 // room, with characters `ratio` times as wide as the font size.
+/** @param {number} width @param {number} ratio */
 export function fit(width, ratio) {
   const fontSize = Math.min(LARGEST_FONT,
                             Math.floor((4 * width) / (MIN_COLUMNS * ratio)) / 4);
@@ -18,6 +19,7 @@ export function fit(width, ratio) {
 }
 
 // How wide a character of `fontFamily` is, as a share of the font size.
+/** @param {string} fontFamily */
 function characterRatio(fontFamily) {
   const probe = document.createElement('span');
   probe.style.cssText = `position:absolute;visibility:hidden;white-space:pre;font:100px ${fontFamily}`;
@@ -29,10 +31,15 @@ function characterRatio(fontFamily) {
 }
 
 // Sizes `term` to its container, now and whenever the window changes size.
+/**
+ * @param {import('./xterm.mjs').Terminal} term @param {HTMLElement} container
+ * @param {() => number} rows
+ */
 export function fitToContainer(term, container, rows) {
   // Room for the scroll bar and the rounding of each cell to whole pixels.
   const SPARE_PIXELS = 16;
-  const ratio = characterRatio(term.options.fontFamily);
+  // The page always names the terminal's font.
+  const ratio = characterRatio(/** @type {string} */ (term.options.fontFamily));
   const apply = () => {
     const style = getComputedStyle(container);
     const width = container.clientWidth - parseFloat(style.paddingLeft) -

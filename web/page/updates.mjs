@@ -51,7 +51,7 @@ class UpdateOffer {
   /** @param {() => boolean} betweenGames */
   constructor(betweenGames) {
     this.betweenGames = betweenGames;
-    this.offer = /** @type {HTMLElement} */ (document.getElementById('update'));
+    this.box = /** @type {HTMLElement} */ (document.getElementById('update'));
     this.text = /** @type {HTMLElement} */ (document.getElementById('update-text'));
     this.useIt = /** @type {HTMLButtonElement} */ (document.getElementById('update-button'));
     /** @type {ServiceWorker | null} */
@@ -77,7 +77,7 @@ class UpdateOffer {
       ? 'A newer version of three cities is ready.'
       : 'A newer version of three cities is ready; it is offered again when this game ends.';
     this.useIt.hidden = !now;
-    this.offer.hidden = false;
+    this.box.hidden = false;
   }
 
   /** @param {ServiceWorkerRegistration} registration */

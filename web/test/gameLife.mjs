@@ -110,7 +110,7 @@ class FakeRun {
     this.abandoned = true;
   }
 
-  /** @param {number} index */
+  /** @param {number} index @returns {any} a stand-in for the player's report */
   board(index) {
     return { player: index + 1 };
   }
@@ -169,7 +169,7 @@ class Tab {
         showTurn: () => {},
         showSeat: (/** @type {number | null} */ seat) => { this.seat = seat; },
         tell: () => {},
-        offer: () => {},
+        askToChoose: () => {},
       },
       panel: { show: () => {}, focus: () => {} },
       board: { show: () => {}, showFinal: (/** @type {any[]} */ finals) => { this.finals = finals; } },

@@ -260,6 +260,9 @@ test('A run past the bound keeps what it had, and whoever listens hears of it on
   await tick();
   assert.deepStrictEqual(reasons, ['long']);
   assert.deepStrictEqual(store.read(journal.id).lines, ['1\n', '2\n', '3\n']);
+  // The run's lines go on being recorded, for a link to the game.
+  assert.deepStrictEqual(journal.lines(), ['1\n', '2\n', '3\n', 'x'.repeat(MAX_JOURNAL_CHARACTERS), '4\n']);
+  assert.strictEqual(journal.answers, 5);
 });
 
 // A full storage first lets go of the game played least recently (not one

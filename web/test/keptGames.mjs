@@ -137,6 +137,7 @@ test('the list: each game described, with the buttons its kind allows, named for
   });
   const played = Date.UTC(2026, 0, 2, 3, 4);
   const last = `last played ${new Date(played).toLocaleString()}`;
+  /** @type {Record<string, any>} */
   const games = {
     held: { id: 'h', answers: 1, heading: 'Turn 1 of 2 for player 2.', updated: played },
     apart: { id: 'a', answers: 12, heading: 'Turn 2 of 2 for player 1.', updated: played,
@@ -207,8 +208,8 @@ test('the list without a game to resume focuses nothing', () => {
   useFakeDocument();
   const [container, list, anew] = ['div', 'ul', 'button'].map((tag) => new FakeElement(tag));
   const kept = new KeptGames(/** @type {any} */ (container), /** @type {any} */ (list),
-                             /** @type {any} */ (anew), {});
-  kept.show([{ game: { id: 'h', answers: 1, updated: 0 }, kind: 'held', thisTab: false, there: null }]);
+                             /** @type {any} */ (anew), /** @type {any} */ ({}));
+  kept.show([{ game: /** @type {any} */ ({ id: 'h', answers: 1, updated: 0 }), kind: 'held', thisTab: false, there: null }]);
   assert.strictEqual(fakeDocument.activeElement, null);
   assert.strictEqual(container.hidden, false);
 });

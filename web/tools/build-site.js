@@ -29,7 +29,9 @@ const PAGE_MODULES = ['build.mjs', 'byteBuffer.mjs', 'gameWording.mjs', 'pageAdd
   'main.mjs'];
 
 // Every file of the site and where it comes from.
+/** @param {string} buildDir @returns {Record<string, string>} */
 function siteFiles(buildDir) {
+  /** @type {Record<string, string>} */
   const files = {
     'index.html': path.join(pageDir, 'index.html'),
     'page.css': path.join(pageDir, 'page.css'),
@@ -54,11 +56,13 @@ function siteFiles(buildDir) {
   return files;
 }
 
+/** @param {string} file */
 function read(file) {
   return fs.readFileSync(file, 'utf8');
 }
 
 // The first 16 hex digits of the SHA-256 of the pieces.
+/** @param {...(string | Buffer)} pieces */
 function digest(...pieces) {
   const hash = crypto.createHash('sha256');
   for (const piece of pieces) hash.update(piece);
@@ -67,6 +71,7 @@ function digest(...pieces) {
 
 // Replaces the one occurrence of `from` in `text`; anything else means the
 // page or a package has changed shape, and the build stops.
+/** @param {string} text @param {string} from @param {string} to @param {string} what */
 function replaceOnce(text, from, to, what) {
   const count = text.split(from).length - 1;
   if (count !== 1) throw new Error(`${what}: found ${count} times, expected once`);
@@ -75,16 +80,20 @@ function replaceOnce(text, from, to, what) {
 
 // README's Markdown as HTML, as far as its rules use it: headings, tables,
 // lists, paragraphs, **strong** and `code`.
+/** @param {string} text */
 function inline(text) {
   return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
     .replace(/`([^`]+)`/g, '<code>$1</code>')
     .replace(/\*\*([^*]+)\*\*/g, '<strong>$1</strong>');
 }
 
+/** @param {string} markdown */
 function markdownToHtml(markdown) {
   const lines = markdown.split('\n');
+  /** @type {string[]} */
   const html = [];
   // Where the run of lines from `i` on that `belongs` takes ends.
+  /** @param {number} i @param {(line: string, first: boolean) => boolean} belongs */
   const run = (i, belongs) => {
     let end = i;
     while (end < lines.length && belongs(lines[end], end === i)) end++;
@@ -100,7 +109,7 @@ function markdownToHtml(markdown) {
       end = i + 1;
     } else if (line.startsWith('|')) {
       end = run(i, (l) => l.startsWith('|'));
-      const cells = (l) => l.slice(1, -1).split('|').map((c) => inline(c.trim()));
+      const cells = (/** @type {string} */ l) => l.slice(1, -1).split('|').map((c) => inline(c.trim()));
       const [head, , ...rows] = lines.slice(i, end).map(cells);
       html.push('<table><thead><tr>' + head.map((c) => `<th scope="col">${c}</th>`).join('') +
                 '</tr></thead><tbody>' +
@@ -120,6 +129,7 @@ function markdownToHtml(markdown) {
 }
 
 // A section of README, from its heading to the next one.
+/** @param {string} readme @param {string} heading */
 function readmeSection(readme, heading) {
   const start = readme.indexOf(`\n## ${heading}\n`);
   if (start < 0) throw new Error(`README.md has no section "${heading}"`);
@@ -137,6 +147,7 @@ function rulesHtml() {
 }
 
 // Code that goes inside a script element must not end it early.
+/** @param {string} code @param {string} what */
 function inlined(code, what) {
   if (/<\/script/i.test(code)) throw new Error(`${what} holds "</script"`);
   return code;
@@ -145,7 +156,9 @@ function inlined(code, what) {
 // A module of the page as part of one script: inside a function of its own,
 // so that its private names stay its own, giving back what it exports. Its
 // imports go, since what they name stands earlier in the same script.
+/** @param {string} file @param {string} name */
 function unwrapped(file, name) {
+  /** @type {string[]} */
   const exports = [];
   const code = withoutComments(read(file))
     .replace(/^import \{([^}]*)\} from '\.\/(?:core\/)?[\w.-]+';\n/gm, (all, imported) => {
@@ -170,6 +183,7 @@ function unwrapped(file, name) {
 // The page's own code without the comments that fill whole lines: the
 // one-file page carries no reader's notes. A line that holds code besides a
 // comment keeps both.
+/** @param {string} code */
 function withoutComments(code) {
   const kept = [];
   let inBlock = false;
@@ -188,6 +202,7 @@ function withoutComments(code) {
 
 // A minified package module as part of one script, inside a function of its
 // own, giving back what its one closing `export{a as b,...}` names.
+/** @param {string} file @param {string} name */
 function unwrappedPackage(file, name) {
   const code = read(file);
   const exported = code.match(/export\s*\{([^}]*)\}\s*;?\s*$/);
@@ -204,6 +219,7 @@ function unwrappedPackage(file, name) {
 // of its own, so that its names stay apart from the page's, giving back
 // what it exports as Terminal; then the page's modules, the QR encoder
 // among them.
+/** @param {Record<string, string>} files */
 function pageScript(files) {
   const xtermModule = read(files['xterm.mjs']);
   const exported = xtermModule.match(/export\s*\{\s*([\w$]+)\s+as\s+Terminal\s*\}\s*;?/g);
@@ -236,6 +252,7 @@ function pageScript(files) {
 
 // The page as one file, made from the served page: no manifest to install
 // and no other file to fetch from disk.
+/** @param {string} page @param {Record<string, string>} files @param {string} buildDir */
 function oneFilePage(page, files, buildDir) {
   page = replaceOnce(page, '<link rel="manifest" href="manifest.webmanifest">\n', '',
                      'the manifest');
@@ -261,6 +278,7 @@ function oneFilePage(page, files, buildDir) {
 // The one-file page's policy names its two inline scripts by their SHA-256,
 // in place of the site's own script files; the program fetches its
 // WebAssembly from a data: address within the page.
+/** @param {string} page */
 function withScriptHashes(page) {
   const hashes = [...page.matchAll(/<script(?: type="module")?>([^]*?)<\/script>/g)]
     .map(([, code]) => `'sha256-${crypto.createHash('sha256').update(code).digest('base64')}'`);
@@ -275,6 +293,7 @@ function withScriptHashes(page) {
 // Writes the service worker into `siteDir`, naming its cache after the
 // content of every other file there, which it lists to keep. Run it again
 // after any file of the site changes. Returns the cache's name.
+/** @param {string} siteDir */
 function writeServiceWorker(siteDir) {
   const names = fs.readdirSync(siteDir).filter((name) => name !== 'sw.js').sort();
   const version = `three-cities-${digest(...names.flatMap((name) =>
@@ -286,6 +305,7 @@ function writeServiceWorker(siteDir) {
   return version;
 }
 
+/** @param {string} buildDir @param {string} siteDir */
 function buildSite(buildDir, siteDir) {
   // The program's build: what a kept journal must have been played into.
   fs.writeFileSync(path.join(buildDir, 'build.mjs'),
@@ -309,4 +329,4 @@ function buildSite(buildDir, siteDir) {
 
 module.exports = { PAGE_MODULES, writeServiceWorker };
 
-if (require.main === module) buildSite(...process.argv.slice(2));
+if (require.main === module) buildSite(process.argv[2], process.argv[3]);

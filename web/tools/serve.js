@@ -6,6 +6,7 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 
+/** @type {Record<string, string>} */
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
@@ -26,16 +27,18 @@ const POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; " +
 
 // The decoded path of a request, or null when it cannot be one: a broken
 // percent escape, or a NUL byte, which no file name holds.
+/** @param {string | undefined} requestUrl */
 function decodedPath(requestUrl) {
   let pathname;
   try {
-    pathname = decodeURIComponent(new URL(requestUrl, 'http://localhost').pathname);
+    pathname = decodeURIComponent(new URL(requestUrl ?? '', 'http://localhost').pathname);
   } catch {
     return null;
   }
   return pathname.includes('\0') ? null : pathname;
 }
 
+/** @param {string} base @param {string} file */
 function inside(base, file) {
   return file === base || file.startsWith(base + path.sep);
 }
@@ -43,6 +46,7 @@ function inside(base, file) {
 // The real file that `pathname` names inside the site, or an HTTP status:
 // 403 for a path that leads outside it, by its text or by a symbolic link,
 // and 404 for none.
+/** @param {string} base @param {string} pathname */
 async function siteFile(base, pathname) {
   let file = path.join(base, pathname);
   if (!inside(base, file)) return 403;
@@ -104,6 +108,10 @@ const LIMITS = {
 // validators are those of the file as it is opened, and no more than that
 // length is sent: a file rewritten meanwhile (a new build published) ends
 // the connection rather than send a body that disagrees with its headers.
+/**
+ * @param {string} base @param {import('http').IncomingMessage} request
+ * @param {import('http').ServerResponse} response
+ */
 async function answer(base, request, response) {
   if (request.method !== 'GET' && request.method !== 'HEAD') {
     response.writeHead(405, { ...ALWAYS, Allow: 'GET, HEAD', 'Content-Length': 0 }).end();
@@ -223,6 +231,7 @@ function inTurn(socket, answerIt, limits) {
 // listens. No request, however malformed, stops it, and no client can hold
 // more than its share: the requests of one connection are answered one at a
 // time, each streamed. `limits` is for the tests.
+/** @param {string} root */
 async function serve(root, port = 0, limits = LIMITS) {
   const base = await fs.promises.realpath(root);
   const server = http.createServer({

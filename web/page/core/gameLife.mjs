@@ -474,8 +474,9 @@ export class GameLife {
     const finals = player === null && players !== null
       ? Array.from({ length: players }, (_, i) => ({ player: i + 1, report: changed.board(i) }))
       : [];
-    if (finals.length > 0 && finals.every(({ report }) => report !== null)) {
-      this.views.board.showFinal(finals);
+    const reported = finals.flatMap(({ player: who, report }) => (report === null ? [] : [{ player: who, report }]));
+    if (finals.length > 0 && reported.length === finals.length) {
+      this.views.board.showFinal(reported);
     } else {
       const whose = this.boardPlayer(player);
       this.views.board.show(whose, whose === null ? null : changed.board(whose - 1));
@@ -927,7 +928,7 @@ export class GameLife {
       return;
     }
     this.moveTo('offering');
-    this.views.status.offer();
+    this.views.status.askToChoose();
     this.views.list.show(entries);
   }
 

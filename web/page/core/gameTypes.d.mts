@@ -2,6 +2,7 @@
 // read, a game link as read, the question on screen, the views that show a
 // game, and the surroundings that the page gives the game's life. Types
 // only: nothing here runs.
+import type { Dialogue } from './dialogue.mjs';
 
 /** A kept game as the store reads it. */
 export interface KeptGame {
@@ -74,6 +75,23 @@ export interface ListEntry {
   there: string | null;
 }
 
+/** One city's figures, as the program reports them. */
+export interface CityReport {
+  money: string | number;
+  income: string | number;
+  buildings: number[];
+  soldiers: number[];
+  foodRoom: number;
+}
+
+/** A player's three cities, as the program reports them, with the names of
+ *  the buildings and the soldier types. */
+export interface BoardReport {
+  cities: CityReport[];
+  buildings: string[];
+  soldiers: string[];
+}
+
 /** What the page shows of a game. */
 export interface Views {
   status: {
@@ -82,20 +100,20 @@ export interface Views {
     showTurn(heading: string, finished?: boolean): void;
     showSeat(player: number | null): void;
     tell(lines: string[]): void;
-    offer(): void;
+    askToChoose(): void;
   };
   /** the answer panel */
   panel: { show(question: Question | { kind: 'ended' } | null): void; focus(): void };
   board: {
-    show(player: number | null, cities: unknown): void;
-    showFinal(finals: { player: number; report: unknown }[]): void;
+    show(player: number | null, cities: BoardReport | null): void;
+    showFinal(finals: { player: number; report: BoardReport }[]): void;
   };
   /** the kept games */
   list: { show(entries: ListEntry[]): void; hide(): void };
   /** the offer to send the game on */
   sender: { offer(player: number | 'all' | null, mode?: SendMode): void; waitFor(player: number): void };
   /** what came since the last answer: the dialogue from line `from` */
-  latest(dialogue: { between(from: number): string }, from: number, ended: boolean): void;
+  latest(dialogue: Dialogue, from: number, ended: boolean): void;
   /** the state the game has moved to */
   moved(state: string): void;
   /** the run has reported a change; `waiting` when it waits for an answer */
@@ -122,7 +140,7 @@ export interface Run {
   paste(text: string): void;
   abandon(): void;
   /** the report of player `index` (from 0), or null */
-  board(index: number): unknown;
+  board(index: number): BoardReport | null;
 }
 
 /** What a run hears of, and what it is given first. */

@@ -171,6 +171,7 @@ export class LineDiscipline {
     if (this.ended) return;
     this.pasting = pasted;
     let last = 0;
+    /** @type {Iterable<RegExpExecArray>} */
     const escapes = data.includes('\x1b') ? data.matchAll(ESCAPE_SEQUENCE) : [];
     for (const match of escapes) {
       this.keys(data.slice(last, match.index));

@@ -26,12 +26,12 @@ export function turnsOf(lines) {
   const turns = [];
   let city = '';
   let price = '';
-  let offer = '';
+  let proposal = '';
   for (const [i, line] of lines.entries()) {
     const heading = line.match(TURN_HEADING);
     if (heading) {
       turns.push({ turn: heading.slice(1).map(Number), line: i, bought: [] });
-      offer = '';
+      proposal = '';
       continue;
     }
     const current = turns[turns.length - 1];
@@ -42,11 +42,11 @@ export function turnsOf(lines) {
     const soldiers = line.match(SOLDIERS_LINE);
     if (choice) city = choice[1];
     else if (charged) price = charged[1];
-    else if (levels) offer = `${levels[2]} to level ${levels[1]}`;
-    else if (soldiers) offer = `${soldiers[2]} to ${soldiers[1]}`;
-    else if ((line.endsWith(BUILT) || line.endsWith(HIRED)) && offer !== '') {
-      current.bought.push(`${offer} in city ${city} for $${price}`);
-      offer = '';
+    else if (levels) proposal = `${levels[2]} to level ${levels[1]}`;
+    else if (soldiers) proposal = `${soldiers[2]} to ${soldiers[1]}`;
+    else if ((line.endsWith(BUILT) || line.endsWith(HIRED)) && proposal !== '') {
+      current.bought.push(`${proposal} in city ${city} for $${price}`);
+      proposal = '';
     }
   }
   return turns;
