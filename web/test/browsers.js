@@ -7,6 +7,7 @@
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
+const { pathToFileURL } = require('url');
 const { chromium } = require('playwright-core');
 const { serve } = require('../tools/serve.js');
 const { writeServiceWorker } = require('../tools/build-site.js');
@@ -209,8 +210,17 @@ function withSiteInBrowser(site, body) {
   });
 }
 
+// A game link to the page at `base`, made as the page makes them, for the
+// build that `page` plays: `game` holds the id, the turn and the lines.
+/** @param {import('playwright-core').Page} page @param {string} base @param {any} game */
+async function linkFor(page, base, game) {
+  const { makeLink } = await import(pathToFileURL(path.join(__dirname, '../page/core/gameLink.mjs')).href);
+  const build = await page.evaluate(() => globalThis.threeCitiesBuild);
+  return makeLink(base, { build, ...game });
+}
+
 module.exports = {
-  CHROMIUM_ARGS, ENGINE, PATIENCE, launch, open, settled, passOn, result, outputText, paste, typeText,
+  CHROMIUM_ARGS, linkFor, ENGINE, PATIENCE, launch, open, settled, passOn, result, outputText, paste, typeText,
   typeLines, typeInput, terminalText, publishNewBuild,
   withSiteInBrowser,
 };

@@ -242,6 +242,7 @@ class Tab {
     for (const line of lines) {
       this.life.send(`${line}\n`);
       await settled();
+      await until(() => this.run?.state !== 'running');
     }
   }
 
@@ -260,11 +261,35 @@ async function settled() {
   for (let i = 0; i < 5; i++) await new Promise((resolve) => setTimeout(resolve, 0));
 }
 
+// Waits until `done()`, as long as a busy machine may take: a link is
+// unpacked by streams that take their own time.
+/** @param {() => boolean} done */
+async function until(done) {
+  const patience = Date.now() + 30000;
+  while (!done()) {
+    if (Date.now() > patience) throw new Error(`still waiting for ${done}`);
+    await new Promise((resolve) => setTimeout(resolve, 1));
+  }
+  await settled();
+}
+
+// The states in which a tab waits for its player.
+const STILL = ['offering', 'playing', 'handing', 'arrived', 'sent', 'ended', 'failed'];
+
 /** @param {Tab} tab */
 async function begin(tab) {
   tab.life.begin();
-  await settled();
+  await until(() => (STILL.includes(tab.state) && tab.run?.state !== 'running') || tab.movedTo !== null);
   return tab;
+}
+
+// A link comes into the address of `tab`, which opens it.
+/** @param {Tab} tab @param {string} fragment */
+async function linkArrives(tab, fragment) {
+  const moves = tab.moves.length;
+  tab.fragment = fragment;
+  tab.life.linkArrived();
+  await until(() => tab.moves.length > moves && STILL.includes(tab.state));
 }
 
 // A tab whose new game of two players and `turns` turns waits at player
@@ -467,10 +492,7 @@ test('a link that parts from the game kept here opens as a game of its own', asy
   tab.life.passOnce();
   tab.life.takeTurn();
   await tab.type('1');
-  const back = await phone.link();
-  tab.fragment = back;
-  tab.life.linkArrived();
-  await settled();
+  await linkArrives(tab, await phone.link());
   assert.match(tab.notes.join('\n'), /^This game went two ways/m);
   assert.notStrictEqual(tab.tabGame, id, 'kept apart');
   assert.strictEqual(tab.store.read(/** @type {string} */ (tab.tabGame))?.origin, id);
@@ -485,10 +507,7 @@ test('a link into the tab that plays its game takes the game further there', asy
   tab.life.linkSent();
   const phone = await begin(new Browser().tab({ fragment }));
   await phone.type('4');
-  const back = await phone.link();
-  tab.fragment = back;
-  tab.life.linkArrived();
-  await settled();
+  await linkArrives(tab, await phone.link());
   assert.deepStrictEqual(tab.moves.slice(-2), ['opening', 'arrived']);
   assert.strictEqual(tab.tabGame, id);
   assert.strictEqual(tab.store.read(/** @type {string} */ (id))?.answers, 5);
@@ -503,7 +522,7 @@ test('a link that takes a game further in another tab stops it there', async () 
   await phone.type('4');
   const other = await begin(browser.tab({ fragment: await phone.link() }));
   assert.strictEqual(other.state, 'arrived');
-  assert.strictEqual(tab.state, 'offering');
+  await until(() => tab.state === 'offering');
   assert.deepStrictEqual(tab.moves.slice(-2), ['elsewhere', 'offering']);
   assert.ok(tab.notes.includes('A link took this game further in another tab, where it is played now.'));
   // The tab that was stopped writes nothing more to the game.
@@ -519,9 +538,8 @@ test('a tab that hears its game was taken stops playing it', async () => {
   const id = /** @type {string} */ (tab.tabGame);
   const journal = new Journal(tab.store, BUILD, id);
   journal.begin(tab.store.read(id));
-  await settled();
+  await until(() => tab.state === 'offering');
   assert.ok(tab.moves.includes('elsewhere'));
-  assert.strictEqual(tab.state, 'offering');
   assert.ok(tab.notes.includes('Another tab took this game and plays it now, so this tab stopped playing it.'));
 });
 

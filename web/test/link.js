@@ -18,7 +18,7 @@ const path = require('path');
 const { pathToFileURL } = require('url');
 const { serve } = require('../tools/serve.js');
 const {
-  ENGINE, PATIENCE, open, settled, result, outputText, paste, publishNewBuild, terminalText,
+  ENGINE, PATIENCE, linkFor, open, settled, result, outputText, paste, publishNewBuild, terminalText,
   typeLines, withSiteInBrowser,
 } = require('./browsers.js');
 
@@ -281,12 +281,8 @@ async function checkRefused(browser, url) {
   const context = await browser.newContext();
   const { page, errors } = await open(context, url);
   await settled(page);
-  // Links made in the page itself, with sound sums.
-  const madeLink = (game) => page.evaluate(async ({ base, made }) => {
-    // @ts-expect-error: a module of the page, which the browser finds on the site.
-    const { makeLink } = await import('./gameLink.mjs');
-    return makeLink(base, { id: '00112233445566ff', build: globalThis.threeCitiesBuild, ...made });
-  }, { base: url, made: game });
+  // Links made as the page makes them, with sound sums.
+  const madeLink = (game) => linkFor(page, url, { id: '00112233445566ff', ...game });
   const sound = await madeLink({ turn: [1, 3, 2], lines: [...SET_UP, ...PLAYER_1].map((l) => `${l}\n`) });
   const fragment = sound.slice(sound.indexOf('#'));
   const cases = [
@@ -588,11 +584,9 @@ async function checkRefusedLinkTakesNothing(browser, url) {
   await typeLines(playing.page, [...SET_UP, ...PLAYER_1]);
   const [game] = await keptIds(playing.page);
   const lines = [...SET_UP, ...PLAYER_1].map((line) => `${line}\n`);
-  const link = await playing.page.evaluate(async ({ base, id, played }) => {
-    // @ts-expect-error: a module of the page, which the browser finds on the site.
-    const { makeLink } = await import('./gameLink.mjs');
-    return makeLink(base, { id, build: globalThis.threeCitiesBuild, turn: [1, 3, 3], lines: played });
-  }, { base: url, id: game.slice('three-cities-game-'.length), played: [...lines, '2\n'] });
+  const link = await linkFor(playing.page, url, {
+    id: game.slice('three-cities-game-'.length), turn: [1, 3, 3], lines: [...lines, '2\n'],
+  });
   const other = await open(context, url);
   await other.page.goto(recorded(url, link));
   await noticeSays(other.page, /do not bring the game to Player 3's turn/);

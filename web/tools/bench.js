@@ -25,11 +25,11 @@ const path = require('path');
 const zlib = require('zlib');
 const { pathToFileURL } = require('url');
 const { serve } = require('./serve.js');
-const { PAGE_MODULES } = require('./build-site.js');
-const { launch, paste } = require('../test/browsers.js');
+const { SITE_MODULES } = require('./build-site.js');
+const { launch, linkFor, paste } = require('../test/browsers.js');
 
 const site = path.join(process.argv[2], 'site');
-const PAGE_FILES = ['index.html', 'page.css', 'xterm.css', 'xterm.mjs', ...PAGE_MODULES,
+const PAGE_FILES = ['index.html', 'page.css', 'xterm.css', 'page.mjs', ...SITE_MODULES,
   'three-cities.js', 'three-cities.wasm', 'manifest.webmanifest', 'icon.svg', 'sw.js'];
 const LOADS = 9;
 
@@ -292,13 +292,9 @@ function answersToTurn(answers) {
 }
 
 // The link to the page at `url` of game `id` with `game`'s lines and turn,
-// made by the page's own module in `maker`, a page of the site.
+// for the build that `maker`, a page of the site, plays.
 function linkMadeIn(maker, url, id, game) {
-  return maker.evaluate(async ({ base, made }) => {
-    // @ts-expect-error: a module of the page, which the browser finds on the site.
-    const { makeLink } = await import('./gameLink.mjs');
-    return makeLink(base, { build: globalThis.threeCitiesBuild, ...made });
-  }, { base: url, made: { id, ...game } });
+  return linkFor(maker, url, { id, ...game });
 }
 
 // The link of each game, and the time to open the one of 1,000 answers in a

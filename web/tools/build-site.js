@@ -20,13 +20,18 @@ const CORE_MODULES = ['byteBuffer.mjs', 'gameWording.mjs', 'lineDiscipline.mjs',
   'question.mjs', 'journal.mjs', 'keptList.mjs', 'dialogue.mjs', 'gameLink.mjs', 'story.mjs',
   'linkOpener.mjs', 'gameLife.mjs'];
 
-// The page's own modules, each after the ones it imports.
-const PAGE_MODULES = ['build.mjs', 'byteBuffer.mjs', 'gameWording.mjs', 'pageAddress.mjs', 'lineDiscipline.mjs',
-  'terminalWriter.mjs', 'lazyTerminal.mjs', 'program.mjs', 'session.mjs', 'terminalFit.mjs', 'question.mjs',
+// The page's own modules, each after the ones it imports; the program's
+// first, so that its fetching and compiling start before the others run.
+const PAGE_MODULES = ['build.mjs', 'program.mjs', 'byteBuffer.mjs', 'gameWording.mjs', 'pageAddress.mjs',
+  'lineDiscipline.mjs', 'terminalWriter.mjs', 'lazyTerminal.mjs', 'session.mjs', 'terminalFit.mjs', 'question.mjs',
   'answers.mjs', 'board.mjs', 'journal.mjs', 'gameLocks.mjs', 'keptList.mjs', 'keptGames.mjs',
   'dialogue.mjs', 'reading.mjs', 'gameLink.mjs', 'lean-qr.mjs', 'sendGame.mjs', 'statusLine.mjs',
   'story.mjs', 'updates.mjs', 'linkOpener.mjs', 'saving.mjs', 'gameLife.mjs', 'surroundings.mjs',
   'main.mjs'];
+
+// The modules that the served site holds as files of their own; the others
+// it holds in one, page.mjs.
+const SITE_MODULES = ['build.mjs', 'xterm.mjs', 'lean-qr.mjs'];
 
 // Every file of the site and where it comes from.
 /** @param {string} buildDir @returns {Record<string, string>} */
@@ -250,6 +255,17 @@ function pageScript(files) {
   ].join('\n');
 }
 
+// The served page's modules as one module script (page.mjs): one request
+// where there would be thirty, each a cost on a slow phone. The build stays
+// a module of its own, which the service worker reads; xterm.js and the QR
+// encoder are loaded, as files of their own, when first needed.
+/** @param {Record<string, string>} files */
+function servedScript(files) {
+  return ["import { BUILD_ID } from './build.mjs';",
+    ...PAGE_MODULES.filter((name) => !SITE_MODULES.includes(name)).map((name) => unwrapped(files[name], name)),
+  ].join('\n');
+}
+
 // The page as one file, made from the served page: no manifest to install
 // and no other file to fetch from disk.
 /** @param {string} page @param {Record<string, string>} files @param {string} buildDir */
@@ -315,18 +331,19 @@ function buildSite(buildDir, siteDir) {
   fs.rmSync(siteDir, { recursive: true, force: true });
   fs.mkdirSync(siteDir, { recursive: true });
   for (const [name, from] of Object.entries(files)) {
-    if (PAGE_MODULES.includes(name)) {
-      fs.writeFileSync(path.join(siteDir, name), read(from).replace(/ from '\.\/core\//g, " from './"));
-    } else {
+    if (!PAGE_MODULES.includes(name) || SITE_MODULES.includes(name)) {
       fs.copyFileSync(from, path.join(siteDir, name));
     }
   }
+  fs.writeFileSync(path.join(siteDir, 'page.mjs'), servedScript(files));
   const page = replaceOnce(read(files['index.html']), '<!-- rules -->', rulesHtml(), 'the rules');
-  fs.writeFileSync(path.join(siteDir, 'index.html'), page);
+  fs.writeFileSync(path.join(siteDir, 'index.html'),
+                   replaceOnce(page, '<script type="module" src="main.mjs"></script>',
+                               '<script type="module" src="page.mjs"></script>', 'main.mjs'));
   fs.writeFileSync(path.join(siteDir, 'three-cities.html'), oneFilePage(page, files, buildDir));
   writeServiceWorker(siteDir);
 }
 
-module.exports = { PAGE_MODULES, writeServiceWorker };
+module.exports = { SITE_MODULES, writeServiceWorker };
 
 if (require.main === module) buildSite(process.argv[2], process.argv[3]);

@@ -903,6 +903,13 @@ export class GameLife {
   // offer is dropped if a link has opened meanwhile.
   async offerGames(goOn = true) {
     const from = this.state;
+    // Without a kept game a new one starts at once, with nothing to ask the
+    // browser first.
+    if (this.gamesToOffer().length === 0) {
+      this.views.list.hide();
+      this.play();
+      return;
+    }
     this.held = await this.around.locks.held().catch(() => new Set());
     if (this.state !== from) return;
     const games = this.gamesToOffer();
