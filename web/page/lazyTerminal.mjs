@@ -18,13 +18,7 @@ const RESET = '\x1bc';
 // show are kept: its scrollback and its screen.
 const MOST_KEPT = 1 << 20;
 
-/**
- * @typedef {object} Terminal what the page uses of xterm.js
- * @property {(data: string | Uint8Array, done?: () => void) => void} write
- * @property {() => void} focus
- * @property {{ scrollback?: number }} options
- * @property {number} rows
- */
+/** @typedef {import('./core/gameTypes.mjs').Terminal} Terminal */
 
 export class LazyTerminal {
   // `build()` resolves to the terminal (opened, sized and listened to);

@@ -76,7 +76,7 @@ export class Session {
   // and has not yet reached `written`, its echo's the last of them.
   // With `record`, the output is also kept in `output`, up to a bound.
   /**
-   * @param {any} term
+   * @param {import('./core/gameTypes.mjs').Terminal} term
    * @param {(session: Session) => void} report
    * @param {{ record?: boolean, listen?: (bytes: Uint8Array) => void,
    *   handed?: (line: string | null) => void, written?: (bytes: Uint8Array) => void,

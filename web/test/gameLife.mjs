@@ -186,7 +186,7 @@ class Tab {
       reported: () => {},
     };
     const holders = browser.holders;
-    this.life = new GameLife({ write: () => {}, focus: () => {} }, store, views, {
+    this.life = new GameLife({ write: () => {}, focus: () => {}, options: {}, rows: 24 }, store, views, {
       build: BUILD,
       address: {
         fragment: () => this.fragment,

@@ -26,6 +26,7 @@ function fakeTerminal({ refuse = false } = {}) {
     drawAll() {
       for (const callback of this.callbacks.splice(0)) callback();
     },
+    focus() {},
   };
 }
 

@@ -125,10 +125,13 @@ export interface Hold {
   release(): void;
 }
 
-/** The terminal, as the game's life uses it. */
+/** What the page uses of the terminal (xterm.js, or the page's stand-in
+ *  until it is built). */
 export interface Terminal {
   write(data: string | Uint8Array, done?: () => void): void;
   focus(): void;
+  options: { scrollback?: number };
+  rows: number;
 }
 
 /** One run of the program, as the game's life uses it. */

@@ -390,7 +390,7 @@ export class Journal {
    * @param {GameStore} store
    * @param {string} build
    * @param {string} id
-   * @param {{ dropped?: (reason: string) => void, letGo?: (game: any) => void,
+   * @param {{ dropped?: (reason: string) => void, letGo?: (game: KeptGame) => void,
    *   held?: () => Promise<Set<string>>, ask?: (game: KeptGame) => Promise<boolean> }} [events]
    */
   constructor(store, build, id, {

@@ -32,7 +32,7 @@ export class TerminalWriter {
   // was written, whole, though the terminal is given only what stays in
   // sight of it.
   /**
-   * @param {any} term
+   * @param {import('./gameTypes.mjs').Terminal} term
    * @param {() => void} drained
    * @param {(error: Error) => void} failed
    * @param {(bytes: Uint8Array) => void} [written]
@@ -90,7 +90,7 @@ export class TerminalWriter {
     this.scheduled = false;
     const waiting = this.waiting.bytes();
     if (waiting.length === 0) return;
-    const keep = this.term.options.scrollback + this.term.rows;
+    const keep = /** @type {number} */ (this.term.options.scrollback) + this.term.rows;
     this.written(waiting);
     const batch = waiting.slice(lastLinesStart(waiting, keep));
     this.waiting.clear();
