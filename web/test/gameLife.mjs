@@ -349,6 +349,10 @@ test('a hot-seat game is not handed over again after a reload, and goes on at on
   const again = await begin(browser.tab({ tabGame: first.tabGame }));
   assert.deepStrictEqual(again.moves, ['resuming', 'playing', 'handing']);
   assert.strictEqual(again.life.together, true);
+  // What the list says of the game is read again from its last turns.
+  const kept = again.store.read(/** @type {string} */ (again.tabGame));
+  assert.deepStrictEqual([kept?.players, kept?.story, kept?.heading],
+                         [2, 'Player 2, turn 1 of 2: bought nothing.', 'Turn 2 of 2 for player 1.']);
   assert.deepStrictEqual(again.offers.at(-1), [1, 'together']);
 });
 

@@ -8,7 +8,7 @@ import { QuestionReader } from './question.mjs';
 import { Dialogue } from './dialogue.mjs';
 import { Journal, charactersIn, describeKept, newGameId } from './journal.mjs';
 import { END_TURN, LINK_TEXTS, isEnd, linkRelation } from './gameLink.mjs';
-import { turnOf } from './gameWording.mjs';
+import { TURN_HEADING, turnOf } from './gameWording.mjs';
 import { readLink } from './linkOpener.mjs';
 import { listEntries } from './keptList.mjs';
 import { playersChosen, playersShown, storyLine, turnsAfter, turnsOf, turnsSince } from './story.mjs';
@@ -64,6 +64,17 @@ export const MOVES = {
   elsewhere: ['offering', 'new', 'resuming', 'opening'],
   failed: ['opening'],
 };
+
+// Where the last two turns of `dialogue` begin, found from its end; 0 when
+// it holds fewer.
+/** @param {Dialogue} dialogue */
+function lastTurnsStart(dialogue) {
+  let headings = 0;
+  for (let line = dialogue.lineCount() - 1; line >= dialogue.dropped; line--) {
+    if (TURN_HEADING.test(dialogue.between(line, line + 1)) && ++headings === 2) return line;
+  }
+  return 0;
+}
 
 export class GameLife {
   /**
@@ -506,10 +517,14 @@ export class GameLife {
     const reader = /** @type {QuestionReader} */ (this.reader);
     const dialogue = /** @type {Dialogue} */ (this.dialogue);
     const finished = reader.currentPlayer() === null && reader.finishedPlayers !== null;
-    const { heading, from } = this.followed;
+    const { heading } = this.followed;
     if (this.journal === null || (reader.heading === heading && finished === this.followed.finished)) {
       return;
     }
+    // A resumed game that knows its players needs only its last two turns
+    // read, however long it is.
+    const from = heading === '' && this.journal.facts.players !== null ? lastTurnsStart(dialogue)
+      : this.followed.from;
     const lines = dialogue.between(from).split('\n');
     const turns = turnsOf(lines);
     // The turn of the heading on screen is under way; at the end, each is played.
