@@ -139,6 +139,8 @@ export class GameSender {
     // Each offer has its number, so that a link made for an earlier one
     // is not shown for the next.
     this.offers = 0;
+    // The offer last brought into sight.
+    this.shownOffer = 0;
     elements.button.addEventListener('click', () => { void this.send(); });
     elements.copy.addEventListener('click', () => { void this.copyAgain(); });
     elements.done.addEventListener('click', () => this.delivered());
@@ -197,6 +199,12 @@ export class GameSender {
     button.hidden = mode === 'together';
     close.hidden = mode !== 'apart';
     if (mode === 'together') details.hidden = true;
+    // A turn passed to another player brings its offer into sight: on a
+    // desktop it stands below the terminal, which the hand-over hides.
+    if (typeof player === 'number' && container.hidden === false && this.offers !== this.shownOffer) {
+      this.shownOffer = this.offers;
+      container.scrollIntoView({ block: 'nearest' });
+    }
   }
 
   // Gives the focus to the button that takes the turn, once it shows.
