@@ -25,7 +25,8 @@ self.addEventListener('message', (event) => {
   if (event.data === 'take over') self.skipWaiting();
 });
 
-// The program's build that a cache holds, as its build.mjs names it.
+// The program's build that a cache holds, as its build.mjs names it: the
+// one place that reads it. The pages find it in the list mapBuilds() keeps.
 async function buildOf(name) {
   const response = await (await caches.open(name)).match('build.mjs');
   const match = response && (await response.text()).match(/BUILD_ID = '(\w+)'/);
@@ -53,8 +54,18 @@ async function removeUnused() {
   }
 }
 
+// Lists, for the pages, the build that each cache of the site holds, in the
+// cache of kept builds ('cache-builds': { cache name: build }).
+async function mapBuilds() {
+  const builds = {};
+  for (const name of await caches.keys()) {
+    if (name.startsWith('three-cities-') && name !== KEEP) builds[name] = await buildOf(name);
+  }
+  await (await caches.open(KEEP)).put('cache-builds', new Response(JSON.stringify(builds)));
+}
+
 self.addEventListener('activate', (event) => {
-  event.waitUntil(removeUnused().then(() => self.clients.claim()));
+  event.waitUntil(removeUnused().then(mapBuilds).then(() => self.clients.claim()));
 });
 
 // The cache that serves a request: the one that the page's address names

@@ -6,28 +6,28 @@ import { pageQuery } from './pageAddress.mjs';
 import { note } from './statusLine.mjs';
 
 const served = location.protocol.startsWith('http');
-// The cache that holds the site's files for the service worker, and the one
-// in which the pages list the builds of their kept games for it.
-const SITE_CACHE = 'three-cities-';
+// The cache in which the pages list the builds of their kept games for the
+// service worker, and it lists the build of each of its caches for them.
 const KEEP_CACHE = 'three-cities-keep';
 
 // The files that every build's page needs, whatever its modules are named.
 const BUILD_FILES = ['./', 'three-cities.js', 'three-cities.wasm'];
 
-// The service worker's cache that holds the page of `build` whole, or null.
+// The service worker's cache that holds the page of `build` whole, or null:
+// the worker lists which build each of its caches holds (sw.js).
 /** @param {string} build @returns {Promise<string | null>} */
 export async function cacheOfBuild(build) {
   if (!served || !globalThis.caches) return null;
   try {
-    for (const name of await caches.keys()) {
-      if (!name.startsWith(SITE_CACHE) || name === KEEP_CACHE) continue;
-      const cache = await caches.open(name);
-      const response = await cache.match('build.mjs');
-      const match = response && (await response.text()).match(/BUILD_ID = '(\w+)'/);
-      if (match?.[1] !== build) continue;
-      const found = await Promise.all(BUILD_FILES.map((file) => cache.match(file)));
-      return found.every(Boolean) ? name : null;
-    }
+    const listed = await (await caches.open(KEEP_CACHE)).match('cache-builds');
+    /** @type {Record<string, string | null>} */
+    const builds = listed ? await listed.json() : {};
+    const name = Object.keys(builds).find((cached) => builds[cached] === build);
+    // A cache let go since it was listed is not made anew by opening it.
+    if (name === undefined || !(await caches.has(name))) return null;
+    const cache = await caches.open(name);
+    const found = await Promise.all(BUILD_FILES.map((file) => cache.match(file)));
+    return found.every(Boolean) ? name : null;
   } catch {
     // No cache can be read: the game cannot be resumed on its version.
   }
