@@ -61,7 +61,7 @@ class FakeRun {
     this.error = null;
     this.game = { at: 'menu' };
     this.abandoned = false;
-    setTimeout(() => {
+    setImmediate(() => {
       this.output(`Welcome!\n\n${MAIN_MENU}`);
       for (const line of options.replay) this.take(line, false);
       if (options.replay.length > 0) options.replayedAll(0);
@@ -95,7 +95,7 @@ class FakeRun {
   /** @param {string} data */
   receive(data) {
     this.state = 'running';
-    setTimeout(() => {
+    setImmediate(() => {
       for (const line of data.split('\n').slice(0, -1)) this.take(`${line}\n`, true);
       this.settle();
     });
@@ -159,7 +159,7 @@ class Tab {
     this.movedTo = null;
     const store = new GameStore(browser.storage, {
       // Heard by every tab, this one too, a task later.
-      taken: (id, generation) => setTimeout(() => browser.listeners.forEach((hear) => hear(id, generation))),
+      taken: (id, generation) => setImmediate(() => browser.listeners.forEach((hear) => hear(id, generation))),
     });
     this.store = store;
     const views = {
@@ -258,7 +258,7 @@ class Tab {
 
 // Lets every task and timer the page has started run.
 async function settled() {
-  for (let i = 0; i < 5; i++) await new Promise((resolve) => setTimeout(resolve, 0));
+  for (let i = 0; i < 5; i++) await new Promise((resolve) => setImmediate(resolve));
 }
 
 // Waits until `done()`, as long as a busy machine may take: a link is
@@ -268,7 +268,7 @@ async function until(done) {
   const patience = Date.now() + 30000;
   while (!done()) {
     if (Date.now() > patience) throw new Error(`still waiting for ${done}`);
-    await new Promise((resolve) => setTimeout(resolve, 1));
+    await new Promise((resolve) => setImmediate(resolve));
   }
   await settled();
 }
