@@ -265,7 +265,7 @@ async function settled() {
 // unpacked by streams that take their own time.
 /** @param {() => boolean} done */
 async function until(done) {
-  const patience = Date.now() + 30000;
+  const patience = Date.now() + 5000;
   while (!done()) {
     if (Date.now() > patience) throw new Error(`still waiting for ${done}`);
     await new Promise((resolve) => setImmediate(resolve));
