@@ -130,7 +130,10 @@ class Browser {
     this.caches = {};
   }
 
-  /** @param {{ fragment?: string, tabGame?: string | null, ask?: boolean, links?: boolean }} [options] */
+  /**
+   * @param {{ fragment?: string, tabGame?: string | null, ask?: boolean, links?: boolean,
+   *   touch?: boolean }} [options]
+   */
   tab(options = {}) {
     return new Tab(this, options);
   }
@@ -140,7 +143,7 @@ class Browser {
 // were told.
 class Tab {
   /** @param {Browser} browser @param {any} options */
-  constructor(browser, { fragment = '', tabGame = null, ask = false, links = true }) {
+  constructor(browser, { fragment = '', tabGame = null, ask = false, links = true, touch = false }) {
     this.browser = browser;
     this.fragment = fragment;
     this.tabGame = tabGame;
@@ -157,6 +160,10 @@ class Tab {
     this.status = '';
     /** @type {string | null} */
     this.movedTo = null;
+    // What the views were told last, and what the terminal was given.
+    /** @type {Record<string, any>} */
+    this.shown = { told: [], written: [], focused: [], reported: [] };
+    const shown = this.shown;
     const store = new GameStore(browser.storage, {
       // Heard by every tab, this one too, a task later.
       taken: (id, generation) => setImmediate(() => browser.listeners.forEach((hear) => hear(id, generation))),
@@ -165,14 +172,20 @@ class Tab {
     const views = {
       status: {
         set: (/** @type {string} */ text) => { this.status = text; },
-        showRun: () => {},
-        showTurn: () => {},
+        showRun: (/** @type {string[]} */ ...run) => { shown.run = run; },
+        showTurn: (/** @type {any[]} */ ...turn) => { shown.turn = turn; },
         showSeat: (/** @type {number | null} */ seat) => { this.seat = seat; },
-        tell: () => {},
-        askToChoose: () => {},
+        tell: (/** @type {string[]} */ lines) => { shown.told = lines; },
+        askToChoose: () => { this.status = 'choose'; },
       },
-      panel: { show: () => {}, focus: () => {} },
-      board: { show: () => {}, showFinal: (/** @type {any[]} */ finals) => { this.finals = finals; } },
+      panel: {
+        show: (/** @type {any} */ question) => { shown.question = question; },
+        focus: () => shown.focused.push('panel'),
+      },
+      board: {
+        show: (/** @type {any[]} */ ...board) => { shown.board = board; },
+        showFinal: (/** @type {any[]} */ finals) => { this.finals = finals; },
+      },
       list: {
         show: (/** @type {any[]} */ entries) => { this.entries = entries; },
         hide: () => { this.entries = null; },
@@ -181,12 +194,20 @@ class Tab {
         offer: (/** @type {any} */ player, /** @type {any} */ mode) => this.offers.push([player, mode]),
         waitFor: (/** @type {number} */ player) => this.offers.push(['waiting', player]),
       },
-      latest: () => {},
+      latest: (/** @type {any} */ dialogue, /** @type {number} */ from, /** @type {boolean} */ ended) => {
+        shown.latest = [dialogue.between(from), ended];
+      },
       moved: (/** @type {string} */ state) => this.moves.push(state),
-      reported: () => {},
+      reported: (/** @type {boolean} */ waiting) => shown.reported.push(waiting),
     };
     const holders = browser.holders;
-    this.life = new GameLife({ write: () => {}, focus: () => {}, options: {}, rows: 24 }, store, views, {
+    const term = {
+      write: (/** @type {string} */ data) => shown.written.push(data),
+      focus: () => shown.focused.push('terminal'),
+      options: {},
+      rows: 24,
+    };
+    this.life = new GameLife(term, store, views, {
       build: BUILD,
       address: {
         fragment: () => this.fragment,
@@ -227,9 +248,9 @@ class Tab {
       },
       cacheOfBuild: async (build) => browser.caches[build] ?? null,
       linksWork: () => links,
-      newRun: (term, report, runOptions) => new FakeRun(report, runOptions),
+      newRun: (_terminal, report, runOptions) => new FakeRun(report, runOptions),
       running: (run) => { this.run = run; },
-    }, { record: false, touch: false });
+    }, { record: false, touch });
   }
 
   get state() {
@@ -565,4 +586,80 @@ test('a new game makes room by letting the oldest kept game go, once the player 
     assert.strictEqual(tab.store.list().length, agree ? MAX_GAMES - 1 : MAX_GAMES);
     assert.strictEqual(tab.notes.some((text) => text.startsWith('To make room,')), agree);
   }
+});
+
+test('the views are shown the question, the turn, the board, the latest lines and the end', async () => {
+  const tab = await begin(new Browser().tab());
+  const { shown } = tab;
+  assert.deepStrictEqual(shown.written.slice(0, 2), ['\x1bc', '\x1b[?45h'], 'a fresh terminal');
+  assert.deepStrictEqual([shown.question.kind, shown.latest, shown.reported.at(-1)],
+                         ['menu', [`Welcome!\n\n${MAIN_MENU}`, false], true]);
+  assert.deepStrictEqual(shown.focused, ['terminal']);
+  await tab.type('1', '2', '1');
+  assert.deepStrictEqual([shown.turn, shown.board, shown.run],
+                         [['Turn 1 of 1 for player 1.', false], [1, { player: 1 }], ['waiting', 'waiting', null]]);
+  assert.match(shown.latest[0], /^Turn 1 of 1 for player 1\.\n/);
+  await tab.type('4');
+  tab.life.passTogether();
+  tab.life.takeTurn();
+  assert.deepStrictEqual(shown.focused, ['terminal', 'terminal'], 'back to the terminal');
+  await tab.type('4');
+  assert.deepStrictEqual([shown.question.kind, shown.run[1]], ['pause', 'pause']);
+  await tab.type('');
+  assert.deepStrictEqual(shown.turn, ['', true]);
+  await tab.type('2');
+  assert.deepStrictEqual([shown.question, shown.turn, shown.latest[1]], [{ kind: 'ended' }, [''], true]);
+});
+
+test('on a touch screen a choice outside the answers gives the focus to the answer buttons', async () => {
+  const touch = await begin(new Browser().tab({ touch: true }));
+  await touch.type('1', '2', '1', '4');
+  touch.life.passTogether();
+  touch.life.takeTurn();
+  assert.deepStrictEqual(touch.shown.focused, ['panel']);
+});
+
+test('each player is told what the others did since their last turn', async () => {
+  const browser = new Browser();
+  const tab = await atSecondPlayer(browser, 2);
+  const fragment = await tab.link();
+  tab.life.passTogether();
+  assert.deepStrictEqual(tab.shown.told, ['Player 1, turn 1 of 2: bought nothing.'], 'in hot seat');
+  tab.life.takeTurn();
+  await tab.type('4');
+  assert.deepStrictEqual(tab.shown.told, ['Player 2, turn 1 of 2: bought nothing.']);
+  tab.life.takeTurn();
+  await tab.type('1');
+  assert.deepStrictEqual(tab.shown.told, ['Player 1, turn 2 of 2: bought nothing.']);
+  const phone = await begin(new Browser().tab({ fragment }));
+  assert.deepStrictEqual(phone.shown.told, ['Player 1, turn 1 of 2: bought nothing.'], 'by link');
+  assert.strictEqual(phone.status, 'Opening the game from its link: 4 answers to replay.');
+});
+
+test('a game that is no longer kept says why, and plays on', async () => {
+  // Deleted in another tab.
+  const deleted = await atSecondPlayer();
+  deleted.store.remove(/** @type {string} */ (deleted.tabGame));
+  deleted.life.passOnce();
+  deleted.life.takeTurn();
+  await deleted.type('4');
+  assert.match(deleted.notes.join('\n'), /^This game was deleted in another tab/m);
+  // Grown past what a kept game may hold.
+  const long = await begin(new Browser().tab());
+  await long.type('1', '2', '1', `${'9'.repeat(200000)}`);
+  assert.match(long.notes.join('\n'), /^This game has grown longer than a kept game can be/m);
+  assert.strictEqual(long.life.linkGame()?.lines.length, 4, 'its answers are kept for a link');
+  // A storage too small for it.
+  const full = await begin(new Browser({ storage: fakeStorage({ quota: 60 }) }).tab());
+  await full.type('1', '2', '1');
+  assert.match(full.notes.join('\n'), /^The browser's storage is full, so this game is no longer kept/m);
+  assert.strictEqual(full.state, 'playing');
+});
+
+test('while a sent game waits, the board shows this device\'s player; played here, the player whose turn it is', async () => {
+  const tab = await atSecondPlayer();
+  tab.life.linkSent();
+  assert.deepStrictEqual(tab.shown.board, [1, { player: 1 }]);
+  tab.life.playHere();
+  assert.deepStrictEqual(tab.shown.board, [2, { player: 2 }]);
 });
