@@ -663,3 +663,81 @@ test('while a sent game waits, the board shows this device\'s player; played her
   tab.life.playHere();
   assert.deepStrictEqual(tab.shown.board, [2, { player: 2 }]);
 });
+
+test('keys and pastes reach the run only while the game is played here', async () => {
+  const tab = await atSecondPlayer();
+  assert.strictEqual(tab.life.betweenGames(), false);
+  // At the hand-over a paste is taken, and dropped.
+  assert.strictEqual(tab.life.paste('4\n'), true);
+  await settled();
+  assert.strictEqual(tab.life.reader?.heading, 'Turn 1 of 1 for player 2.');
+  tab.life.passOnce();
+  tab.life.takeTurn();
+  assert.strictEqual(tab.life.paste('4\n'), true);
+  await until(() => tab.run?.state !== 'running');
+  assert.strictEqual(tab.shown.question.kind, 'pause', 'the paste ended the turn');
+  await tab.type('', '2');
+  assert.deepStrictEqual([tab.state, tab.life.betweenGames()], ['ended', true]);
+  // After the end, a pasted line end starts a new game.
+  assert.strictEqual(tab.life.paste('\n'), true);
+  await until(() => tab.state === 'playing');
+  assert.deepStrictEqual(tab.moves.slice(-2), ['new', 'playing']);
+  tab.life.stopRun();
+  assert.strictEqual(tab.life.paste('1\n'), false, 'no run to take it');
+});
+
+test('the kept games asked for during a game: the run stops, and the game is offered first', async () => {
+  const browser = new Browser();
+  const other = new Journal(new GameStore(browser.storage), BUILD, '00000000000000cc');
+  other.add('1\n');
+  other.save();
+  const tab = await begin(browser.tab());
+  tab.life.startAnew();
+  await settled();
+  await tab.type('1', '2', '1');
+  assert.match(/** @type {string} */ (tab.life.dialogueText()), /Turn 1 of 1 for player 1\./);
+  tab.life.otherGames();
+  await until(() => tab.state === 'offering');
+  assert.deepStrictEqual(tab.entries?.map(({ game, thisTab }) => [game.id === tab.tabGame, thisTab]),
+                         [[true, true], [false, false]]);
+  assert.strictEqual(tab.run, null);
+  tab.life.otherGames();
+  assert.strictEqual(tab.state, 'offering', 'asked again, nothing changes');
+});
+
+test('a game played apart offers its end to every player, whose link tells each what came after their turn', async () => {
+  const sender = await atSecondPlayer();
+  const fragment = await sender.link();
+  sender.life.linkSent();
+  const phone = await begin(new Browser().tab({ fragment }));
+  await phone.type('4', '');
+  assert.deepStrictEqual(phone.offers.at(-1), ['all', 'apart']);
+  assert.deepStrictEqual(phone.life.linkGame()?.turn, [0, 0, 0]);
+  const end = await phone.link();
+  phone.life.linkSent();
+  // The sender's device, player 1's seat, hears what player 2 did.
+  sender.fragment = end;
+  sender.life.linkArrived();
+  await until(() => sender.state === 'arrived');
+  assert.deepStrictEqual(sender.notes.slice(-1), ['This game came by link: it has ended. Every player\'s ' +
+                                                  'final cities are below the game.']);
+  assert.deepStrictEqual(sender.shown.told, ['Player 2, turn 1 of 1: bought nothing.']);
+  assert.strictEqual(sender.store.index(/** @type {string} */ (sender.tabGame))?.seat, 1);
+});
+
+test('a link that parts from the game kept here goes on, when opened again, in the game its first opening made', async () => {
+  const tab = await atSecondPlayer(new Browser(), 2);
+  const fragment = await tab.link();
+  const phone = await begin(new Browser().tab({ fragment }));
+  await phone.type('4');
+  tab.life.passOnce();
+  tab.life.takeTurn();
+  await tab.type('1');
+  const back = await phone.link();
+  await linkArrives(tab, back);
+  const fork = tab.tabGame;
+  // Opened again in a new tab of the same browser, the link finds its fork.
+  const again = await begin(tab.browser.tab({ fragment: back }));
+  assert.strictEqual(again.tabGame, fork);
+  assert.ok(!again.notes.some((text) => text.startsWith('This game went two ways')), again.notes.join('\n'));
+});
