@@ -62,6 +62,12 @@ class FakeRun {
     this.game = { at: 'menu' };
     this.abandoned = false;
     setImmediate(() => {
+      if (options.fails) {
+        this.state = 'failed';
+        this.error = 'the program could not be loaded';
+        this.report(this);
+        return;
+      }
       this.output(`Welcome!\n\n${MAIN_MENU}`);
       for (const line of options.replay) this.take(line, false);
       if (options.replay.length > 0) options.replayedAll(0);
@@ -79,7 +85,7 @@ class FakeRun {
   /** @param {string | null} line @param {boolean} handed */
   take(line, handed) {
     if (this.state === 'ended') return;
-    this.options.written(encoder.encode(`${line ?? ''}\n`));
+    this.options.written(encoder.encode(line ?? ''));
     if (handed) this.options.handed(line);
     const said = line === null ? null : answer(this.game, line.trim());
     if (said === null) this.state = 'ended';
@@ -119,9 +125,11 @@ class FakeRun {
 // One browser: its storage, the locks its tabs hold, and its word between
 // tabs. Another device is another browser.
 class Browser {
-  constructor({ storage = fakeStorage(), locks = true } = {}) {
+  constructor({ storage = fakeStorage(), locks = true, fails = false } = {}) {
     this.storage = storage;
     this.locks = locks;
+    // Whether the program fails to load here.
+    this.fails = fails;
     /** @type {Map<string, { lost(): void }>} */
     this.holders = new Map();
     /** @type {((id: string, generation: number) => void)[]} */
@@ -158,6 +166,7 @@ class Tab {
     /** @type {any[] | null} */
     this.entries = null;
     this.status = '';
+    this.statusKind = '';
     /** @type {string | null} */
     this.movedTo = null;
     // What the views were told last, and what the terminal was given.
@@ -171,7 +180,10 @@ class Tab {
     this.store = store;
     const views = {
       status: {
-        set: (/** @type {string} */ text) => { this.status = text; },
+        set: (/** @type {string} */ text, /** @type {string} */ kind) => {
+          this.status = text;
+          this.statusKind = kind;
+        },
         showRun: (/** @type {string[]} */ ...run) => { shown.run = run; },
         showTurn: (/** @type {any[]} */ ...turn) => { shown.turn = turn; },
         showSeat: (/** @type {number | null} */ seat) => { this.seat = seat; },
@@ -248,7 +260,7 @@ class Tab {
       },
       cacheOfBuild: async (build) => browser.caches[build] ?? null,
       linksWork: () => links,
-      newRun: (_terminal, report, runOptions) => new FakeRun(report, runOptions),
+      newRun: (_terminal, report, runOptions) => new FakeRun(report, { ...runOptions, fails: browser.fails }),
       running: (run) => { this.run = run; },
     }, { record: false, touch });
   }
@@ -336,7 +348,8 @@ test('a new game: played, handed over at another player\'s turn, taken, ended, a
   assert.strictEqual(tab.state, 'playing', 'player 1\'s first turn is theirs to play');
   await tab.type('4');
   assert.strictEqual(tab.state, 'handing');
-  assert.strictEqual(tab.status, 'Player 2 plays next: their turn begins when they take it.');
+  assert.deepStrictEqual([tab.status, tab.statusKind],
+                         ['Player 2 plays next: their turn begins when they take it.', 'handing']);
   assert.deepStrictEqual(tab.offers.at(-1), [2, 'ask']);
   // Nothing typed reaches the game until player 2 takes the turn.
   tab.life.send('4\n');
@@ -422,7 +435,8 @@ test('a game sent by link waits, also after a reload, until played here anyway',
   tab.life.linkSent();
   assert.strictEqual(tab.state, 'sent');
   assert.strictEqual(tab.seat, 1, 'the sender\'s device is player 1\'s seat');
-  assert.match(tab.status, /^Sent to Player 2: waiting for their turn\./);
+  assert.deepStrictEqual([tab.status, tab.statusKind], ['Sent to Player 2: waiting for their turn. To play it ' +
+                                                        'on this device instead, choose Play it here anyway.', 'sent']);
   tab.life.send('4\n');
   await settled();
   assert.strictEqual(tab.life.reader?.heading, 'Turn 1 of 1 for player 2.', 'no key is taken');
@@ -450,9 +464,17 @@ test('a link brings its game to its player\'s turn on another device, which is t
   assert.strictEqual(phone.life.together, false);
   const kept = phone.store.read(/** @type {string} */ (phone.tabGame));
   assert.deepStrictEqual([kept?.seat, kept?.answers], [2, 4]);
+  assert.deepStrictEqual(phone.shown.told, ['Player 1, turn 1 of 2: bought nothing.']);
   await phone.type('4');
   assert.strictEqual(phone.state, 'handing', 'player 1 plays next, elsewhere');
   assert.deepStrictEqual(phone.notes, [], 'the notice goes with the turn');
+  assert.deepStrictEqual([phone.shown.told, phone.offers.at(-1), phone.shown.board],
+                         [[], [1, 'apart'], [2, { player: 2 }]], 'the phone\'s player is told nothing new');
+  // Passed this once, player 1 plays here, and sees their own cities.
+  phone.life.passOnce();
+  assert.deepStrictEqual(phone.offers.at(-1), [1, 'together']);
+  phone.life.takeTurn();
+  assert.deepStrictEqual([phone.state, phone.shown.board], ['playing', [1, { player: 1 }]]);
 });
 
 // [what, the link (its fragment) made from the sender's game, the games
@@ -537,6 +559,7 @@ test('a link into the tab that plays its game takes the game further there', asy
   assert.strictEqual(tab.tabGame, id);
   assert.strictEqual(tab.store.read(/** @type {string} */ (id))?.answers, 5);
   assert.strictEqual(tab.life.reader?.heading, 'Turn 2 of 2 for player 1.');
+  assert.deepStrictEqual([...browser.holders.keys()], [id], 'held throughout');
 });
 
 test('a link that takes a game further in another tab stops it there', async () => {
@@ -559,7 +582,8 @@ test('a link that takes a game further in another tab stops it there', async () 
 test('a tab that hears its game was taken stops playing it', async () => {
   const browser = new Browser({ locks: false });
   const tab = await atSecondPlayer(browser);
-  assert.ok(tab.notes[0].startsWith('This browser cannot keep two tabs'));
+  assert.deepStrictEqual(tab.notes, ['This browser cannot keep two tabs from playing one game at once: play ' +
+                                     'each game in one tab only.']);
   const id = /** @type {string} */ (tab.tabGame);
   const journal = new Journal(tab.store, BUILD, id);
   journal.begin(tab.store.read(id));
@@ -581,10 +605,13 @@ test('a new game makes room by letting the oldest kept game go, once the player 
     assert.strictEqual(tab.state, 'offering');
     tab.life.startAnew();
     await settled();
-    assert.strictEqual(tab.asked.length, 1);
-    assert.match(tab.asked[0], /^To make room for this game, the kept game played least recently/);
+    const oldest = 'before the first turn, 1 move';
+    assert.deepStrictEqual(tab.asked, [`To make room for this game, the kept game played least recently (${oldest}) ` +
+      'should go, and its answers are kept nowhere else. If you keep that game and the storage holds no more, ' +
+      'this one is played without being kept.']);
     assert.strictEqual(tab.store.list().length, agree ? MAX_GAMES - 1 : MAX_GAMES);
-    assert.strictEqual(tab.notes.some((text) => text.startsWith('To make room,')), agree);
+    assert.deepStrictEqual(tab.notes, agree
+      ? [`To make room, the kept game played least recently (${oldest}) was let go.`] : []);
   }
 });
 
@@ -595,6 +622,8 @@ test('the views are shown the question, the turn, the board, the latest lines an
   assert.deepStrictEqual([shown.question.kind, shown.latest, shown.reported.at(-1)],
                          ['menu', [`Welcome!\n\n${MAIN_MENU}`, false], true]);
   assert.deepStrictEqual(shown.focused, ['terminal']);
+  assert.deepStrictEqual([tab.life.linkGame(), tab.life.betweenGames(), [...tab.browser.holders.keys()]],
+                         [null, true, [tab.tabGame]], 'nothing to link or lose yet, and the game held');
   await tab.type('1', '2', '1');
   assert.deepStrictEqual([shown.turn, shown.board, shown.run],
                          [['Turn 1 of 1 for player 1.', false], [1, { player: 1 }], ['waiting', 'waiting', null]]);
@@ -608,7 +637,9 @@ test('the views are shown the question, the turn, the board, the latest lines an
   await tab.type('');
   assert.deepStrictEqual(shown.turn, ['', true]);
   await tab.type('2');
-  assert.deepStrictEqual([shown.question, shown.turn, shown.latest[1]], [{ kind: 'ended' }, [''], true]);
+  assert.deepStrictEqual([shown.question, shown.turn, shown.latest[1], shown.reported.at(-1)],
+                         [{ kind: 'ended' }, [''], true, false]);
+  assert.deepStrictEqual([...tab.browser.holders.keys()], [], 'an ended game is held no more');
 });
 
 test('on a touch screen a choice outside the answers gives the focus to the answer buttons', async () => {
@@ -633,7 +664,8 @@ test('each player is told what the others did since their last turn', async () =
   assert.deepStrictEqual(tab.shown.told, ['Player 1, turn 2 of 2: bought nothing.']);
   const phone = await begin(new Browser().tab({ fragment }));
   assert.deepStrictEqual(phone.shown.told, ['Player 1, turn 1 of 2: bought nothing.'], 'by link');
-  assert.strictEqual(phone.status, 'Opening the game from its link: 4 answers to replay.');
+  assert.deepStrictEqual([phone.status, phone.statusKind],
+                         ['Opening the game from its link: 4 answers to replay.', 'running']);
 });
 
 test('a game that is no longer kept says why, and plays on', async () => {
@@ -643,16 +675,19 @@ test('a game that is no longer kept says why, and plays on', async () => {
   deleted.life.passOnce();
   deleted.life.takeTurn();
   await deleted.type('4');
-  assert.match(deleted.notes.join('\n'), /^This game was deleted in another tab/m);
+  assert.deepStrictEqual(deleted.notes, ['This game was deleted in another tab, or with the site\'s data, so it ' +
+    'is no longer kept: it plays on here, and a reload will not bring it back.']);
   // Grown past what a kept game may hold.
   const long = await begin(new Browser().tab());
   await long.type('1', '2', '1', `${'9'.repeat(200000)}`);
-  assert.match(long.notes.join('\n'), /^This game has grown longer than a kept game can be/m);
+  assert.deepStrictEqual(long.notes, ['This game has grown longer than a kept game can be, so what comes now ' +
+    'is not kept: a reload brings it back only as far as it was kept.']);
   assert.strictEqual(long.life.linkGame()?.lines.length, 4, 'its answers are kept for a link');
   // A storage too small for it.
   const full = await begin(new Browser({ storage: fakeStorage({ quota: 60 }) }).tab());
   await full.type('1', '2', '1');
-  assert.match(full.notes.join('\n'), /^The browser's storage is full, so this game is no longer kept/m);
+  assert.deepStrictEqual(full.notes, ['The browser\'s storage is full, so this game is no longer kept: a reload ' +
+    'brings it back only as far as it was kept. Deleting kept games you no longer need makes room.']);
   assert.strictEqual(full.state, 'playing');
 });
 
@@ -740,4 +775,130 @@ test('a link that parts from the game kept here goes on, when opened again, in t
   const again = await begin(tab.browser.tab({ fragment: back }));
   assert.strictEqual(again.tabGame, fork);
   assert.ok(!again.notes.some((text) => text.startsWith('This game went two ways')), again.notes.join('\n'));
+});
+
+// What a tab shows and holds, to tell whether an action changed anything.
+/** @param {Tab} tab */
+function looks(tab) {
+  return JSON.stringify([tab.state, tab.moves, tab.offers, tab.status, tab.statusKind, tab.notes, tab.shown,
+    tab.tabGame, [...tab.browser.holders.keys()], tab.life.reader?.heading, tab.life.dialogueText()]);
+}
+
+// [the moment, how a tab comes to it, the actions that do nothing there]
+/** @type {[string, () => Promise<Tab>, [string, (life: GameLife) => unknown][]][]} */
+const OUT_OF_MOMENT = [
+  ['kept games offered', async () => {
+    const browser = new Browser();
+    const other = new Journal(new GameStore(browser.storage), BUILD, '00000000000000cc');
+    other.add('1\n');
+    other.save();
+    return begin(browser.tab());
+  }, [['passOnce', (life) => life.passOnce()], ['takeTurn', (life) => life.takeTurn()],
+      ['playHere', (life) => life.playHere()], ['linkSent', (life) => life.linkSent()],
+      ['otherGames', (life) => life.otherGames()], ['send', (life) => life.send('\n')]]],
+  ['a player\'s turn', async () => {
+    const tab = await begin(new Browser().tab());
+    await tab.type('1', '2', '1');
+    return tab;
+  }, [['passOnce', (life) => life.passOnce()], ['takeTurn', (life) => life.takeTurn()],
+      ['playHere', (life) => life.playHere()], ['startAnew', (life) => life.startAnew()]]],
+  ['a hand-over', () => atSecondPlayer(), [['playHere', (life) => life.playHere()],
+    ['startAnew', (life) => life.startAnew()], ['send', (life) => life.send('4\n')],
+    ['paste', (life) => life.paste('4\n')]]],
+  ['a game sent', async () => {
+    const tab = await atSecondPlayer();
+    tab.life.linkSent();
+    return tab;
+  }, [['passOnce', (life) => life.passOnce()], ['takeTurn', (life) => life.takeTurn()],
+      ['startAnew', (life) => life.startAnew()], ['linkSent', (life) => life.linkSent()],
+      ['send', (life) => life.send('4\n')], ['paste', (life) => life.paste('4\n')]]],
+  ['a game ended', async () => {
+    const tab = await begin(new Browser().tab());
+    await tab.type('2');
+    return tab;
+  }, [['passOnce', (life) => life.passOnce()], ['takeTurn', (life) => life.takeTurn()],
+      ['playHere', (life) => life.playHere()], ['startAnew', (life) => life.startAnew()],
+      ['linkSent', (life) => life.linkSent()], ['a key', (life) => life.send('x')],
+      ['a paste without a line end', (life) => life.paste('x')]]],
+];
+test('an action out of its moment changes nothing', async (t) => {
+  for (const [moment, reach, actions] of OUT_OF_MOMENT) {
+    await t.test(moment, async () => {
+      const tab = await reach();
+      const before = looks(tab);
+      for (const [what, act] of actions) {
+        act(tab.life);
+        await settled();
+        assert.strictEqual(looks(tab), before, `${what} at ${moment}`);
+      }
+    });
+  }
+});
+
+test('a program that cannot be loaded fails its game, and leaves a link in the address for a reload', async () => {
+  const game = await begin(new Browser({ fails: true }).tab());
+  assert.deepStrictEqual([game.moves, game.shown.run], [['new', 'failed'],
+                         ['failed', 'failed', 'the program could not be loaded']]);
+  const fragment = await (await atSecondPlayer()).link();
+  const link = await begin(new Browser({ fails: true }).tab({ fragment }));
+  assert.deepStrictEqual([link.moves, link.fragment, link.notes], [['opening', 'failed'], fragment, []]);
+});
+
+test('a game kept by an earlier version is resumed as a game of its own, and its old record goes', async () => {
+  const browser = new Browser();
+  browser.storage.setItem('three-cities-journal', JSON.stringify({ build: BUILD, chunks: 1 }));
+  browser.storage.setItem('three-cities-journal-0', JSON.stringify(['1\n', '2\n', '1\n']));
+  const tab = await begin(browser.tab());
+  assert.strictEqual(tab.state, 'offering');
+  await tab.life.resume({ game: /** @type {any} */ (tab.store.read('legacy')), thisTab: false });
+  await settled();
+  const id = /** @type {string} */ (tab.tabGame);
+  assert.match(id, /^[0-9a-f]{16}$/);
+  assert.deepStrictEqual([tab.store.read('legacy'), tab.store.read(id)?.lines, tab.state],
+                         [null, ['1\n', '2\n', '1\n'], 'playing']);
+  assert.deepStrictEqual([...browser.holders.keys()], [id], 'held by the tab that plays it, under its new id');
+});
+
+test('a reload goes on at once only with the tab\'s own game, sound and of this build', async (t) => {
+  // [what, how the tab's game is kept, whether it goes on]
+  /** @type {[string, (storage: any, id: string) => void, boolean][]} */
+  const CASES = [
+    ['as it was', () => {}, true],
+    ['of another build', (storage, id) => {
+      const key = `three-cities-game-${id}`;
+      storage.setItem(key, JSON.stringify({ ...JSON.parse(storage.getItem(key)), build: 'A' }));
+    }, false],
+    ['damaged', (storage, id) => storage.removeItem(`three-cities-game-${id}-0`), false],
+  ];
+  for (const [what, keep, goesOn] of CASES) {
+    await t.test(what, async () => {
+      const browser = new Browser();
+      const first = await atSecondPlayer(browser);
+      const id = /** @type {string} */ (first.tabGame);
+      first.life.stopRun();
+      keep(browser.storage, id);
+      const again = await begin(browser.tab({ tabGame: id }));
+      assert.strictEqual(again.state, goesOn ? 'handing' : 'offering');
+    });
+  }
+});
+
+test('what a kept game says of itself follows each turn to the end', async () => {
+  const tab = await begin(new Browser().tab());
+  await tab.type('1', '3', '1');
+  const kept = () => {
+    const game = tab.store.read(/** @type {string} */ (tab.tabGame));
+    return [game?.heading, game?.players, game?.story, game?.finished];
+  };
+  assert.deepStrictEqual(kept(), ['Turn 1 of 1 for player 1.', 3, undefined, undefined]);
+  for (const player of [2, 3]) {
+    await tab.type('4');
+    tab.life.passTogether();
+    tab.life.takeTurn();
+    assert.deepStrictEqual(kept(), [`Turn 1 of 1 for player ${player}.`, 3,
+                                    `Player ${player - 1}, turn 1 of 1: bought nothing.`, undefined]);
+  }
+  await tab.type('4', '');
+  assert.deepStrictEqual(kept(), ['', 3, 'Player 3, turn 1 of 1: bought nothing.', true]);
+  assert.strictEqual(tab.offers.at(-1)[0], null, 'a game played in one place offers its end to no one');
 });

@@ -9,7 +9,7 @@ import {
   GameStore, Journal, MAX_GAMES, MAX_JOURNAL_CHARACTERS, MAX_KEPT_CHARACTERS, charactersIn,
   newGameId,
 } from '../page/core/journal.mjs';
-import { holdGame, lockedGames } from '../page/gameLocks.mjs';
+import { announceTaken, hearTaken, holdGame, lockedGames, pageStorage } from '../page/gameLocks.mjs';
 import { fakeStorage } from './fakes.mjs';
 
 const tick = () => new Promise((resolve) => setTimeout(resolve, 0));
@@ -226,7 +226,7 @@ test('Whatever the storage holds, reading it ends at once, and a game that fails
       const store = new GameStore(storage);
       const [game] = store.list();
       assert.match(game?.damaged ?? 'not damaged', damaged, what);
-      assert.deepStrictEqual(game.lines, lines, what);
+      assert.deepStrictEqual([game.lines, game.answers], [lines, lines.filter((line) => line !== null).length], what);
       if (game.damaged === undefined) {
         assert.deepStrictEqual([...store.builds()], [JSON.parse(items[KEY]).build], `${what}: its build`);
       }
@@ -235,6 +235,72 @@ test('Whatever the storage holds, reading it ends at once, and a game that fails
       assert.strictEqual(storage.items.size, 0, `${what}: removed whole`);
     });
   }
+});
+
+// What a kept index says of its game besides its lines is taken only when
+// it is of the kind the page writes: anything else reads as unsaid.
+test('each fact a kept index holds is read only when sound', async (t) => {
+  const ID = '0123456789abcdef';
+  const KEY = `three-cities-game-${ID}`;
+  // [the index's fields, what the game read from it holds of them, its generation]
+  /** @type {[Record<string, any>, Record<string, any>, number][]} */
+  const CASES = [
+    [{}, {}, 0],
+    [{ seat: 1, players: 10 }, { seat: 1, players: 10 }, 0],
+    [{ seat: 0, players: 11 }, {}, 0],
+    [{ seat: 1.5, players: '2' }, {}, 0],
+    [{ sent: 3, together: false }, { sent: 3, together: false }, 0],
+    [{ sent: 2.5, together: 'yes' }, {}, 0],
+    [{ origin: 'fedcba9876543210', finished: true }, { origin: 'fedcba9876543210', finished: true }, 0],
+    [{ origin: 'xxfedcba9876543210', finished: 'yes' }, {}, 0],
+    [{ story: 's'.repeat(301) }, { story: 's'.repeat(300) }, 0],
+    [{ story: 7, generation: 2 }, {}, 2],
+    [{ generation: 1.5 }, {}, 0],
+    [{ generation: -1 }, {}, 0],
+    [{ generation: '3' }, {}, 0],
+  ];
+  const FACTS = ['seat', 'players', 'sent', 'together', 'origin', 'finished', 'story'];
+  for (const [fields, facts, generation] of CASES) {
+    await t.test(JSON.stringify(fields), () => {
+      const storage = fakeStorage();
+      storage.setItem(KEY, JSON.stringify({ build: 'build A', chunks: 1, ...fields }));
+      storage.setItem(`${KEY}-0`, '["1\\n","2\\n"]');
+      const store = new GameStore(storage);
+      const game = /** @type {Record<string, any>} */ (store.read(ID));
+      const read = Object.fromEntries(FACTS.filter((fact) => fact in game).map((fact) => [fact, game[fact]]));
+      assert.deepStrictEqual([read, game.answers, store.generation(ID)], [facts, 2, generation]);
+    });
+  }
+});
+
+// A game kept, resumed and kept again holds what it was told of itself,
+// and its index writes nothing it does not know.
+test('a resumed game keeps its facts, and its index holds only what is known', async () => {
+  const storage = fakeStorage();
+  const store = new GameStore(storage);
+  const journal = await keptGame(store, ['1\n', '2\n']);
+  const KEY = `three-cities-game-${journal.id}`;
+  assert.deepStrictEqual(Object.keys(JSON.parse(storage.getItem(KEY))).sort(),
+                         ['build', 'chunks', 'generation', 'heading', 'started', 'updated']);
+  journal.describe('Turn 1 of 2 for player 2.', { players: 2, story: 'Player 1 bought nothing.', finished: true });
+  journal.markSeat(1);
+  journal.markSent();
+  const resumed = new Journal(store, 'build A', journal.id);
+  resumed.begin(store.read(journal.id));
+  assert.deepStrictEqual([resumed.facts, resumed.seat, resumed.sentAt, resumed.together, resumed.answers],
+                         [{ players: 2, story: 'Player 1 bought nothing.', finished: true }, 1, 2, false, 2]);
+  resumed.add('4\n');
+  await tick();
+  const again = store.read(journal.id);
+  assert.deepStrictEqual([again?.players, again?.story, again?.finished, again?.seat, again?.answers],
+                         [2, 'Player 1 bought nothing.', true, 1, 3]);
+  // A game with a seat but no word of how it is played is played apart.
+  const seated = new Journal(store, 'build A', journal.id);
+  seated.begin({ ...store.read(journal.id), together: undefined, sent: undefined });
+  assert.strictEqual(seated.together, false);
+  const unsaid = new Journal(store, 'build A', journal.id);
+  unsaid.begin({ ...store.read(journal.id), together: undefined, sent: undefined, seat: undefined });
+  assert.strictEqual(unsaid.together, null);
 });
 
 // The journal of earlier versions is read as the game "legacy".
@@ -594,4 +660,51 @@ test('a link written anew fences off the game it replaces', async () => {
   await tick();
   assert.deepStrictEqual([reasons, store.read(old.id).lines], [['taken'], ['1\n', '2\n', '3\n']]);
   assert.ok(store.generation(old.id) > before.generation);
+});
+
+// The word between tabs: a game taken is heard by every other listener, a
+// message not of the page's kind by none, and a listener stopped hears no
+// more. Where the browser has no channel, nothing is said or heard.
+test('a taken game is heard by the other tabs, and nothing else is', async () => {
+  /** @type {[string, number][]} */
+  const heard = [];
+  const stop = hearTaken((id, generation) => heard.push([id, generation]));
+  const stranger = new BroadcastChannel('three-cities-game-taken');
+  stranger.postMessage({ id: 'not an id', generation: 2 });
+  stranger.postMessage({ id: '0123456789abcdef', generation: '2' });
+  stranger.postMessage(null);
+  announceTaken('0123456789abcdef', 3);
+  for (let patience = 0; heard.length === 0 && patience < 500; patience++) {
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+  await new Promise((resolve) => setTimeout(resolve, 50));
+  stop();
+  announceTaken('fedcba9876543210', 4);
+  await new Promise((resolve) => setTimeout(resolve, 50));
+  stranger.close();
+  assert.deepStrictEqual(heard, [['0123456789abcdef', 3]]);
+  const Channel = globalThis.BroadcastChannel;
+  try {
+    /** @type {any} */ (globalThis).BroadcastChannel = undefined;
+    const deaf = hearTaken(() => heard.push(['', 0]));
+    announceTaken('0123456789abcdef', 5);
+    deaf();
+  } finally {
+    globalThis.BroadcastChannel = Channel;
+  }
+  assert.strictEqual(heard.length, 1);
+});
+
+// The page's storage is the browser's, or none where reading it fails.
+test('the page\'s storage is the browser\'s, or none where it cannot be read', () => {
+  const storage = fakeStorage();
+  try {
+    /** @type {any} */ (globalThis).localStorage = storage;
+    assert.strictEqual(pageStorage(), storage);
+    /** @type {any} */ (globalThis).localStorage = { getItem() { throw new Error('denied'); } };
+    assert.strictEqual(pageStorage(), null);
+  } finally {
+    delete /** @type {any} */ (globalThis).localStorage;
+  }
+  assert.strictEqual(pageStorage(), null);
 });

@@ -283,8 +283,11 @@ export class GameLife {
   play(game = null, hold = null) {
     this.moveTo(game === null ? 'new' : game.link ? 'opening' : 'resuming');
     this.session?.abandon();
-    const id = game === null || game.id === 'legacy' ? newGameId() : game.id;
-    this.takeHold(id, hold, game === null);
+    // A game kept by an earlier version goes on under an id of its own,
+    // held by a lock of its own.
+    const renamed = game?.id === 'legacy';
+    const id = game === null || renamed ? newGameId() : game.id;
+    this.takeHold(id, renamed ? null : hold, game === null || renamed);
     this.clearTerminal();
     // Backspace at the start of a row goes back to the end of the row
     // before, where a long line wrapped.
@@ -301,7 +304,10 @@ export class GameLife {
     this.views.sender.offer(null);
     this.views.status.tell([]);
     this.turnOver();
-    if (game?.id === 'legacy') this.store.remove('legacy');
+    if (renamed) {
+      this.store.remove('legacy');
+      hold?.release();
+    }
     this.around.tabGame.keep(id);
     const session = this.newSession(game?.lines ?? []);
     this.session = session;
