@@ -7,7 +7,7 @@ export default {
     testFiles: ['test/lineDiscipline.mjs', 'test/terminalWriter.mjs', 'test/question.mjs',
                 'test/journal.mjs', 'test/gameLink.mjs', 'test/byteBuffer.mjs',
                 'test/dialogue.mjs', 'test/keptGames.mjs', 'test/story.mjs',
-                'test/lazyTerminal.mjs', 'test/gameLife.mjs'],
+                'test/lazyTerminal.mjs', 'test/gameLife.mjs', 'test/linkOpener.mjs'],
   },
   coverageAnalysis: 'perTest',
   mutate: ['page/core/lineDiscipline.mjs', 'page/core/journal.mjs', 'page/core/gameLink.mjs',

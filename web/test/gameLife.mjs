@@ -140,7 +140,7 @@ class Browser {
 
   /**
    * @param {{ fragment?: string, tabGame?: string | null, ask?: boolean, links?: boolean,
-   *   touch?: boolean }} [options]
+   *   touch?: boolean, openedFrom?: string | null }} [options]
    */
   tab(options = {}) {
     return new Tab(this, options);
@@ -151,7 +151,9 @@ class Browser {
 // were told.
 class Tab {
   /** @param {Browser} browser @param {any} options */
-  constructor(browser, { fragment = '', tabGame = null, ask = false, links = true, touch = false }) {
+  constructor(browser, {
+    fragment = '', tabGame = null, ask = false, links = true, touch = false, openedFrom = null,
+  }) {
     this.browser = browser;
     this.fragment = fragment;
     this.tabGame = tabGame;
@@ -224,7 +226,7 @@ class Tab {
       address: {
         fragment: () => this.fragment,
         handedOver: () => null,
-        openedFrom: () => null,
+        openedFrom: () => openedFrom,
         dropLink: () => { this.fragment = ''; },
         moveWithLink: (there) => { this.movedTo = there; },
       },
@@ -380,6 +382,11 @@ test('a hot-seat game is not handed over again after a reload, and goes on at on
   await first.type('4');
   assert.strictEqual(first.state, 'handing', 'player 1 is handed the device');
   first.life.stopRun();
+  // Kept as an earlier version kept games, without what the list says of it.
+  const key = `three-cities-game-${first.tabGame}`;
+  const { players, story, ...index } = JSON.parse(/** @type {string} */ (browser.storage.getItem(key)));
+  assert.deepStrictEqual([players, story], [2, 'Player 2, turn 1 of 2: bought nothing.']);
+  browser.storage.setItem(key, JSON.stringify(index));
   const again = await begin(browser.tab({ tabGame: first.tabGame }));
   assert.deepStrictEqual(again.moves, ['resuming', 'playing', 'handing']);
   assert.strictEqual(again.life.together, true);
@@ -497,7 +504,13 @@ const REFUSED = [
     const journal = new Journal(new GameStore(browser.storage), BUILD, id);
     for (const line of ['1\n', '2\n', '1\n', '4\n', '4\n']) journal.add(line);
     journal.save();
-  }, /^This link is older than the game you hold/, 'offering'],
+  }, 'This link is older than the game you hold (before the first turn, 5 moves), so it was not opened: ' +
+     'the game kept here goes on from where it stands.', 'offering'],
+  ['of the end, whose answers do not finish the game', async (sender) => {
+    const game = /** @type {NonNullable<ReturnType<GameLife['linkGame']>>} */ (sender.life.linkGame());
+    const link = /** @type {string} */ (await makeLink(PAGE, { ...game, turn: [0, 0, 0] }));
+    return link.slice(link.indexOf('#'));
+  }, () => {}, 'The answers in this game link do not finish the game, so it was not opened.', 'playing'],
 ];
 for (const [what, make, holds, notice, after] of REFUSED) {
   test(`a link ${what} is refused with a word, and leaves the address`, async () => {
@@ -525,6 +538,9 @@ test('a link of an earlier build goes to that build\'s page, where the browser k
   browser.caches.A = 'three-cities-a';
   const tab = await begin(browser.tab({ fragment }));
   assert.deepStrictEqual([tab.movedTo, tab.moves], ['three-cities-a', []]);
+  // That build's page, where the link does not open either, sends it nowhere.
+  const there = await begin(browser.tab({ fragment, openedFrom: 'three-cities-a' }));
+  assert.deepStrictEqual([there.movedTo, there.notes, there.state], [null, [LINK_TEXTS.foreign], 'playing']);
 });
 
 test('a link that parts from the game kept here opens as a game of its own', async () => {
@@ -540,7 +556,9 @@ test('a link that parts from the game kept here opens as a game of its own', asy
   tab.life.takeTurn();
   await tab.type('1');
   await linkArrives(tab, await phone.link());
-  assert.match(tab.notes.join('\n'), /^This game went two ways/m);
+  assert.ok(tab.notes.includes('This game went two ways: the link\'s answers and those of the game kept here ' +
+    '(Turn 2 of 2 for player 1, 5 moves) part. The link opens as a game of its own; the other stays in the list.'),
+            tab.notes.join('\n'));
   assert.notStrictEqual(tab.tabGame, id, 'kept apart');
   assert.strictEqual(tab.store.read(/** @type {string} */ (tab.tabGame))?.origin, id);
   assert.strictEqual(tab.state, 'arrived');
@@ -745,7 +763,9 @@ test('a game played apart offers its end to every player, whose link tells each 
   const fragment = await sender.link();
   sender.life.linkSent();
   const phone = await begin(new Browser().tab({ fragment }));
-  await phone.type('4', '');
+  await phone.type('4');
+  assert.strictEqual(phone.offers.at(-1)[0], null, 'not before the finals are shown');
+  await phone.type('');
   assert.deepStrictEqual(phone.offers.at(-1), ['all', 'apart']);
   assert.deepStrictEqual(phone.life.linkGame()?.turn, [0, 0, 0]);
   const end = await phone.link();
@@ -901,4 +921,39 @@ test('what a kept game says of itself follows each turn to the end', async () =>
   await tab.type('4', '');
   assert.deepStrictEqual(kept(), ['', 3, 'Player 3, turn 1 of 1: bought nothing.', true]);
   assert.strictEqual(tab.offers.at(-1)[0], null, 'a game played in one place offers its end to no one');
+});
+
+test('where links do not work, a game played apart is offered to pass, and its end to no one', async () => {
+  const browser = new Browser();
+  const first = await atSecondPlayer(browser);
+  await first.link();
+  first.life.linkSent();
+  first.life.stopRun();
+  const tab = await begin(new Tab(browser, { tabGame: first.tabGame, links: false }));
+  assert.strictEqual(tab.state, 'sent');
+  tab.life.playHere();
+  await tab.type('4');
+  assert.strictEqual(tab.offers.at(-1)[0], null);
+  await tab.type('');
+  assert.deepStrictEqual([tab.life.together, tab.offers.at(-1)], [false, [null, 'together']]);
+});
+
+test('a long game kept without what the list says of it finds that again in its last turns', async () => {
+  const browser = new Browser();
+  const first = await begin(browser.tab());
+  await first.type('1', '3', '2', '4');
+  for (let turn = 0; turn < 3; turn++) {
+    first.life.passTogether();
+    first.life.takeTurn();
+    await first.type('4');
+  }
+  assert.strictEqual(first.life.reader?.heading, 'Turn 2 of 2 for player 2.');
+  first.life.stopRun();
+  const key = `three-cities-game-${first.tabGame}`;
+  const { players, story, ...index } = JSON.parse(/** @type {string} */ (browser.storage.getItem(key)));
+  browser.storage.setItem(key, JSON.stringify(index));
+  const again = await begin(browser.tab({ tabGame: first.tabGame }));
+  const kept = again.store.read(/** @type {string} */ (again.tabGame));
+  assert.deepStrictEqual([kept?.players, kept?.story], [players, story]);
+  assert.deepStrictEqual([players, story], [3, 'Player 1, turn 2 of 2: bought nothing.']);
 });

@@ -158,7 +158,7 @@ test('the fields of a link', async (t) => {
     ['turn', 'x1.3.2', false], ['turn', '1.3.2x', false], ['turn', '12.345.10', true],
     ['turn', '0.3.2', false], ['turn', '3.3.2', true], ['turn', '4.3.2', false],
     ['turn', '1.3.0', false], ['turn', '1.3.1', true], ['turn', '1.3.11', false],
-    ['sum', 'x0123456', false], ['sum', '01234567x', false],
+    ['sum', 'x0123456', false], ['sum', 'x01234567', false], ['sum', '01234567x', false],
     ['answers', '+abc', false], ['answers', 'abc+', false],
   ];
   for (const [name, value, sound] of cases) {

@@ -3,7 +3,7 @@
 // Usage: node --test test/lineDiscipline.mjs
 import assert from 'assert';
 import { test } from 'node:test';
-import { LineDiscipline, MAX_LINE_BYTES, columns } from '../page/core/lineDiscipline.mjs';
+import { LineDiscipline, MAX_LINE_BYTES, columns, terminalWidths } from '../page/core/lineDiscipline.mjs';
 
 // The columns the terminal gives the characters of these cases; every other
 // character takes one.
@@ -179,6 +179,15 @@ test('the columns of each code point', () => {
   assert.deepStrictEqual(got, WIDTH_CASES.map(([ch, width]) => [ch.codePointAt(0).toString(16), width]));
 });
 
+// The terminal is given the same widths, and a mark that joins keeps the
+// width of the character it joins.
+test('the terminal\'s widths are the columns above', () => {
+  const { wcwidth, charProperties } = terminalWidths;
+  assert.deepStrictEqual([0x1f, 0x41, 0xa0, 0x301, 0x4e2d].map(wcwidth), [0, 1, 1, 0, 2]);
+  assert.deepStrictEqual([charProperties(0x41, 0), charProperties(0x4e2d, 0), charProperties(0x301, 4),
+                          charProperties(0x301, 2)], [2, 4, 5, 3]);
+});
+
 test('a line replayed: echoed as it was shown, handed without a word to the program', () => {
   let echo = '';
   let changes = 0;
@@ -219,6 +228,6 @@ test('the program hears once per receive that readied input, and of the end', ()
 test('controls echoed as a console shows them', () => {
   let echo = '';
   const discipline = new LineDiscipline((text) => { echo += text; }, () => {});
-  discipline.receive('\x16\x01\x16\x1f\x16\x7f\x16\u0080\x16\u009f\u00a0\r');
-  assert.strictEqual(echo, '^A^_^?\ufffd\ufffd\u00a0\r\n');
+  discipline.receive('\x16\x01\x16\x1f\x16\x7f\x16\u0080\x16\u009f\u00a0\udfff\ud800\ue000\r');
+  assert.strictEqual(echo, '^A^_^?\ufffd\ufffd\u00a0\ufffd\ufffd\ue000\r\n');
 });

@@ -56,6 +56,8 @@ test('the number of players: chosen at the set-up, and shown by a second round',
     [[prompt, '', turnsPrompt], null],
     [[`${prompt}3 2`, '', `${turnsPrompt}`], null],
     [['Welcome!'], undefined],
+    [[`${prompt} +12 `, '', turnsPrompt], 12],
+    [[`${prompt}x3`, '', turnsPrompt], null],
   ];
   for (const [dialogue, expected] of cases) {
     assert.strictEqual(playersChosen(dialogue), expected, dialogue.join('|'));
@@ -68,4 +70,38 @@ test('what the end\'s link tells: the turns after a player\'s last, or the last 
   assert.deepStrictEqual(turnsAfter(turns, 1).map(({ turn }) => turn.join()), []);
   assert.deepStrictEqual(turnsAfter(turns, null).map(({ turn }) => turn.join()), ['2,2,1']);
   assert.deepStrictEqual(turnsAfter([], null), []);
+});
+
+// Turns as [turn, player] of a game of `of` turns, as turnsOf() reads them.
+/** @param {number[][]} turns @param {number} [of] */
+const synthetic = (turns, of = 3) => turns.map(([x, z], line) => ({ turn: [x, of, z], line, bought: [] }));
+
+test('the players and the last round, read from turns alone', () => {
+  /** @type {[number[][], number | null | undefined][]} */
+  const SHOWN = [
+    [[[1, 1], [1, 2], [2, 1]], 2],
+    [[[1, 2], [2, 1]], 2],
+    [[[1, 1], [1, 2], [2, 1], [2, 2], [3, 1]], 2],
+    [[[4, 2], [4, 3], [5, 1], [5, 2]], 3],
+    [[[1, 1], [1, 2], [2, 1], [1, 1]], null],
+    [[[2, 2], [2, 3]], undefined],
+  ];
+  for (const [turns, players] of SHOWN) {
+    assert.strictEqual(playersShown(synthetic(turns)), players, JSON.stringify(turns));
+  }
+  const round = synthetic([[1, 1], [1, 2]]);
+  assert.deepStrictEqual(turnsAfter(round, null), round, 'a game of one round');
+  assert.deepStrictEqual(turnsAfter(round, 3), round, 'a player who never played');
+});
+
+test('a hire and an upgrade are each told once as bought', () => {
+  const dialogue = [
+    'Turn 1 of 1 for player 2.', 'What do you want to do: 3', 'You will be charged $500 .',
+    'You will have 7 soldiers of type Archers', '(true/false) true', 'Soldier recruiting succeeded!',
+    'You will be charged $200 .', 'You will have 2 levels in your Farms', 'Building upgrade succeeded!',
+    'Building upgrade succeeded!',
+  ];
+  assert.deepStrictEqual(turnsOf(dialogue).map(storyLine), [
+    'Player 2, turn 1 of 1: Archers to 7 in city 3 for $500; Farms to level 2 in city 3 for $200.',
+  ]);
 });

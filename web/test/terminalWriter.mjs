@@ -122,3 +122,17 @@ test('each task\'s output reaches the terminal, and a newline at the very start 
   await tick();
   assert.strictEqual(other.written, 'a\n'.repeat(5));
 });
+
+// What waits for the end of the task is counted, line ends too; a writer
+// stopped drops it and takes nothing more.
+test('what waits is counted, and a writer stopped writes nothing more', async () => {
+  const term = fakeTerminal();
+  const writer = new TerminalWriter(term, () => {}, assert.fail);
+  writer.write('one\ntwo\nthr');
+  writer.write('');
+  assert.deepStrictEqual([writer.pending(), writer.pendingLineEnds()], [11, 2]);
+  writer.stop();
+  writer.write('more\n');
+  await tick();
+  assert.deepStrictEqual([term.written, writer.pending(), writer.pendingLineEnds()], ['', 0, 0]);
+});

@@ -8,10 +8,12 @@ import { QuestionReader } from './question.mjs';
 import { Dialogue } from './dialogue.mjs';
 import { Journal, charactersIn, describeKept, newGameId } from './journal.mjs';
 import { END_TURN, LINK_TEXTS, isEnd, linkRelation } from './gameLink.mjs';
-import { TURN_HEADING, turnOf } from './gameWording.mjs';
+import { turnOf } from './gameWording.mjs';
 import { readLink } from './linkOpener.mjs';
 import { listEntries } from './keptList.mjs';
-import { playersChosen, playersShown, storyLine, turnsAfter, turnsOf, turnsSince } from './story.mjs';
+import {
+  nextRound, playersChosen, playersShown, storyLine, turnsAfter, turnsOf, turnsSince,
+} from './story.mjs';
 
 /** @typedef {import('./gameTypes.mjs').Surroundings} Surroundings */
 /** @typedef {import('./gameTypes.mjs').Views} Views */
@@ -65,13 +67,21 @@ export const MOVES = {
   failed: ['opening'],
 };
 
-// Where the last two turns of `dialogue` begin, found from its end; 0 when
-// it holds fewer.
-/** @param {Dialogue} dialogue */
-function lastTurnsStart(dialogue) {
+// Where the turns that a resumed game's facts need begin, found from the
+// end of `dialogue`: its last two turns, and, unless its players are known,
+// back to the last change of round, which shows how many play; 0 when it
+// holds fewer.
+/** @param {Dialogue} dialogue @param {boolean} playersKnown */
+function lastTurnsStart(dialogue, playersKnown) {
   let headings = 0;
+  /** @type {number[] | null} */
+  let after = null;
   for (let line = dialogue.lineCount() - 1; line >= dialogue.dropped; line--) {
-    if (TURN_HEADING.test(dialogue.between(line, line + 1)) && ++headings === 2) return line;
+    const turn = turnOf(dialogue.between(line, line + 1));
+    if (turn === null) continue;
+    headings++;
+    if (headings >= 2 && (playersKnown || (after !== null && nextRound(turn, after)))) return line;
+    after = turn;
   }
   return 0;
 }
@@ -527,9 +537,8 @@ export class GameLife {
     if (this.journal === null || (reader.heading === heading && finished === this.followed.finished)) {
       return;
     }
-    // A resumed game that knows its players needs only its last two turns
-    // read, however long it is.
-    const from = heading === '' && this.journal.facts.players !== null ? lastTurnsStart(dialogue)
+    // A resumed game needs only its last turns read, however long it is.
+    const from = heading === '' ? lastTurnsStart(dialogue, this.journal.facts.players !== null)
       : this.followed.from;
     const lines = dialogue.between(from).split('\n');
     const turns = turnsOf(lines);

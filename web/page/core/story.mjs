@@ -77,19 +77,23 @@ export function turnsAfter(turns, player) {
   return turns.slice(from + 1);
 }
 
-// The number of players that `turns` show: the last player of a first round
-// that a second round follows. Null when a game begins after the last that
+// The number of players that `turns` show: the last player of a round that
+// the next round follows. Null when a game begins after the last that
 // showed it, undefined when they show nothing of it.
 /** @param {Turn[]} turns @returns {number | null | undefined} */
 export function playersShown(turns) {
   let shown;
-  for (const [i, { turn: [x, , z] }] of turns.entries()) {
-    if (x === 1 && z === 1) shown = null;
+  for (const [i, { turn }] of turns.entries()) {
+    if (turn[0] === 1 && turn[2] === 1) shown = null;
     const before = turns[i - 1]?.turn;
-    if (x === 2 && z === 1 && before?.[0] === 1) shown = before[2];
+    if (before !== undefined && nextRound(before, turn)) shown = before[2];
   }
   return shown;
 }
+
+// Whether turn `after` begins the round after that of turn `before`.
+/** @param {number[]} before @param {number[]} after */
+export const nextRound = (before, after) => after[2] === 1 && after[0] === before[0] + 1 && after[1] === before[1];
 
 // The number of players chosen in `lines` for the last game set up there:
 // the answer that stands alone on the line of its question, when the game
