@@ -81,8 +81,9 @@ export class TerminalWriter {
 
   // The line ends among them.
   pendingLineEnds() {
+    const bytes = this.waiting.bytes();
     let count = 0;
-    for (const byte of this.waiting.bytes()) count += byte === 10 ? 1 : 0;
+    for (let i = 0; i < bytes.length; i++) if (bytes[i] === 10) count++;
     return count;
   }
 
