@@ -80,6 +80,13 @@ async function answerInField(page, lines) {
 // The page has opened a link at `player`'s turn, as a game it keeps.
 async function checkOpenedAt(page, player) {
   assert.strictEqual(await settled(page), 'waiting');
+  // The page has done with the link once its game has left `opening`
+  // (taking the game from a tab that holds it comes after the run waits).
+  const life = await (await page.waitForFunction(() => {
+    const state = document.body.dataset.life;
+    return state !== undefined && state !== 'loading' && state !== 'opening' && state;
+  }, null, { timeout: 60000 })).jsonValue();
+  assert.strictEqual(life, 'arrived', await page.textContent('#notice'));
   assert.strictEqual(await page.textContent('#turn'), `Player ${player}: turn 1 of 1`);
   assert.match(await page.textContent('#notice'), new RegExp(`came by link\\. Player ${player}, it is your turn`));
   assert.strictEqual(await page.evaluate(() => location.hash), '', 'the link leaves the address');
