@@ -562,6 +562,8 @@ test('a link that parts from the game kept here opens as a game of its own', asy
   assert.notStrictEqual(tab.tabGame, id, 'kept apart');
   assert.strictEqual(tab.store.read(/** @type {string} */ (tab.tabGame))?.origin, id);
   assert.strictEqual(tab.state, 'arrived');
+  // The game kept apart is no longer held here, so another tab may resume it.
+  assert.deepStrictEqual([...browser.holders.keys()], [tab.tabGame]);
 });
 
 test('a link into the tab that plays its game takes the game further there', async () => {
