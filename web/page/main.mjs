@@ -56,7 +56,7 @@ import { makeLink } from './core/gameLink.mjs';
 import { GameSender } from './sendGame.mjs';
 import { StatusLine, watchNotices } from './statusLine.mjs';
 import { moveToBuildPage, pageAddress, pageQuery } from './pageAddress.mjs';
-import { publishBuilds, watchForUpdates } from './updates.mjs';
+import { watchForUpdates } from './updates.mjs';
 import { GameLife } from './core/gameLife.mjs';
 import { browserSurroundings } from './surroundings.mjs';
 import { download, datedFileName } from './saving.mjs';
@@ -147,16 +147,15 @@ const list = new KeptGames(byId('resume'), byId('kept-games'), byId('anew-button
   remove: ({ game }) => { void life.remove(game.id); },
   anew: () => life.startAnew(),
 });
-// The kept games; the service worker hears which builds they need at once
-// and after each change.
+// The kept games; the service worker hears which builds they need after
+// each change.
 const store = new GameStore(pageStorage(), {
   taken: announceTaken,
-  changed: () => publishBuilds(store),
+  changed: () => updates.publish(),
 });
-publishBuilds(store);
 // The service worker comes in once the player has something to do: the
 // first question, or the kept games to choose from.
-const updates = watchForUpdates(() => life.betweenGames());
+const updates = watchForUpdates(() => life.betweenGames(), () => store.builds());
 /** @type {GameLife} */
 const life = new GameLife(term, store, {
   status: new StatusLine(byId('status'), byId('turn'), touch, byId('story'), byId('seat')),

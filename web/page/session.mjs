@@ -133,8 +133,8 @@ export class Session {
       },
     }).then((program) => {
       this.program = program;
-      // The program first waits before it is handed over, so whoever asks
-      // it at its waits hears of that first one again.
+      // The program first waits before it is handed over: that wait is
+      // reported now (see setState).
       if (this.state === 'waiting') this.report(this);
     }, (error) => {
       this.error = `The game could not be loaded (${error?.message ?? error}). ` +
@@ -321,6 +321,9 @@ export class Session {
   setState(state) {
     if (this.state === state || this.state === 'failed') return;
     this.state = state;
+    // A program that waits before it is handed over is reported once it
+    // is, when the board can be asked of it too: once, not twice.
+    if (state === 'waiting' && this.program === null) return;
     this.report(this);
   }
 }

@@ -36,10 +36,10 @@ export async function cacheOfBuild(build) {
 
 // Tells the service worker which builds the kept games, and the game about to
 // be kept, need, so that it keeps their files.
-/** @param {import('./core/journal.mjs').GameStore} store */
-export function publishBuilds(store) {
+/** @param {Iterable<string>} kept */
+function publishBuilds(kept) {
   if (!served || !globalThis.caches) return;
-  const builds = new Set([BUILD_ID, ...store.builds()]);
+  const builds = new Set([BUILD_ID, ...kept]);
   caches.open(KEEP_CACHE)
     .then((cache) => cache.put('builds-in-use', new Response(JSON.stringify([...builds]))))
     .catch(() => {});
@@ -94,20 +94,48 @@ class UpdateOffer {
 
 // The served page keeps its files in a service worker. A newer build's
 // worker waits; the page offers to take it into use between games, and
-// reloads when it has. Returns `start()`, which registers the worker once
-// the page has loaded (the page calls it once the player has something to
-// do, so that the worker's fetching of the whole site does not slow the
-// first visit's start), and `refresh()`, which shows the offer again as the
-// game allows (`betweenGames()`) and looks for a newer build. A page opened
-// from disk cannot have a worker, and one opened to finish a game of an
-// earlier build (?build=) leaves the worker alone.
-/** @param {() => boolean} betweenGames @returns {{ start(): void, refresh(): void }} */
-export function watchForUpdates(betweenGames) {
-  const onEarlierBuild = pageQuery().build !== null;
-  if (!('serviceWorker' in navigator) || !served || onEarlierBuild) {
-    return { start() {}, refresh() {} };
-  }
-  /** @type {HTMLElement} */ (document.getElementById('install')).hidden = false;
+// reloads when it has. Returns `start()`, which the page calls once the
+// player has something to do: after that is drawn, the worker is registered
+// (once the page has loaded, so that its fetching of the whole site does not
+// slow the first visit's start) and hears which builds the kept games need
+// (`builds()`), as it does again at each `publish()` from then on; and
+// `refresh()`, which shows the offer again as the game allows
+// (`betweenGames()`) and looks for a newer build. A page opened from disk
+// cannot have a worker, and one opened to finish a game of an earlier build
+// (?build=) leaves the worker alone.
+/**
+ * @param {() => boolean} betweenGames @param {() => Iterable<string>} builds
+ * @returns {{ start(): void, refresh(): void, publish(): void }}
+ */
+export function watchForUpdates(betweenGames, builds) {
+  let started = false;
+  /** @type {{ refresh(): void } | null} */
+  let worker = null;
+  const withWorker = 'serviceWorker' in navigator && served && pageQuery().build === null;
+  // Said from the start, so that nothing moves the page once it is drawn.
+  /** @type {HTMLElement} */ (document.getElementById('install')).hidden = !withWorker;
+  return {
+    start() {
+      if (started) return;
+      started = true;
+      requestAnimationFrame(() => setTimeout(() => {
+        publishBuilds(builds());
+        if (withWorker) worker = registerWorker(betweenGames);
+      }));
+    },
+    refresh() {
+      worker?.refresh();
+    },
+    publish() {
+      if (started) publishBuilds(builds());
+    },
+  };
+}
+
+// Registers the worker once the page has loaded, and watches it for newer
+// builds; `refresh()` as above.
+/** @param {() => boolean} betweenGames */
+function registerWorker(betweenGames) {
   const offer = new UpdateOffer(betweenGames);
   const hadWorker = navigator.serviceWorker.controller !== null;
   /** @type {ServiceWorkerRegistration | null} */
@@ -124,14 +152,9 @@ export function watchForUpdates(betweenGames) {
     registration = found;
     offer.watch(found);
   }).catch(() => {});
-  let started = false;
+  if (document.readyState === 'complete') void register();
+  else addEventListener('load', () => { void register(); }, { once: true });
   return {
-    start() {
-      if (started) return;
-      started = true;
-      if (document.readyState === 'complete') void register();
-      else addEventListener('load', () => { void register(); }, { once: true });
-    },
     refresh() {
       offer.refresh();
       if (betweenGames()) registration?.update().catch(() => {});
