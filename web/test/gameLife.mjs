@@ -210,6 +210,7 @@ class Tab {
       },
       latest: (/** @type {any} */ dialogue, /** @type {number} */ from, /** @type {boolean} */ ended) => {
         shown.latest = [dialogue.between(from), ended];
+        shown.dialogue = dialogue.text();
       },
       moved: (/** @type {string} */ state) => this.moves.push(state),
       reported: (/** @type {boolean} */ waiting) => shown.reported.push(waiting),
@@ -756,6 +757,8 @@ test('the kept games asked for during a game: the run stops, and the game is off
   assert.deepStrictEqual(tab.entries?.map(({ game, thisTab }) => [game.id === tab.tabGame, thisTab]),
                          [[true, true], [false, false]]);
   assert.strictEqual(tab.run, null);
+  assert.strictEqual(tab.shown.dialogue, '\n', 'the text view as empty as the terminal');
+  assert.deepStrictEqual(tab.shown.board, [null, null]);
   tab.life.otherGames();
   assert.strictEqual(tab.state, 'offering', 'asked again, nothing changes');
 });

@@ -754,6 +754,9 @@ export class GameLife {
     this.holder = null;
     this.turnOver();
     this.clearTerminal();
+    // The text view, as the terminal, and the board no longer show the game.
+    this.views.latest(new Dialogue(), 0, true);
+    this.views.board.show(null, null);
     this.views.panel.show(null);
     this.views.sender.offer(null);
     this.views.status.tell([]);
