@@ -140,8 +140,14 @@ function outputText(page) {
 }
 
 // The terminal's text: every line of its scrollback and screen, without
-// trailing blanks, and without the empty lines below the last one written.
-function terminalText(page) {
+// trailing blanks, and without the empty lines below the last one written;
+// read once the terminal has drawn all it was given, which a run that waits
+// again may not have yet after a long output.
+async function terminalText(page) {
+  await page.waitForFunction(() => {
+    const writer = globalThis.threeCities?.writer;
+    return !writer || (writer.inFlight === 0 && writer.pending() === 0);
+  }, null, { timeout: PATIENCE });
   return page.evaluate(() => {
     const buffer = globalThis.threeCitiesTerminal.buffer.active;
     const lines = [];
