@@ -56,10 +56,10 @@ bool confirmPurchase(std::int64_t cost, const std::string& outcome,
   std::string correctChoice = "false";
   while (correctChoice == "false") {
     std::cout << "If you do this:" << std::endl;
-    // The page reads this line (web/page/gameWording.mjs).
+    // The page reads this line (web/page/core/gameWording.mjs).
     std::cout << "You will be charged $" << cost << " ." << std::endl;
     std::cout << outcome << std::endl;
-    // The page reads this line (web/page/gameWording.mjs).
+    // The page reads this line (web/page/core/gameWording.mjs).
     correctChoice = readWord("Do you wish to do this (true/false): ");
     if (lineEndAfterAnswer) std::cout << std::endl;
   }
@@ -188,7 +188,7 @@ int city::recruit(int value, int soldierType) {
   if (value > foodRoom() || newCount > kIntMax) return -2;
   const std::int64_t cost = std::int64_t{value} * kSoldierPrice[soldierType];
   if (money < cost) return -1;
-  // The page reads this line (web/page/gameWording.mjs).
+  // The page reads this line (web/page/core/gameWording.mjs).
   const std::string outcome = "You will have " + std::to_string(newCount) +
                               " soldiers of type " +
                               getObjectName(0, soldierType);
@@ -208,7 +208,7 @@ int city::upgrade(int value, int buildingNum) {
   if (newLevel > kBuildingMaxLevel[buildingNum]) return -2;
   const std::int64_t cost = std::int64_t{value} * kBuildingPrice[buildingNum];
   if (money < cost) return -1;
-  // The page reads this line (web/page/gameWording.mjs).
+  // The page reads this line (web/page/core/gameWording.mjs).
   const std::string outcome = "You will have " + std::to_string(newLevel) +
                               " levels in your " +
                               getObjectName(1, buildingNum);

@@ -84,7 +84,7 @@ int readNumber(const std::string& prompt) {
     if (!scanToken([&parser](char c) { parser.take(c); })) endOfInput();
     int value = 0;
     if (parser.result(value)) return value;
-    // The page reads this line (web/page/gameWording.mjs).
+    // The page reads this line (web/page/core/gameWording.mjs).
     std::cout << std::endl << "Please enter a whole number." << std::endl;
   }
 }

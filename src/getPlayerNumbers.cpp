@@ -7,7 +7,7 @@ int getPlayerNumbers() {
   constexpr int kMinPlayers = 2;
   for (;;) {
     std::cout << std::endl;
-    // The page reads this line (web/page/gameWording.mjs).
+    // The page reads this line (web/page/core/gameWording.mjs).
     const int playerNum =
         readNumber("Please choose how many players you want to have: ");
     std::cout << std::endl;

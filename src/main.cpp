@@ -15,11 +15,11 @@ int main() {
   for (;;) {
     std::cout << std::endl << "(1) Play the Game" << std::endl;
     std::cout << "(2) Exit" << std::endl;
-    // The page reads this line (web/page/gameWording.mjs).
+    // The page reads this line (web/page/core/gameWording.mjs).
     const int choice = readNumber("Please choose an option: ");
     if (choice == 1) {
       game();
-      // The page reads this line (web/page/gameWording.mjs).
+      // The page reads this line (web/page/core/gameWording.mjs).
       std::cout << std::endl << "The game finished. Restarting!" << std::endl;
     } else if (choice == 2) {
       return 0;

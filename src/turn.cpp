@@ -10,7 +10,7 @@ void turn(int playerNumber) {
   for (;;) {
     std::cout << "(1-3) Visit a city." << std::endl;
     std::cout << "(4) End Turn." << std::endl;
-    // The page reads this line (web/page/gameWording.mjs).
+    // The page reads this line (web/page/core/gameWording.mjs).
     const int choice = readNumber("What do you want to do: ");
     std::cout << std::endl;
     if (choice == kEndTurn) return;

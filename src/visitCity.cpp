@@ -37,7 +37,7 @@ struct Purchase {
   const char* resultAfter;
 };
 
-// The page reads the line of a purchase made (web/page/gameWording.mjs).
+// The page reads the line of a purchase made (web/page/core/gameWording.mjs).
 constexpr Purchase kUpgradeBuilding = {
     &city::setBuilding,
     writeBuildingTypes,
@@ -49,7 +49,7 @@ constexpr Purchase kUpgradeBuilding = {
     "The chosen building now has ",
     " levels."};
 
-// The page reads the line of a purchase made (web/page/gameWording.mjs).
+// The page reads the line of a purchase made (web/page/core/gameWording.mjs).
 constexpr Purchase kHireTroops = {
     &city::setSoldier,
     writeSoldierTypes,
