@@ -31,8 +31,6 @@ export class ReadingView {
     // Whether the end of the text is in view, as the player last left it:
     // when the view shrinks (an on-screen keyboard opens), it stays there.
     this.atEnd = true;
-    // Whether a scroll to the end waits for the next frame.
-    this.scrolling = false;
     section.addEventListener('scroll', () => {
       this.atEnd = section.scrollTop + section.clientHeight >= section.scrollHeight - 2;
     });
@@ -41,16 +39,9 @@ export class ReadingView {
     }).observe(section);
   }
 
-  // Scrolls to the end at the next frame: the layout that the text's height
-  // needs is then made once for every change before it, not once for each.
   toEnd() {
+    this.section.scrollTop = this.section.scrollHeight;
     this.atEnd = true;
-    if (this.scrolling) return;
-    this.scrolling = true;
-    requestAnimationFrame(() => {
-      this.scrolling = false;
-      if (this.atEnd) this.section.scrollTop = this.section.scrollHeight;
-    });
   }
 
   // Shows the text view (true) or the terminal (false).
