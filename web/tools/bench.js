@@ -17,16 +17,20 @@
 //   into a <pre>, measured in the same run;
 // - a game link's length after about 100 and 1,000 answers, and the time
 //   from opening a link of 1,000 answers to its player's question drawn, in
-//   a browser that has visited the page and in a fresh one.
+//   a browser that has visited the page and in a fresh one;
+// - whether a return to the page finds the program compiled, in the same
+//   browser and after the browser is started again.
 // Each figure is reported against its budget.
 'use strict';
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const { pathToFileURL } = require('url');
 const { serve } = require('./serve.js');
 const { SITE_MODULES } = require('./build-site.js');
-const { launch, linkFor, paste } = require('../test/browsers.js');
+const { chromium } = require('playwright-core');
+const { CHROMIUM_ARGS, launch, linkFor, paste } = require('../test/browsers.js');
 
 const site = path.join(process.argv[2], 'site');
 const PAGE_FILES = ['index.html', 'page.css', 'xterm.css', 'page.mjs', ...SITE_MODULES,
@@ -445,6 +449,76 @@ async function slowPhone(browser, url, bareUrl) {
               `${bare.toFixed(0)} / ${bareAgain.toFixed(0)} ms | 1.00x | |`);
 }
 
+// Where a visit to the page, made by `go`, took the compiled program from,
+// as V8's trace events of the visit to its first question tell.
+async function programSource(page, go) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Tracing.start', { categories: 'v8.wasm', transferMode: 'ReturnAsStream' });
+  await go();
+  await promptDrawn(page);
+  const complete = new Promise((resolve) => { cdp.once('Tracing.tracingComplete', resolve); });
+  await cdp.send('Tracing.end');
+  const { stream } = /** @type {{ stream: string }} */ (await complete);
+  let trace = '';
+  for (let chunk = { data: '', eof: false }; !chunk.eof;) {
+    chunk = await cdp.send('IO.read', { handle: stream });
+    trace += chunk.data;
+  }
+  await cdp.detach();
+  const names = new Set(JSON.parse(trace).traceEvents.map((/** @type {{ name: string }} */ event) => event.name));
+  if (names.has('wasm.Deserialize')) return 'from the disk cache';
+  if (names.has('wasm.GetNativeModuleFromCache')) return 'from memory';
+  return 'compiled anew';
+}
+
+// Whether a return to the page finds the program compiled: a second visit
+// in the same browser, and one after the browser is closed and started
+// again with the same profile. V8 keeps a compiled module in memory while
+// the browser runs; it writes one to its disk cache only once enough of it
+// has been optimized, so a game is played first until its busiest code is.
+// The same is done with V8's thresholds for that lowered, which tells
+// whether the page meets the browser's other conditions (a streamed
+// compilation of a response the browser can cache).
+async function compiledOnReturn(url) {
+  const rows = [];
+  const lowered = '--js-flags=--wasm-caching-threshold=1 --wasm-caching-hard-threshold=1';
+  for (const [name, flags] of [['as it comes', []],
+    ["V8's thresholds for writing its cache lowered", [lowered]]]) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'three-cities-bench-'));
+    const open = () => chromium.launchPersistentContext(profile, {
+      executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+      headless: true,
+      args: [...CHROMIUM_ARGS, ...flags],
+    });
+    try {
+      let context = await open();
+      let page = context.pages()[0] ?? await context.newPage();
+      await page.goto(url);
+      await promptDrawn(page);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      const again = await programSource(page, () => page.reload());
+      await paste(page, '3\n'.repeat(1 << 18));
+      await page.waitForFunction(() => globalThis.threeCities?.state === 'waiting', null,
+                                 { timeout: 600000, polling: 100 });
+      // V8 writes its cache a moment after the code is optimized.
+      await page.waitForTimeout(3000);
+      // So that the page starts anew rather than offer the game kept.
+      await page.evaluate(() => localStorage.clear());
+      await context.close();
+      context = await open();
+      page = context.pages()[0] ?? await context.newPage();
+      const restarted = await programSource(page, () => page.goto(url));
+      await context.close();
+      rows.push([name, again, restarted]);
+    } finally {
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
+  }
+  console.log('\n| the compiled program, V8 | a second visit | after the browser is started again |\n' +
+              '|---|---|---|');
+  for (const [name, again, restarted] of rows) console.log(`| ${name} | ${again} | ${restarted} |`);
+}
+
 async function main() {
   sizes();
   const server = await serve(site);
@@ -479,6 +553,7 @@ async function main() {
   await slowPhone(browser, served, `http://127.0.0.1:${bareServer.address().port}/`);
   bareServer.close();
   await linkFigures(browser, served);
+  await compiledOnReturn(served);
   await browser.close();
   server.close();
 }
