@@ -31,8 +31,13 @@ export class ReadingView {
     // Whether the end of the text is in view, as the player last left it:
     // when the view shrinks (an on-screen keyboard opens), it stays there.
     this.atEnd = true;
+    // Where the page last scrolled the view to: its end then. The browser
+    // tells of that scroll at its next frame, which may come after the view
+    // has shrunk, and the end must not then count as left.
+    this.scrolledTo = 0;
     section.addEventListener('scroll', () => {
-      this.atEnd = section.scrollTop + section.clientHeight >= section.scrollHeight - 2;
+      this.atEnd = section.scrollTop === this.scrolledTo ||
+        section.scrollTop + section.clientHeight >= section.scrollHeight - 2;
     });
     new ResizeObserver(() => {
       if (this.atEnd) this.toEnd();
@@ -41,6 +46,7 @@ export class ReadingView {
 
   toEnd() {
     this.section.scrollTop = this.section.scrollHeight;
+    this.scrolledTo = this.section.scrollTop;
     this.atEnd = true;
   }
 
