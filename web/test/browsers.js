@@ -18,12 +18,23 @@ const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic',
   '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync'];
 
+// Chromium's options, with `args` added to the flags above.
+/** @param {string[]} args */
+const chromiumOptions = (args) => ({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  args: [...CHROMIUM_ARGS, ...args],
+});
+
 function launch() {
-  return chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: CHROMIUM_ARGS,
-  });
+  return chromium.launch(chromiumOptions([]));
+}
+
+// Chromium with a profile of its own in folder `profile`, which outlives
+// the browser: a later launch with it finds what this one kept.
+/** @param {string} profile @param {string[]} [args] */
+function launchWithProfile(profile, args = []) {
+  return chromium.launchPersistentContext(profile, chromiumOptions(args));
 }
 
 // How long a test waits for the page before it calls it a hang: long enough
@@ -226,7 +237,7 @@ async function linkFor(page, base, game) {
 }
 
 module.exports = {
-  CHROMIUM_ARGS, linkFor, ENGINE, PATIENCE, launch, open, settled, passOn, result, outputText, paste, typeText,
+  linkFor, ENGINE, PATIENCE, launch, launchWithProfile, open, settled, passOn, result, outputText, paste, typeText,
   typeLines, typeInput, terminalText, publishNewBuild,
   withSiteInBrowser,
 };

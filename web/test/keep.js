@@ -11,7 +11,7 @@ const { pathToFileURL } = require('url');
 const { serve } = require('../tools/serve.js');
 const { writeServiceWorker } = require('../tools/build-site.js');
 const {
-  CHROMIUM_ARGS, ENGINE, PATIENCE, open, settled, result, outputText, typeLines, typeInput,
+  ENGINE, launchWithProfile, PATIENCE, open, settled, result, outputText, typeLines, typeInput,
   terminalText, withSiteInBrowser,
 } = require('./browsers.js');
 
@@ -124,11 +124,7 @@ async function checkSave(browser, url) {
 // context counts as incognito).
 async function checkInstallable(url) {
   const profile = fs.mkdtempSync(path.join(buildDir, 'profile-'));
-  const context = await require('playwright-core').chromium.launchPersistentContext(profile, {
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: CHROMIUM_ARGS,
-  });
+  const context = await launchWithProfile(profile);
   context.setDefaultTimeout(PATIENCE);
   try {
     const page = context.pages()[0] ?? await context.newPage();

@@ -29,8 +29,7 @@ const zlib = require('zlib');
 const { pathToFileURL } = require('url');
 const { serve } = require('./serve.js');
 const { SITE_MODULES } = require('./build-site.js');
-const { chromium } = require('playwright-core');
-const { CHROMIUM_ARGS, launch, linkFor, paste } = require('../test/browsers.js');
+const { launch, launchWithProfile, linkFor, paste } = require('../test/browsers.js');
 
 const site = path.join(process.argv[2], 'site');
 const PAGE_FILES = ['index.html', 'page.css', 'xterm.css', 'page.mjs', ...SITE_MODULES,
@@ -481,15 +480,12 @@ async function programSource(page, go) {
 // compilation of a response the browser can cache).
 async function compiledOnReturn(url) {
   const rows = [];
-  const lowered = '--js-flags=--wasm-caching-threshold=1 --wasm-caching-hard-threshold=1';
-  for (const [name, flags] of [['as it comes', []],
-    ["V8's thresholds for writing its cache lowered", [lowered]]]) {
+  /** @type {[string, string[]][]} */
+  const browsers = [['as it comes', []], ["V8's thresholds for writing its cache lowered",
+    ['--js-flags=--wasm-caching-threshold=1 --wasm-caching-hard-threshold=1']]];
+  for (const [name, flags] of browsers) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'three-cities-bench-'));
-    const open = () => chromium.launchPersistentContext(profile, {
-      executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-      headless: true,
-      args: [...CHROMIUM_ARGS, ...flags],
-    });
+    const open = () => launchWithProfile(profile, flags);
     try {
       let context = await open();
       let page = context.pages()[0] ?? await context.newPage();
