@@ -216,7 +216,8 @@ test-debian13:
 # A program outside the tree takes the configuration facility by
 # find_package, pkg-config and add_subdirectory, with g++ and libstdc++ and
 # with clang 19 and libc++ 19, static and shared, also in libstdc++'s debug
-# mode; a libc++ program is refused the libstdc++ package, and a C++23
+# mode (where a program calls every public function and checks each result);
+# a libc++ program is refused the libstdc++ package, and a C++23
 # parent keeps its settings. Then the -dev package of `make package` is
 # installed into a minimal Debian 12 with g++ and pkg-config, and the same
 # program builds there against it.

@@ -35,7 +35,12 @@
 // The object holds nothing but a pointer to its entries, so its layout is the
 // same whatever the program that includes this header defines: a debug mode
 // of the standard library, or another language standard, cannot make the
-// program and the library disagree about it.
+// program and the library disagree about it. For the same reason the public
+// functions of the library take and give only its own two classes,
+// std::string, const char*, double, bool and std::optional<double>: a standard
+// container other than std::string has another layout in libstdc++'s debug
+// mode, so a program built in that mode would hand the library, or take
+// from it, an object it reads wrongly.
 class THREE_CITIES_CONFIG_API ConfigFile {
  public:
   explicit ConfigFile(const std::string& configFile);

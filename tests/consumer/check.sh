@@ -8,8 +8,9 @@
 #   - add_subdirectory of the source tree, which must build no game and no
 #     test, and need no GoogleTest;
 # each also with names of the program's own that the library once used
-# inside (consumer_own_names), and in libstdc++'s debug mode, which the
-# library was not built in (consumer_debug_mode). The shared library, which
+# inside (consumer_own_names), and with a program that calls every public
+# function and checks its result (consumer_every_call), also in libstdc++'s
+# debug mode, which the library was not built in (consumer_debug_mode). The shared library, which
 # must export its three public names alone under its SONAME, and serve the
 # same program. A libc++ program must be refused, with a word, by the
 # libstdc++ library's CMake package. Then a project that adds the facility as
@@ -27,12 +28,15 @@ work=$(realpath -m "$1")
 data=$top/tests/data/basic.ini
 failed=0
 
-check_output() { # check_output WHAT PROGRAM
-  if "$2" "$data" | cmp -s - "$here/expected.txt"; then
+check_output() { # check_output WHAT PROGRAM [EXPECTED]
+  if "$2" "$data" | cmp -s - "$here/${3:-expected.txt}"; then
     echo "passed: $1"
   else
     echo "FAILED: $1"; failed=1
   fi
+}
+check_every_call() { # check_every_call WHAT PROGRAM
+  check_output "$1" "$2" every-call.txt
 }
 
 for toolchain in gcc libcxx; do
@@ -58,7 +62,8 @@ for toolchain in gcc libcxx; do
   cmake --build "$dir/find" >> "$dir/log"
   check_output "find_package, $cxx" "$dir/find/consumer"
   check_output "find_package with names of its own, $cxx" "$dir/find/consumer_own_names"
-  check_output "find_package, in libstdc++'s debug mode, $cxx" \
+  check_every_call "find_package, every public call, $cxx" "$dir/find/consumer_every_call"
+  check_every_call "find_package, every public call in libstdc++'s debug mode, $cxx" \
     "$dir/find/consumer_debug_mode"
 
   pc_dir=$(dirname "$(find "$dir/prefix" -name three-cities-config.pc)")
@@ -67,10 +72,11 @@ for toolchain in gcc libcxx; do
     $(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs three-cities-config)
   check_output "pkg-config, $cxx" "$dir/pkg-config-consumer"
   # shellcheck disable=SC2046
-  $cxx $flags -std=c++17 -D_GLIBCXX_DEBUG "$here/main.cpp" \
+  $cxx $flags -std=c++17 -D_GLIBCXX_DEBUG "$here/everyCall.cpp" \
     -o "$dir/pkg-config-debug-mode" \
     $(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs three-cities-config)
-  check_output "pkg-config, in libstdc++'s debug mode, $cxx" "$dir/pkg-config-debug-mode"
+  check_every_call "pkg-config, every public call in libstdc++'s debug mode, $cxx" \
+    "$dir/pkg-config-debug-mode"
 
   # The shared library.
   cmake -S "$top" -B "$dir/shared" "${cmake_args[@]}" -DTHREE_CITIES_GAME=OFF \
@@ -92,6 +98,8 @@ for toolchain in gcc libcxx; do
     -DCMAKE_PREFIX_PATH="$dir/shared-prefix" >> "$dir/log"
   cmake --build "$dir/find-shared" >> "$dir/log"
   check_output "find_package of the shared library, $cxx" "$dir/find-shared/consumer"
+  check_every_call "find_package of the shared library, every public call in libstdc++'s debug mode, $cxx" \
+    "$dir/find-shared/consumer_debug_mode"
 
   if [ $toolchain = libcxx ]; then
     # The libstdc++ library, installed in the first round.
@@ -115,6 +123,8 @@ for toolchain in gcc libcxx; do
   check_output "add_subdirectory, $cxx" "$dir/subdirectory/consumer"
   check_output "add_subdirectory with names of its own, $cxx" \
     "$dir/subdirectory/consumer_own_names"
+  check_every_call "add_subdirectory, every public call in libstdc++'s debug mode, $cxx" \
+    "$dir/subdirectory/consumer_debug_mode"
   if [ -n "$(find "$dir/subdirectory/three-cities" -name 'three-cities' -type f)" ] \
      || [ -d "$dir/subdirectory/three-cities/tests" ]; then
     echo "FAILED: add_subdirectory built the game or its tests"; failed=1
