@@ -104,6 +104,35 @@ TEST(CityTest, SettersWithoutDialogue) {
   EXPECT_EQ(c.getMoney(), 1000000) << "these setters never charge";
 }
 
+// Removing around what there is: soldiers stop at none, so one more than a
+// type holds empties it; a building refuses to go below level 0 and keeps
+// its level.
+TEST(CityTest, RemovingAtTheBoundary) {
+  struct Case {
+    bool building;
+    int held, removed, result, after;
+  };
+  const Case cases[] = {
+      {false, 7, 6, 1, 1}, {false, 7, 7, 0, 0}, {false, 7, 8, 0, 0},
+      {false, 0, 1, 0, 0}, {true, 3, 3, 0, 0},  {true, 3, 4, -1, 3},
+      {true, 0, 1, -1, 0},
+  };
+  for (const Case& p : cases) {
+    city c;
+    const int type = p.building ? 2 : 4;
+    auto set = [&](int action, int value) {
+      return p.building ? c.setBuilding(action, value, type)
+                        : c.setSoldier(action, value, type);
+    };
+    ASSERT_EQ(set(2, p.held), p.held);
+    EXPECT_EQ(set(1, p.removed), p.result)
+        << (p.building ? "building" : "soldiers") << " " << p.held << " - "
+        << p.removed;
+    EXPECT_EQ(p.building ? c.buildingInfo(2, type) : c.soldierInfo(2, type),
+              p.after);
+  }
+}
+
 TEST(CityTest, SettersRefuseToLeaveTheIntRange) {
   city c;
   ASSERT_EQ(c.setSoldier(2, INT_MAX, 1), INT_MAX);
