@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
   sanitize-build lint fuzz fuzz-game test-libcxx test-libcxx14 test-windows \
   libcxx-build bench-libcxx test-m32 test-debian11 test-debian13 test-library test-shared \
   test-dev-package package package-windows \
-  web serve-web package-web test-web bench-web lint-web mutation-web
+  web serve-web package-web test-web test-web-node bench-web lint-web mutation-web
 
 # $(call configure,DIR,CMAKE ARGUMENTS): configures DIR unless it was last
 # configured with exactly these arguments. The arguments may hold double
@@ -259,6 +259,11 @@ package-web: web
 	cd $(WEB_DIR)/site && cmake -E tar cf ../three-cities-web.zip --format=zip .
 	@echo "$(WEB_DIR)/three-cities-web.zip"
 
+# The page's modules under node: its rules, the game's life among them,
+# without the WebAssembly build, in seconds.
+test-web-node: web/node_modules
+	node --test $(wildcard web/test/*.mjs)
+
 # The server and the page's modules under node, every transcript under
 # node, then typed into the page in headless Chromium, played by touch on an
 # emulated phone and tablet, checked by axe-core, resumed after a reload,
@@ -266,9 +271,8 @@ package-web: web
 # a game passed on by link, and links refused; last, the typed
 # transcripts, editing, pastes, resuming, offline play and game links again
 # in Firefox (Debian's firefox-esr, driven by puppeteer-core).
-test-web: web
+test-web: web test-web-node
 	node web/test/serve.js $(WEB_DIR)
-	node --test $(wildcard web/test/*.mjs)
 	node web/test/node-transcripts.js $(WEB_DIR) tests/transcripts
 	node web/test/browser.js $(WEB_DIR) tests/transcripts
 	node web/test/touch.js $(WEB_DIR) tests/transcripts
