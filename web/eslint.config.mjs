@@ -30,15 +30,20 @@ export default [
     languageOptions: { sourceType: 'module', globals: globals.browser },
   },
   {
-    // The core runs anywhere: what it needs of the browser it is given.
+    // The core runs anywhere: what it needs of the browser it is given,
+    // the clock, its timers and chance too, so that tests can drive them.
     files: ['page/core/**/*.mjs'],
     languageOptions: { globals: globals['shared-node-browser'] },
     rules: {
       'no-restricted-globals': ['error', ...['window', 'document', 'location', 'history',
         'navigator', 'sessionStorage', 'localStorage', 'caches', 'BroadcastChannel', 'globalThis',
-        'self', 'matchMedia', 'requestAnimationFrame'].map((name) => ({
+        'self', 'matchMedia', 'requestAnimationFrame', 'setTimeout', 'clearTimeout', 'setInterval',
+        'clearInterval', 'Date', 'performance', 'crypto'].map((name) => ({
         name, message: 'The core is given what it needs of the browser (see gameTypes.d.mts).',
       }))],
+      'no-restricted-properties': ['error', {
+        object: 'Math', property: 'random', message: 'The core is given new ids (see gameTypes.d.mts).',
+      }],
     },
   },
   {

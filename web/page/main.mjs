@@ -58,7 +58,7 @@ import { StatusLine, watchNotices } from './statusLine.mjs';
 import { moveToBuildPage, pageAddress, pageQuery } from './pageAddress.mjs';
 import { watchForUpdates } from './updates.mjs';
 import { GameLife } from './core/gameLife.mjs';
-import { browserSurroundings } from './surroundings.mjs';
+import { browserClock, browserSurroundings } from './surroundings.mjs';
 import { download, datedFileName } from './saving.mjs';
 
 const touch = matchMedia('(pointer: coarse)').matches;
@@ -150,6 +150,7 @@ const list = new KeptGames(byId('resume'), byId('kept-games'), byId('anew-button
 // The kept games; the service worker hears which builds they need after
 // each change.
 const store = new GameStore(pageStorage(), {
+  now: browserClock.now,
   taken: announceTaken,
   changed: () => updates.publish(),
 });

@@ -1,6 +1,7 @@
 // What the page gives the game's life of the browser (Surroundings in
 // core/gameTypes.d.mts): the address, the tab's own game, the locks, the
-// notices, the caches of earlier builds, and runs of the program.
+// notices, the caches of earlier builds, the clock, new ids and runs of the
+// program.
 import { BUILD_ID } from './build.mjs';
 import { Session } from './session.mjs';
 import { linksWork } from './core/gameLink.mjs';
@@ -8,6 +9,7 @@ import { dropLink, fragment, moveToBuildPage, pageQuery } from './pageAddress.mj
 import { hearTaken, holdGame, lockedGames } from './gameLocks.mjs';
 import { askToLetGo, note } from './statusLine.mjs';
 import { cacheOfBuild } from './updates.mjs';
+import { gameIdOf } from './core/journal.mjs';
 
 // The game this tab plays is kept for this tab alone, so that a reload of
 // the tab finds it again and no other tab takes it for its own. Without the
@@ -39,6 +41,19 @@ const tabGame = {
   },
 };
 
+/** @type {import('./core/gameTypes.mjs').Clock} */
+export const browserClock = {
+  now: () => Date.now(),
+  after(ms, then) {
+    const timer = setTimeout(then, ms);
+    return () => clearTimeout(timer);
+  },
+};
+
+function newId() {
+  return gameIdOf(crypto.getRandomValues(new Uint8Array(8)));
+}
+
 /** @returns {import('./core/gameTypes.mjs').Surroundings} */
 export function browserSurroundings() {
   return {
@@ -60,6 +75,8 @@ export function browserSurroundings() {
     notices: { note, askToLetGo },
     cacheOfBuild,
     linksWork,
+    clock: browserClock,
+    newId,
     newRun: (term, report, options) => new Session(term, report, options),
     // For the tests: the program's output, exit status and state.
     // The runs are those that newRun made.

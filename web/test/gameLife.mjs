@@ -10,7 +10,7 @@ import { test } from 'node:test';
 import { GameLife, MOVES } from '../page/core/gameLife.mjs';
 import { GameStore, Journal, MAX_GAMES } from '../page/core/journal.mjs';
 import { LINK_TEXTS, makeLink } from '../page/core/gameLink.mjs';
-import { fakeStorage } from './fakes.mjs';
+import { fakeClock, fakeStorage, gameStore } from './fakes.mjs';
 
 const BUILD = 'B';
 const PAGE = 'https://example.org/three-cities/';
@@ -69,6 +69,8 @@ class FakeRun {
         return;
       }
       this.output(`Welcome!\n\n${MAIN_MENU}`);
+      // A slow replay has not come to its end yet.
+      if (options.slow && options.replay.length > 0) return;
       for (const line of options.replay) this.take(line, false);
       if (options.replay.length > 0) options.replayedAll(0);
       this.settle();
@@ -125,17 +127,21 @@ class FakeRun {
 // One browser: its storage, the locks its tabs hold, and its word between
 // tabs. Another device is another browser.
 class Browser {
-  constructor({ storage = fakeStorage(), locks = true, fails = false } = {}) {
+  constructor({ storage = fakeStorage(), locks = true, fails = false, slow = false } = {}) {
     this.storage = storage;
     this.locks = locks;
-    // Whether the program fails to load here.
+    // Whether the program fails to load here, and whether its replays
+    // never end.
     this.fails = fails;
+    this.slow = slow;
     /** @type {Map<string, { lost(): void }>} */
     this.holders = new Map();
     /** @type {((id: string, generation: number) => void)[]} */
     this.listeners = [];
     /** @type {Record<string, string>} */
     this.caches = {};
+    this.clock = fakeClock();
+    this.ids = 0;
   }
 
   /**
@@ -176,6 +182,7 @@ class Tab {
     this.shown = { told: [], written: [], focused: [], reported: [] };
     const shown = this.shown;
     const store = new GameStore(browser.storage, {
+      now: browser.clock.now,
       // Heard by every tab, this one too, a task later.
       taken: (id, generation) => setImmediate(() => browser.listeners.forEach((hear) => hear(id, generation))),
     });
@@ -263,7 +270,10 @@ class Tab {
       },
       cacheOfBuild: async (build) => browser.caches[build] ?? null,
       linksWork: () => links,
-      newRun: (_terminal, report, runOptions) => new FakeRun(report, { ...runOptions, fails: browser.fails }),
+      clock: browser.clock,
+      // Ids apart from those the tests give kept games of their own.
+      newId: () => `f${(++browser.ids).toString(16).padStart(15, '0')}`,
+      newRun: (_terminal, report, runOptions) => new FakeRun(report, { ...runOptions, fails: browser.fails, slow: browser.slow }),
       running: (run) => { this.run = run; },
     }, { record: false, touch });
   }
@@ -452,6 +462,8 @@ test('a game sent by link waits, also after a reload, until played here anyway',
   const again = await begin(browser.tab({ tabGame: tab.tabGame }));
   assert.deepStrictEqual(again.moves, ['resuming', 'playing', 'sent']);
   assert.ok(again.offers.some(([what, player]) => what === 'waiting' && player === 2));
+  assert.deepStrictEqual([again.seat, again.shown.board, again.status, again.statusKind],
+                         [1, [1, { player: 1 }], tab.status, 'sent'], 'after a reload too, the sender\'s seat');
   again.life.playHere();
   assert.strictEqual(again.state, 'playing');
   await again.type('4');
@@ -467,6 +479,7 @@ test('a link brings its game to its player\'s turn on another device, which is t
   const phone = await begin(new Browser().tab({ fragment }));
   assert.deepStrictEqual(phone.moves, ['opening', 'arrived']);
   assert.strictEqual(phone.fragment, '', 'the link leaves the address');
+  assert.strictEqual(phone.browser.clock.pending(), 0, 'the link\'s patience ends with its replay');
   assert.deepStrictEqual(phone.notes, ['This game came by link. Player 2, it is your turn (turn 1 of 2).']);
   assert.strictEqual(phone.seat, 2);
   assert.strictEqual(phone.life.together, false);
@@ -502,7 +515,7 @@ const REFUSED = [
     return link.slice(link.indexOf('#'));
   }, () => {}, LINK_TEXTS.refused(2), 'playing'],
   ['older than the game kept here', (sender) => sender.link(), (browser, id) => {
-    const journal = new Journal(new GameStore(browser.storage), BUILD, id);
+    const journal = new Journal(gameStore(browser.storage), BUILD, id);
     for (const line of ['1\n', '2\n', '1\n', '4\n', '4\n']) journal.add(line);
     journal.save();
   }, 'This link is older than the game you hold (before the first turn, 5 moves), so it was not opened: ' +
@@ -526,6 +539,23 @@ for (const [what, make, holds, notice, after] of REFUSED) {
     assert.strictEqual(tab.state, after);
   });
 }
+
+test('a link whose replay outlasts its patience is given up with a word, and a new game begins', async () => {
+  const sender = await atSecondPlayer();
+  const fragment = await sender.link();
+  const browser = new Browser({ slow: true });
+  const tab = browser.tab({ fragment });
+  tab.life.begin();
+  await until(() => tab.state === 'opening');
+  browser.clock.advance(59999);
+  await settled();
+  assert.deepStrictEqual([tab.state, tab.notes], ['opening', []]);
+  browser.clock.advance(1);
+  await until(() => tab.state === 'playing');
+  assert.deepStrictEqual(tab.moves, ['opening', 'refused', 'new', 'playing']);
+  assert.deepStrictEqual([tab.notes, tab.fragment], [[LINK_TEXTS.slow], '']);
+  assert.deepStrictEqual(tab.store.list(), [], 'nothing of the link is kept');
+});
 
 test('a link where links do not work is refused', async () => {
   const fragment = await (await atSecondPlayer()).link();
@@ -744,7 +774,7 @@ test('keys and pastes reach the run only while the game is played here', async (
 
 test('the kept games asked for during a game: the run stops, and the game is offered first', async () => {
   const browser = new Browser();
-  const other = new Journal(new GameStore(browser.storage), BUILD, '00000000000000cc');
+  const other = new Journal(gameStore(browser.storage), BUILD, '00000000000000cc');
   other.add('1\n');
   other.save();
   const tab = await begin(browser.tab());
@@ -814,7 +844,7 @@ function looks(tab) {
 const OUT_OF_MOMENT = [
   ['kept games offered', async () => {
     const browser = new Browser();
-    const other = new Journal(new GameStore(browser.storage), BUILD, '00000000000000cc');
+    const other = new Journal(gameStore(browser.storage), BUILD, '00000000000000cc');
     other.add('1\n');
     other.save();
     return begin(browser.tab());

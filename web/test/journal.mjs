@@ -6,16 +6,15 @@
 import assert from 'assert';
 import { test } from 'node:test';
 import {
-  GameStore, Journal, MAX_GAMES, MAX_JOURNAL_CHARACTERS, MAX_KEPT_CHARACTERS, charactersIn,
-  newGameId,
+  Journal, MAX_GAMES, MAX_JOURNAL_CHARACTERS, MAX_KEPT_CHARACTERS, charactersIn,
 } from '../page/core/journal.mjs';
 import { announceTaken, hearTaken, holdGame, lockedGames, pageStorage } from '../page/gameLocks.mjs';
-import { fakeStorage } from './fakes.mjs';
+import { fakeStorage, gameStore, newGameId } from './fakes.mjs';
 
 const tick = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 /**
- * @param {GameStore} store @param {(string | null)[]} lines
+ * @param {import('../page/core/journal.mjs').GameStore} store @param {(string | null)[]} lines
  * @param {{ id?: string, build?: string, events?: any }} [options]
  */
 async function keptGame(store, lines, { id = newGameId(), build = 'build A', events } = {}) {
@@ -29,7 +28,7 @@ async function keptGame(store, lines, { id = newGameId(), build = 'build A', eve
 // Two games in one storage stay apart; each is found whole by a later
 // visit, with its build; an ended run leaves nothing.
 test('Two games in one storage stay apart', async () => {
-  const store = new GameStore(fakeStorage());
+  const store = gameStore(fakeStorage());
   const a = await keptGame(store, ['1\n', '2\r\n']);
   const b = await keptGame(store, ['1\n', '3\n'], { build: 'build B' });
   a.describe('Turn 1 of 2 for player 1.');
@@ -48,7 +47,7 @@ test('Two games in one storage stay apart', async () => {
 // A long game spans chunks and comes back whole, and goes on where it was
 // resumed, as the same game or as a new one.
 test('A long game spans chunks and comes back whole, and goes on where it was resumed, as the same game or as a new one', async () => {
-  const store = new GameStore(fakeStorage());
+  const store = gameStore(fakeStorage());
   const lines = Array.from({ length: 5000 }, (_, i) => `${i}\n`);
   const journal = await keptGame(store, lines);
   const kept = store.read(journal.id);
@@ -68,7 +67,7 @@ test('A long game spans chunks and comes back whole, and goes on where it was re
 // heading (cut to 80 characters), the one played last first.
 test('each kept game\'s dates and heading, the latest first', async () => {
   const storage = fakeStorage();
-  const store = new GameStore(storage);
+  const store = gameStore(storage);
   const older = await keptGame(store, ['1\n']);
   await new Promise((resolve) => setTimeout(resolve, 5));
   const newer = new Journal(store, 'build A', newGameId());
@@ -95,7 +94,7 @@ test('each kept game\'s dates and heading, the latest first', async () => {
 // before stays.
 test('the chunks and the bound of a run', async () => {
   const storage = fakeStorage();
-  const store = new GameStore(storage);
+  const store = gameStore(storage);
   const line = `${'x'.repeat(1022)}\n`;
   const chunked = await keptGame(store, Array(5).fill(line));
   assert.strictEqual(JSON.parse(storage.getItem(`three-cities-game-${chunked.id}`)).chunks, 2);
@@ -115,7 +114,7 @@ test('the chunks and the bound of a run', async () => {
 // Room is made within the characters all kept games may take, one game at
 // a time, never one that must stay.
 test('room within the characters of all kept games', async () => {
-  const store = new GameStore(fakeStorage());
+  const store = gameStore(fakeStorage());
   const big = Array(48).fill(`${'x'.repeat(4094)}\n`);
   const ids = [];
   for (let i = 0; i < 5; i++) {
@@ -141,7 +140,7 @@ test('room within the characters of all kept games', async () => {
 // without a word asked; one whose answers exist nowhere else goes only when
 // the player says so, and when the player keeps it, every game stays.
 test('A game whose answers exist nowhere else goes only when the player says so', async () => {
-  const store = new GameStore(fakeStorage());
+  const store = gameStore(fakeStorage());
   const games = [];
   for (let i = 0; i < MAX_GAMES; i++) {
     games.push(await keptGame(store, [`${i}\n`]));
@@ -223,7 +222,7 @@ test('Whatever the storage holds, reading it ends at once, and a game that fails
     await t.test(what, () => {
       const storage = fakeStorage();
       for (const [key, value] of Object.entries(items)) storage.setItem(key, value);
-      const store = new GameStore(storage);
+      const store = gameStore(storage);
       const [game] = store.list();
       assert.match(game?.damaged ?? 'not damaged', damaged, what);
       assert.deepStrictEqual([game.lines, game.answers], [lines, lines.filter((line) => line !== null).length], what);
@@ -265,7 +264,7 @@ test('each fact a kept index holds is read only when sound', async (t) => {
       const storage = fakeStorage();
       storage.setItem(KEY, JSON.stringify({ build: 'build A', chunks: 1, ...fields }));
       storage.setItem(`${KEY}-0`, '["1\\n","2\\n"]');
-      const store = new GameStore(storage);
+      const store = gameStore(storage);
       const game = /** @type {Record<string, any>} */ (store.read(ID));
       const read = Object.fromEntries(FACTS.filter((fact) => fact in game).map((fact) => [fact, game[fact]]));
       assert.deepStrictEqual([read, game.answers, store.generation(ID)], [facts, 2, generation]);
@@ -277,7 +276,7 @@ test('each fact a kept index holds is read only when sound', async (t) => {
 // and its index writes nothing it does not know.
 test('a resumed game keeps its facts, and its index holds only what is known', async () => {
   const storage = fakeStorage();
-  const store = new GameStore(storage);
+  const store = gameStore(storage);
   const journal = await keptGame(store, ['1\n', '2\n']);
   const KEY = `three-cities-game-${journal.id}`;
   assert.deepStrictEqual(Object.keys(JSON.parse(storage.getItem(KEY))).sort(),
@@ -308,7 +307,7 @@ test('The journal of earlier versions is read as the game "legacy"', async () =>
   const storage = fakeStorage();
   storage.setItem('three-cities-journal', JSON.stringify({ build: 'build A', chunks: 1 }));
   storage.setItem('three-cities-journal-0', '["1\\n","2\\n"]');
-  const [game] = new GameStore(storage).list();
+  const [game] = gameStore(storage).list();
   assert.deepStrictEqual([game.id, game.build, game.lines], ['legacy', 'build A', ['1\n', '2\n']]);
 });
 
@@ -316,7 +315,7 @@ test('The journal of earlier versions is read as the game "legacy"', async () =>
 // the lines handed in the same task just before, and whoever listens hears
 // of it once.
 test('A run past the bound keeps what it had, and whoever listens hears of it once', async () => {
-  const store = new GameStore(fakeStorage());
+  const store = gameStore(fakeStorage());
   const reasons = [];
   const journal = await keptGame(store, ['1\n', '2\n'],
                                  { events: { dropped: (reason) => reasons.push(reason) } });
@@ -338,7 +337,7 @@ const FULL_ERRORS = [{ name: 'QuotaExceededError' }, { name: 'NS_ERROR_DOM_QUOTA
   { name: 'Error', code: 22 }];
 for (const full of FULL_ERRORS) test(`A full storage (${JSON.stringify(full)}) first lets go of the game played least recently, not one that another page holds, and says so`, async () => {
   const storage = fakeStorage({ quota: 3000, full });
-  const store = new GameStore(storage);
+  const store = gameStore(storage);
   const old = await keptGame(store, ['1\n'.repeat(600)]);
   await new Promise((resolve) => setTimeout(resolve, 5));
   const other = await keptGame(store, ['2\n'.repeat(300)]);
@@ -363,7 +362,7 @@ for (const full of FULL_ERRORS) test(`A full storage (${JSON.stringify(full)}) f
 // In a full storage too, a game whose answers exist nowhere else stays
 // when the player keeps it: the run that needed the room is no longer kept.
 test('A full storage lets no unsent game go that the player keeps', async () => {
-  const store = new GameStore(fakeStorage({ quota: 3000 }));
+  const store = gameStore(fakeStorage({ quota: 3000 }));
   const old = await keptGame(store, ['1\n'.repeat(600)]);
   const events = { reasons: [], gone: [], asked: [] };
   const journal = new Journal(store, 'build A', newGameId(), {
@@ -385,7 +384,7 @@ test('A full storage lets no unsent game go that the player keeps', async () => 
 // A game whose link was sent keeps how far it went, through a resume, so
 // that a reload finds it waiting; answers after it show that it went on.
 test('A sent game keeps how far it went when sent', async () => {
-  const store = new GameStore(fakeStorage());
+  const store = gameStore(fakeStorage());
   const journal = await keptGame(store, ['1\n', '2\n', '1\n']);
   assert.strictEqual(store.read(journal.id).sent, undefined);
   journal.markSent();
@@ -401,7 +400,7 @@ test('A sent game keeps how far it went when sent', async () => {
 // Players who said they pass one device are not asked again after a
 // resume; a game they never said it of says nothing.
 test('A game keeps that its players pass one device', async () => {
-  const store = new GameStore(fakeStorage());
+  const store = gameStore(fakeStorage());
   const journal = await keptGame(store, ['1\n', '2\n']);
   assert.strictEqual(store.read(journal.id).together, undefined);
   journal.markTogether();
@@ -416,7 +415,7 @@ test('A game keeps that its players pass one device', async () => {
 // no kept game goes, and the run that no longer fits says so once.
 test('A storage full of what others keep lets no kept game go', async () => {
   const storage = fakeStorage({ quota: 6000 });
-  const store = new GameStore(storage);
+  const store = gameStore(storage);
   const kept = [await keptGame(store, ['1\n'.repeat(300)]), await keptGame(store, ['2\n'.repeat(300)])];
   storage.setItem('another-script', 'x'.repeat(3000));
   const events = { reasons: [], gone: [] };
@@ -440,7 +439,7 @@ test('A storage full of what others keep lets no kept game go', async () => {
 // Which games other pages play is asked when room must be made, not when
 // the run began: a game that another page took up since is not let go.
 test('A full storage asks which games other pages play at that moment', async () => {
-  const store = new GameStore(fakeStorage({ quota: 3000 }));
+  const store = gameStore(fakeStorage({ quota: 3000 }));
   const taken = await keptGame(store, ['1\n'.repeat(300)]);
   await new Promise((resolve) => setTimeout(resolve, 5));
   const free = await keptGame(store, ['2\n'.repeat(600)]);
@@ -471,7 +470,7 @@ test('A full storage asks which games other pages play at that moment', async ()
 // deletes it.
 test('A damaged game never goes to make room', async () => {
   const storage = fakeStorage();
-  const store = new GameStore(storage);
+  const store = gameStore(storage);
   const games = [];
   for (let i = 0; i < MAX_GAMES; i++) {
     games.push(await keptGame(store, [`${i}\n`]));
@@ -494,7 +493,7 @@ test('A damaged game never goes to make room', async () => {
 
 // Past MAX_GAMES, room is made by letting the oldest go, one game only.
 test('Past MAX_GAMES, room is made by letting the oldest go', async () => {
-  const store = new GameStore(fakeStorage());
+  const store = gameStore(fakeStorage());
   const ids = [];
   for (let i = 0; i < MAX_GAMES; i++) ids.push((await keptGame(store, [`${i}\n`])).id);
   const events = { ask: async () => true, held: async () => new Set() };
@@ -510,7 +509,7 @@ test('Past MAX_GAMES, room is made by letting the oldest go', async () => {
 
 // Without storage, nothing is kept and nothing fails.
 test('Without storage, nothing is kept and nothing fails', async () => {
-  const store = new GameStore(null);
+  const store = gameStore(null);
   await keptGame(store, ['1\n']);
   assert.deepStrictEqual(store.list(), []);
 });
@@ -599,7 +598,7 @@ test('a game held by one page is held for no other until let go', async () => {
 // more, nor does one whose game was deleted. Each says why, once.
 test('a writer whose game another took, or deleted, writes nothing more', async () => {
   const storage = fakeStorage();
-  const store = new GameStore(storage);
+  const store = gameStore(storage);
   const first = await keptGame(store, ['1\n', '2\n']);
   const game = store.read(first.id);
   /** @param {string[]} reasons */
@@ -634,7 +633,7 @@ test('a writer whose game another took, or deleted, writes nothing more', async 
 // on: that tab writes none of its chunks, so no part of the game comes back.
 test('a deleted game of two chunks is not written in part', async () => {
   const storage = fakeStorage();
-  const store = new GameStore(storage);
+  const store = gameStore(storage);
   const long = await keptGame(store, Array(6).fill(`${'x'.repeat(1022)}\n`));
   const reasons = [];
   const journal = new Journal(store, 'build A', long.id, { dropped: (reason) => reasons.push(reason) });
@@ -648,7 +647,7 @@ test('a deleted game of two chunks is not written in part', async () => {
 // A new game's journal, and a link's written anew under an id kept before,
 // write under a generation that fences off every writer before them.
 test('a link written anew fences off the game it replaces', async () => {
-  const store = new GameStore(fakeStorage());
+  const store = gameStore(fakeStorage());
   const old = await keptGame(store, ['1\n']);
   const reasons = [];
   const before = new Journal(store, 'build A', old.id, { dropped: (reason) => reasons.push(reason) });

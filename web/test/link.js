@@ -523,10 +523,13 @@ async function checkCopies(browser, url) {
   await typeLines(first.page, [...SET_UP, ...PLAYER_1]);
   const toSecond = await sendLink(first.page, 2);
   const [game] = await keptIds(first.page);
-  // A reload finds the game as it was sent: waiting for Player 2.
+  // A reload finds the game as it was sent: waiting for Player 2, on
+  // Player 1's seat, whose cities the board shows.
   await first.page.reload();
   await first.page.waitForSelector('#send-waiting:not([hidden])');
   await checkWaitsFor(first.page, 2);
+  assert.deepStrictEqual([await first.page.textContent('#seat'), await first.page.textContent('#board caption')],
+                         ['Your seat: Player 1', 'Player 1\'s cities'], 'the sender\'s seat after a reload');
   // Its entry among the kept games says whose move it is, and what came last.
   await first.page.click('#games-button');
   await first.page.waitForSelector('#resume-button');

@@ -19,7 +19,8 @@ const storeOf = (games) => ({
   list: () => games,
 });
 
-const NEW = /^[0-9a-f]{16}$/;
+const NEW_ID = '00000000000000ff';
+const NEW = new RegExp(`^${NEW_ID}$`);
 
 // [what, the games kept here, where the link's game goes: its id (or NEW for
 // a new one), and what else is said of it]
@@ -52,7 +53,7 @@ const CASES = [
 test('a link\'s game is kept where it belongs', async (t) => {
   for (const [what, games, where, said] of CASES) {
     await t.test(what, () => {
-      const { id, ...rest } = keptPlace(storeOf(games), 'B', { id: LINK }, LINES);
+      const { id, ...rest } = keptPlace(storeOf(games), 'B', { id: LINK }, LINES, () => NEW_ID);
       if (typeof where === 'string') assert.strictEqual(id, where);
       else assert.ok(where.test(id) && !games.some((game) => game.id === id), id);
       assert.deepStrictEqual(rest, said);

@@ -6,7 +6,7 @@
 // program) it is given, so that it runs anywhere.
 import { QuestionReader } from './question.mjs';
 import { Dialogue } from './dialogue.mjs';
-import { Journal, charactersIn, describeKept, newGameId } from './journal.mjs';
+import { Journal, charactersIn, describeKept } from './journal.mjs';
 import { END_TURN, LINK_TEXTS, isEnd, linkRelation } from './gameLink.mjs';
 import { turnOf } from './gameWording.mjs';
 import { readLink } from './linkOpener.mjs';
@@ -67,6 +67,12 @@ export const MOVES = {
   failed: ['opening'],
 };
 
+// What the status line says while the game waits for `player`, to whom it
+// was sent.
+/** @param {number | 'all' | null} player */
+const sentText = (player) => `Sent to Player ${player}: waiting for their turn. To play it on this ` +
+  'device instead, choose Play it here anyway.';
+
 // Where the turns that a resumed game's facts need begin, found from the
 // end of `dialogue`: its last two turns, and, unless its players are known,
 // back to the last change of round, which shows how many play; 0 when it
@@ -123,7 +129,7 @@ export class GameLife {
     // whether another tab holds that game, which the link takes from it
     // once it has come to its turn (`taking`, while it does).
     /** @type {{ link: Link, lines: string[], id: string, steal: boolean, taking?: boolean,
-     *   timer: ReturnType<typeof setTimeout> | undefined } | null} */
+     *   cancelPatience: () => void } | null} */
     this.opening = null;
     // Link events, each handled after the one before.
     this.linkEvents = Promise.resolve();
@@ -278,9 +284,9 @@ export class GameLife {
     if (forked !== undefined) this.around.notices.note(LINK_TEXTS.forked(forked));
     this.held = held;
     this.views.list.hide();
-    this.opening = { link, lines, id, steal: !heldHere && hold === null, timer: undefined };
+    this.opening = { link, lines, id, steal: !heldHere && hold === null, cancelPatience: () => {} };
     this.play({ id, build: this.around.build, lines, link: true, origin }, hold);
-    this.opening.timer = setTimeout(() => this.refuseLink(LINK_TEXTS.slow), LINK_PATIENCE_MS);
+    this.opening.cancelPatience = this.around.clock.after(LINK_PATIENCE_MS, () => this.refuseLink(LINK_TEXTS.slow));
     this.views.status.set(`Opening the game from its link: ${lines.length} answers to replay.`,
                           'running');
     return true;
@@ -296,7 +302,7 @@ export class GameLife {
     // A game kept by an earlier version goes on under an id of its own,
     // held by a lock of its own.
     const renamed = game?.id === 'legacy';
-    const id = game === null || renamed ? newGameId() : game.id;
+    const id = game === null || renamed ? this.around.newId() : game.id;
     this.takeHold(id, renamed ? null : hold, game === null || renamed);
     this.clearTerminal();
     // Backspace at the start of a row goes back to the end of the row
@@ -442,8 +448,9 @@ export class GameLife {
       // Answers given before the hand-over have taken the turn on.
       this.moveTo('playing');
     }
-    this.show(changed);
+    // Settled before it is shown, so that what is shown is the copy's that waits.
     if (this.waitsForSent() && this.state === 'playing') this.waitAgain();
+    this.show(changed);
     // A run that has ended leaves nothing to resume.
     if (changed.state === 'ended' && this.state !== 'ended') this.endGame();
     this.views.reported(changed.state === 'waiting');
@@ -460,6 +467,8 @@ export class GameLife {
     if (this.state === 'handing') {
       status.set(`Player ${this.nextPlayer()} plays next: their turn begins when they take it.`,
                  'handing');
+    } else if (this.state === 'sent') {
+      status.set(sentText(this.sendTo()), 'sent');
     } else {
       status.showRun(changed.state, shown, changed.error);
     }
@@ -584,7 +593,7 @@ export class GameLife {
     if (opening.taking) return false;
     const { link: { turn }, lines, id } = opening;
     const z = turn[2];
-    clearTimeout(opening.timer);
+    opening.cancelPatience();
     if (changed.state === 'failed') {
       // The link stays in the address, for a reload to try again.
       this.opening = null;
@@ -692,7 +701,7 @@ export class GameLife {
   /** @param {string} message */
   refuseLink(message) {
     if (this.state !== 'opening') return;
-    clearTimeout(this.opening?.timer);
+    this.opening?.cancelPatience();
     this.opening = null;
     this.moveTo('refused');
     this.around.address.dropLink();
@@ -821,8 +830,7 @@ export class GameLife {
   waitForPlayer(player) {
     this.moveTo('sent');
     this.views.status.tell([]);
-    this.views.status.set(`Sent to Player ${player}: waiting for their turn. To play it on this ` +
-                          'device instead, choose Play it here anyway.', 'sent');
+    this.views.status.set(sentText(player), 'sent');
   }
 
   // The players pass this device around: no more links are offered, and

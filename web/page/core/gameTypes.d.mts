@@ -156,6 +156,14 @@ export interface RunOptions {
   replayedAll(lineEnds: number): void;
 }
 
+/** The time, and what is to be done after a while. */
+export interface Clock {
+  /** the time in milliseconds since the epoch */
+  now(): number;
+  /** calls `then` after `ms` milliseconds, unless what it returns is called first */
+  after(ms: number, then: () => void): () => void;
+}
+
 /** What the page gives the game's life: all it needs of the browser. */
 export interface Surroundings {
   /** the program's build */
@@ -196,6 +204,10 @@ export interface Surroundings {
   cacheOfBuild(build: string): Promise<string | null>;
   /** whether game links can be made and read here */
   linksWork(): boolean;
+  /** the time in milliseconds, and timers */
+  clock: Clock;
+  /** a new game id, 16 random hex digits */
+  newId(): string;
   /** a new run of the program, which reports each change of its state */
   newRun(term: Terminal, report: (run: Run) => void, options: RunOptions): Run;
   /** hears the run in play, or null: for the tests */

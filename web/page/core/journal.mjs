@@ -53,10 +53,9 @@ export const MAX_KEPT_CHARACTERS = 1000000;
 // The most keys of the storage looked at when listing the games.
 const MAX_KEYS_SCANNED = 10000;
 
-// A new game id: 16 hex digits.
-export function newGameId() {
-  const bytes = new Uint8Array(8);
-  crypto.getRandomValues(bytes);
+// The game id made of 8 random `bytes`: 16 hex digits.
+/** @param {Uint8Array} bytes */
+export function gameIdOf(bytes) {
   return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
@@ -146,15 +145,18 @@ function parseFirstFormat(text) {
 /** @typedef {import('./gameTypes.mjs').KeyStore} KeyStore */
 
 export class GameStore {
-  // `storage` is the page's storage (or null: then nothing is kept).
+  // `storage` is the page's storage (or null: then nothing is kept), and
+  // `now()` the time in milliseconds, which dates what is kept.
   // `taken(id, generation)` hears that a writer took game `id`, for the
   // other tabs; `changed()` that a game came into the storage or left it.
   /**
    * @param {KeyStore | null} storage
-   * @param {{ taken?: (id: string, generation: number) => void, changed?: () => void }} [events]
+   * @param {{ now: () => number, taken?: (id: string, generation: number) => void,
+   *   changed?: () => void }} events
    */
-  constructor(storage, { taken = () => {}, changed = () => {} } = {}) {
+  constructor(storage, { now, taken = () => {}, changed = () => {} }) {
     this.storage = storage;
+    this.now = now;
     this.taken = taken;
     this.changed = changed;
   }
@@ -418,7 +420,7 @@ export class Journal {
     // of what this task handed over is due.
     this.keeping = this.storage !== null;
     this.savePending = false;
-    this.started = Date.now();
+    this.started = store.now();
     this.heading = '';
     // The answers the game held when its link was last sent, or null.
     /** @type {number | null} */
@@ -684,7 +686,7 @@ export class Journal {
       build: this.build,
       chunks: this.chunks.length,
       started: this.started,
-      updated: Date.now(),
+      updated: this.store.now(),
       heading: this.heading,
       generation: this.generation,
       ...(this.sentAt === null ? {} : { sent: this.sentAt }),

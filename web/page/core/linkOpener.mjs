@@ -4,7 +4,7 @@
 // game is kept under. What it needs of the browser it is given (see
 // Surroundings in gameTypes.d.mts).
 import { LINK_TEXTS, linkRelation, parseLink, unpackLink } from './gameLink.mjs';
-import { describeKept, newGameId } from './journal.mjs';
+import { describeKept } from './journal.mjs';
 
 /** @typedef {import('./gameTypes.mjs').Surroundings} Surroundings */
 /** @typedef {import('./gameTypes.mjs').KeptGame} KeptGame */
@@ -28,24 +28,25 @@ async function moveToBuild(build, around) {
 // parts from the kept game goes on in the game that an earlier tap of it
 // made, where it takes that further. A link older than the game it belongs
 // to is not opened (`older`). Whether a tab holds the game is asked only
-// when the link is taken, not here.
+// when the link is taken, not here. `newId()` gives an id of its own.
 /**
  * @param {{ read(id: string): KeptGame | null, list(): KeptGame[] }} store
  * @param {string} build this page's build
  * @param {{ id: string }} link
  * @param {string[]} lines
+ * @param {() => string} newId
  * @returns {{ id: string, forked?: string, origin?: string, older?: string }}
  */
-export function keptPlace(store, build, link, lines) {
+export function keptPlace(store, build, link, lines, newId) {
   const kept = store.read(link.id);
   if (kept === null) return { id: link.id };
-  if (kept.damaged || kept.build !== build) return { id: newGameId() };
+  if (kept.damaged || kept.build !== build) return { id: newId() };
   const relation = linkRelation(kept.lines, lines);
   if (relation === 'older') return { id: link.id, older: describeKept(kept) };
   if (relation === 'further') return { id: link.id };
   const fork = store.list().find((game) => game.origin === link.id && !game.damaged &&
     game.build === build && linkRelation(game.lines, lines) !== 'forked');
-  if (fork === undefined) return { id: newGameId(), forked: describeKept(kept), origin: link.id };
+  if (fork === undefined) return { id: newId(), forked: describeKept(kept), origin: link.id };
   return linkRelation(fork.lines, lines) === 'older'
     ? { id: fork.id, older: describeKept(fork) } : { id: fork.id, origin: link.id };
 }
@@ -94,7 +95,7 @@ export async function readLink(store, around) {
   } catch (error) {
     return refused(error);
   }
-  const { id, forked, origin, older } = keptPlace(store, around.build, link, lines);
+  const { id, forked, origin, older } = keptPlace(store, around.build, link, lines, around.newId);
   if (older !== undefined) return refused(new Error(LINK_TEXTS.older(older)));
   return { kind: 'open', link, lines, id, held, forked, origin };
 }
