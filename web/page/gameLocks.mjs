@@ -2,7 +2,8 @@
 // storage, a lock per game played (Web Locks), and word to the other tabs
 // when a game is taken from them (a broadcast channel). The kept games'
 // rules (core/journal.mjs) are given these, and work without them.
-import { LEGACY, PREFIX, isGameId } from './core/journal.mjs';
+import { LEGACY, PREFIX } from './core/gameStore.mjs';
+import { isGameId } from './core/keptIndex.mjs';
 
 // The browser's storage, or null where the page is given none (some
 // browsers refuse it to a page opened from disk).

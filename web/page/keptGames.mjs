@@ -5,7 +5,7 @@
 // version, where the site still has it; a damaged one only have its answers
 // saved as text. Any of them may be deleted.
 
-import { describeKept, movesOf } from './core/journal.mjs';
+import { describeKept, movesOf } from './core/gameStore.mjs';
 import { standing } from './core/keptList.mjs';
 
 /** @typedef {import('./core/gameTypes.mjs').KeptGame} KeptGame */

@@ -2,23 +2,38 @@
 // phone or a tablet needs besides. This entry makes the parts and joins
 // them; each concern has its module. What needs no browser is in core/,
 // which node's tests reach without one:
-//   core/gameLife.mjs       a game's life on the page, its states and
-//                           moves, given its surroundings;
+//   core/gameLife.mjs       a game's life on the page, given its
+//                           surroundings: it gathers the facts, follows
+//                           the rules and carries out what they decide;
+//   core/lifeRules.mjs      the rules of that life: its states, the events
+//                           that move it, whose move and offer it is;
+//   core/lifePresenter.mjs  the one picture of the page that the life's
+//                           facts make;
+//   core/keptOffer.mjs      the kept games offered, resumed or deleted;
+//   core/playedGame.mjs     what the page reads of one run of the program;
+//   core/linkArrival.mjs    a game link opened: replayed to its turn, then
+//                           taken as this device's game or refused;
 //   core/gameTypes.d.mts    the shapes the game's life is handed;
 //   core/lineDiscipline.mjs what a console does with the keys;
 //   core/terminalWriter.mjs output to the terminal, with its flow control;
 //   core/byteBuffer.mjs     bytes gathered without copying them again;
 //   core/question.mjs       the question on screen, read from the output;
 //   core/gameWording.mjs    the game's own lines that the page reads;
+//   core/lifeWording.mjs    the page's own words about a game's life: its
+//                           status, notices and hand-over;
 //   core/story.mjs          what the others did, read from the dialogue;
-//   core/journal.mjs        the kept games: the lines of each run, so that
-//                           a reload resumes it;
+//   core/keptIndex.mjs      what a kept game's index says of it, field by
+//                           field, and whose move it waits for;
+//   core/gameStore.mjs      the kept games in the browser's storage;
+//   core/journal.mjs        the lines of each run, kept as they are
+//                           played, so that a reload resumes it;
 //   core/keptList.mjs       which kept games are offered, in what order;
 //   core/dialogue.mjs       the dialogue as text, to save;
 //   core/gameLink.mjs       a game passed on by link, made and read;
 //   core/linkOpener.mjs     the game link in the page's address, read.
 // What draws the page or touches the browser is here:
 //   surroundings.mjs    what the game's life is given of the browser;
+//   pageView.mjs        draws the page from the life's pictures;
 //   session.mjs         one run of the program behind the line discipline;
 //   program.mjs         the program, loaded once for the page;
 //   lazyTerminal.mjs    the terminal, built only once it is shown;
@@ -44,7 +59,7 @@ import { loadProgram } from './program.mjs';
 import { BUILD_ID } from './build.mjs';
 import { AnswerPanel } from './answers.mjs';
 import { Board } from './board.mjs';
-import { GameStore } from './core/journal.mjs';
+import { GameStore } from './core/gameStore.mjs';
 import { answersText } from './core/keptList.mjs';
 import { announceTaken, pageStorage } from './gameLocks.mjs';
 import { KeptGames } from './keptGames.mjs';
@@ -58,6 +73,7 @@ import { StatusLine, watchNotices } from './statusLine.mjs';
 import { moveToBuildPage, pageAddress, pageQuery } from './pageAddress.mjs';
 import { watchForUpdates } from './updates.mjs';
 import { GameLife } from './core/gameLife.mjs';
+import { PageView } from './pageView.mjs';
 import { browserClock, browserSurroundings } from './surroundings.mjs';
 import { download, datedFileName } from './saving.mjs';
 
@@ -157,16 +173,23 @@ const store = new GameStore(pageStorage(), {
 // The service worker comes in once the player has something to do: the
 // first question, or the kept games to choose from.
 const updates = watchForUpdates(() => life.betweenGames(), () => store.builds());
-/** @type {GameLife} */
-const life = new GameLife(term, store, {
+const panel = new AnswerPanel(form, input, byId('answer-buttons'), (keys) => life.send(keys));
+// The page's style hides what does nothing in a state, such as the answer
+// field while the kept games are offered: it reads the marks that the view
+// sets on the body.
+const view = new PageView({
   status: new StatusLine(byId('status'), byId('turn'), touch, byId('story'), byId('seat')),
-  panel: new AnswerPanel(form, input, byId('answer-buttons'), (keys) => life.send(keys)),
+  panel,
   board: new Board(/** @type {HTMLTableElement} */ (byId('board')), byId('final')),
   list,
   sender,
+  body: document.body,
+});
+/** @type {GameLife} */
+const life = new GameLife(term, store, {
+  show: (snapshot) => view.show(snapshot),
   latest: showLatest,
-  // The page's style hides what does nothing in a state, such as the
-  // answer field while the kept games are offered.
+  focusAnswers: () => panel.focus(),
   moved: (state) => {
     document.body.dataset.life = state;
     if (state === 'offering') updates.start();

@@ -11,10 +11,9 @@
 // the offer stays. Once sent, the game waits for the other player here
 // until this player chooses to play it here anyway.
 
-const SVG = 'http://www.w3.org/2000/svg';
+import { HAND_OVER, linkTexts } from './core/lifeWording.mjs';
 
-const LOCAL_TEXT = 'This page is a file on this computer, so its link opens only here, in a ' +
-  'browser of this computer. To play apart on other devices, use the page served from the web.';
+const SVG = 'http://www.w3.org/2000/svg';
 
 // Light modules around the code, as readers expect.
 const QUIET_ZONE = 4;
@@ -53,34 +52,7 @@ async function qrCode(text) {
   return svg;
 }
 
-/**
- * How the offer is made: `ask` before the players have said how they play
- * (the link, or passing the device), `apart` once they have sent a link or
- * the game came by one (the link, or passing the device this once),
- * `together` once they pass the device (no link: whom to pass it to, and
- * the button that takes the turn).
- * @typedef {'ask' | 'apart' | 'together'} SendMode
- */
-
-// What is said of whom a link goes to: a player, or every player when it
-// brings the end of the game.
-/** @param {number | 'all'} player */
-function textsFor(player) {
-  if (player === 'all') {
-    return {
-      button: 'Send the end of the game to every player',
-      shared: 'The end of our game of three cities.',
-      opens: 'every player, who opens it to see the end',
-      scan: 'Or let the other players scan this code.',
-    };
-  }
-  return {
-    button: `Send the game to Player ${player}`,
-    shared: `Your turn in three cities, Player ${player}.`,
-    opens: `Player ${player}, who opens it to play the turn`,
-    scan: `Or let Player ${player} scan this code.`,
-  };
-}
+/** @typedef {import('./core/gameTypes.mjs').SendMode} SendMode */
 
 // Whether `link` went to the clipboard.
 /** @param {string} link */
@@ -92,10 +64,6 @@ async function copyToClipboard(link) {
     return false;
   }
 }
-
-// What is said once the link to `player` is copied.
-/** @param {number | 'all'} player */
-const copiedText = (player) => `The link is copied: send it to ${textsFor(player).opens}.`;
 
 export class GameSender {
   // `elements` holds the panel's parts: container, ask, pass, take (the
@@ -185,13 +153,12 @@ export class GameSender {
     this.player = player;
     this.mode = mode;
     if (player === null) return;
-    ask.textContent = `Player ${player} plays next: pass them this ${this.device}, or send ` +
-      'them the game.';
-    pass.textContent = `Pass the ${this.device} to Player ${player}.`;
-    take.textContent = `I am Player ${player}: start my turn`;
-    button.textContent = textsFor(player).button;
-    together.textContent = `We pass the ${this.device}`;
-    close.textContent = player === 'all' ? 'Close' : `Pass the ${this.device} instead`;
+    ask.textContent = HAND_OVER.ask(player, this.device);
+    pass.textContent = HAND_OVER.pass(player, this.device);
+    take.textContent = HAND_OVER.take(player);
+    button.textContent = linkTexts(player).button;
+    together.textContent = HAND_OVER.together(this.device);
+    close.textContent = HAND_OVER.close(player, this.device);
     ask.hidden = mode !== 'ask';
     together.hidden = mode !== 'ask';
     pass.hidden = mode !== 'together';
@@ -205,6 +172,19 @@ export class GameSender {
       this.shownOffer = this.offers;
       container.scrollIntoView({ block: 'nearest' });
     }
+  }
+
+  // Shows the offer as the game's life stands (see Offer in
+  // core/gameTypes.d.mts): made, withdrawn, or, for a game that waits for
+  // the player it was sent to, waiting, as a reload finds it; the offer
+  // that has just been sent to that player waits already.
+  /** @param {import('./core/gameTypes.mjs').Offer} offer */
+  show({ to, mode, waiting }) {
+    if (waiting && typeof to === 'number') {
+      if (to !== this.player) this.waitFor(to);
+      return;
+    }
+    this.offer(to, mode);
   }
 
   // Gives the focus to the button that takes the turn, once it shows.
@@ -228,7 +208,7 @@ export class GameSender {
   /** @param {number} player */
   showWaiting(player) {
     this.elements.waiting.hidden = false;
-    this.elements.waitingText.textContent = `Sent to Player ${player}: waiting for their turn.`;
+    this.elements.waitingText.textContent = HAND_OVER.waiting(player);
   }
 
   async send() {
@@ -239,7 +219,7 @@ export class GameSender {
     if (offers !== this.offers) return;
     details.hidden = false;
     if (link === null) {
-      status.textContent = 'This game has grown too long to send by link.';
+      status.textContent = HAND_OVER.tooLong;
       field.value = '';
       code.replaceChildren();
       caption.textContent = '';
@@ -251,11 +231,11 @@ export class GameSender {
     // other device has: it is neither drawn for another to scan nor shared.
     const svg = this.local ? null : await qrCode(link);
     if (offers !== this.offers) return;
-    svg?.setAttribute('aria-label', 'The link as a QR code, to scan');
+    svg?.setAttribute('aria-label', HAND_OVER.codeLabel);
     code.replaceChildren(...(svg === null ? [] : [svg]));
-    if (this.local) caption.textContent = LOCAL_TEXT;
-    else if (svg === null) caption.textContent = 'The link is too long for a QR code: send it instead.';
-    else caption.textContent = textsFor(player).scan;
+    if (this.local) caption.textContent = HAND_OVER.local;
+    else if (svg === null) caption.textContent = HAND_OVER.codeTooLong;
+    else caption.textContent = linkTexts(player).scan;
     const { shared, text } = await this.share(link, player);
     if (offers !== this.offers) return;
     status.textContent = text;
@@ -268,7 +248,7 @@ export class GameSender {
   // or say that it was sent another way (the code scanned, say).
   notYetSent() {
     const { button, again } = this.elements;
-    if (typeof navigator.share === 'function' && !this.local) button.textContent = 'Share again';
+    if (typeof navigator.share === 'function' && !this.local) button.textContent = HAND_OVER.shareAgain;
     again.hidden = false;
   }
 
@@ -280,7 +260,7 @@ export class GameSender {
     const copied = await copyToClipboard(link);
     if (offers !== this.offers) return;
     this.elements.status.textContent = copied
-      ? copiedText(player) : 'The link could not be copied: select it below and copy it.';
+      ? HAND_OVER.copied(player) : HAND_OVER.notCopied;
     if (copied) this.delivered();
     else this.elements.field.select();
   }
@@ -300,19 +280,17 @@ export class GameSender {
   // whether it went out, and what to say of it.
   /** @param {string} link @param {number | 'all'} player */
   async share(link, player) {
-    const texts = textsFor(player);
     if (typeof navigator.share === 'function' && !this.local) {
       try {
-        await navigator.share({ title: 'three cities', text: texts.shared, url: link });
-        return { shared: true, text: `The link was shared with ${texts.opens}.` };
+        await navigator.share({ title: 'three cities', text: linkTexts(player).shared, url: link });
+        return { shared: true, text: HAND_OVER.shared(player) };
       } catch {
-        return { shared: false, text: `The link was not shared. Share it again or copy it, ` +
-          `and send it to ${texts.opens}.` };
+        return { shared: false, text: HAND_OVER.notShared(player) };
       }
     }
-    if (await copyToClipboard(link)) return { shared: true, text: copiedText(player) };
+    if (await copyToClipboard(link)) return { shared: true, text: HAND_OVER.copied(player) };
     this.elements.field.select();
-    return { shared: false, text: `Copy the link below and send it to ${texts.opens}.` };
+    return { shared: false, text: HAND_OVER.copyByHand(player) };
   }
 }
 

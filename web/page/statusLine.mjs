@@ -1,25 +1,9 @@
 // What the page says of the game in words: the status line under the
 // terminal, the line that says whose turn it is, what the other players did
 // since a player's last turn, and notices above the game.
-import { turnOf } from './core/gameWording.mjs';
-
-// A touch screen offers no Ctrl key; its players answer in the field or by
-// tapping.
-const TOUCH_TEXTS = {
-  running: 'Running.',
-  waiting: 'Waiting for your answer: tap its button, or type it in the field and press Enter.',
-  ended: 'The game has ended. Tap Play again to start anew.',
-  pause: 'The last turn is over. Tap Continue to end the game.',
-};
-const KEY_TEXTS = {
-  running: 'Running.',
-  waiting: 'Waiting for your input: type an answer and press Enter (Ctrl-D ends the input).',
-  ended: 'The game has ended. Press Enter to play again.',
-  pause: 'The last turn is over. Press Enter to end the game.',
-};
-const CHOOSE_TEXT = 'Resume a kept game or start anew.';
-const GAME_OVER = 'The game is over. ';
-const FINAL_CITIES = 'See every player\'s final cities';
+import {
+  FINAL_CITIES_TEXT, GAME_OVER_TEXT, RUN_TEXTS, STATUS_TEXTS, seatText, turnText,
+} from './core/lifeWording.mjs';
 
 // The most notices shown at once; an older one gives way to a newer.
 const MAX_NOTES = 3;
@@ -99,7 +83,7 @@ export class StatusLine {
     this.turn = turn;
     this.seat = seat;
     this.story = story;
-    this.texts = touch ? TOUCH_TEXTS : KEY_TEXTS;
+    this.texts = touch ? RUN_TEXTS.touch : RUN_TEXTS.keys;
     story.querySelector('button')?.addEventListener('click', () => this.tell([]));
   }
 
@@ -116,7 +100,7 @@ export class StatusLine {
   // question that ends the last turn; an error, if any, instead.
   /** @param {string} state @param {string} shown @param {string | null} error */
   showRun(state, shown, error) {
-    this.set(error ?? this.texts[/** @type {keyof KEY_TEXTS} */ (shown)],
+    this.set(error ?? this.texts[/** @type {keyof RUN_TEXTS['keys']} */ (shown)],
              error ? 'error' : state);
   }
 
@@ -135,34 +119,33 @@ export class StatusLine {
 
   // The kept games wait for the player's choice.
   askToChoose() {
-    this.set(CHOOSE_TEXT, 'choosing');
+    this.set(STATUS_TEXTS.choosing, 'choosing');
   }
 
   // Whose device this is, in a game played apart; null for none.
   /** @param {number | null} seat */
   showSeat(seat) {
-    const text = seat === null ? '' : `Your seat: Player ${seat}`;
+    const text = seat === null ? '' : seatText(seat);
     if (this.seat.textContent !== text) this.seat.textContent = text;
     this.seat.hidden = text === '';
   }
 
-  // Whose turn it is, from the heading "Turn X of Y for player Z.", or
-  // nothing for any other heading; when a game has just finished (`over`),
-  // that it has, with a link to every player's final cities.
-  /** @param {string} heading @param {boolean} [over] */
-  showTurn(heading, over = false) {
-    const [x, y, z] = turnOf(heading) ?? [];
-    if (z === undefined && over) {
-      if (this.turn.textContent !== `${GAME_OVER}${FINAL_CITIES}`) {
+  // Whose turn it is (`turn` is [turn, of turns, player]), or nothing;
+  // when a game has just finished (`over`), that it has, with a link to
+  // every player's final cities.
+  /** @param {number[] | null} turn @param {boolean} [over] */
+  showTurn(turn, over = false) {
+    if (turn === null && over) {
+      if (this.turn.textContent !== `${GAME_OVER_TEXT}${FINAL_CITIES_TEXT}`) {
         const link = document.createElement('a');
         link.href = '#final';
-        link.textContent = FINAL_CITIES;
-        this.turn.replaceChildren(GAME_OVER, link);
+        link.textContent = FINAL_CITIES_TEXT;
+        this.turn.replaceChildren(GAME_OVER_TEXT, link);
       }
       this.turn.hidden = false;
       return;
     }
-    const text = z === undefined ? '' : `Player ${z}: turn ${x} of ${y}`;
+    const text = turn === null ? '' : turnText(turn);
     if (this.turn.textContent !== text) this.turn.textContent = text;
     this.turn.hidden = text === '';
   }

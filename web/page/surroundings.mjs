@@ -9,7 +9,7 @@ import { dropLink, fragment, moveToBuildPage, pageQuery } from './pageAddress.mj
 import { hearTaken, holdGame, lockedGames } from './gameLocks.mjs';
 import { askToLetGo, note } from './statusLine.mjs';
 import { cacheOfBuild } from './updates.mjs';
-import { gameIdOf } from './core/journal.mjs';
+import { gameIdOf } from './core/gameStore.mjs';
 
 // The game this tab plays is kept for this tab alone, so that a reload of
 // the tab finds it again and no other tab takes it for its own. Without the

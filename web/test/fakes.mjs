@@ -1,6 +1,6 @@
 // Stand-ins for what the browser gives the page, shared by the node tests.
 import { randomBytes } from 'node:crypto';
-import { GameStore, gameIdOf } from '../page/core/journal.mjs';
+import { GameStore, gameIdOf } from '../page/core/gameStore.mjs';
 
 // A new game id, as the page makes one.
 export const newGameId = () => gameIdOf(randomBytes(8));

@@ -7,8 +7,9 @@
 // Usage: node --test test/gameLife.mjs
 import assert from 'assert';
 import { test } from 'node:test';
-import { GameLife, MOVES } from '../page/core/gameLife.mjs';
-import { GameStore, Journal, MAX_GAMES } from '../page/core/journal.mjs';
+import { GameLife } from '../page/core/gameLife.mjs';
+import { Journal } from '../page/core/journal.mjs';
+import { GameStore, MAX_GAMES } from '../page/core/gameStore.mjs';
 import { LINK_TEXTS, makeLink } from '../page/core/gameLink.mjs';
 import { fakeClock, fakeStorage, gameStore } from './fakes.mjs';
 
@@ -187,34 +188,31 @@ class Tab {
       taken: (id, generation) => setImmediate(() => browser.listeners.forEach((hear) => hear(id, generation))),
     });
     this.store = store;
+    // The views remember what the snapshots told them, part by part, as
+    // the page's view draws them: each part only when it changed.
+    /** @type {any} */
+    let last = null;
     const views = {
-      status: {
-        set: (/** @type {string} */ text, /** @type {string} */ kind) => {
-          this.status = text;
-          this.statusKind = kind;
-        },
-        showRun: (/** @type {string[]} */ ...run) => { shown.run = run; },
-        showTurn: (/** @type {any[]} */ ...turn) => { shown.turn = turn; },
-        showSeat: (/** @type {number | null} */ seat) => { this.seat = seat; },
-        tell: (/** @type {string[]} */ lines) => { shown.told = lines; },
-        askToChoose: () => { this.status = 'choose'; },
+      show: (/** @type {any} */ snapshot) => {
+        this.snapshot = snapshot;
+        const changed = (/** @type {string} */ part) => last === null ||
+          JSON.stringify(last[part]) !== JSON.stringify(snapshot[part]);
+        if (snapshot.status !== null) [this.status, this.statusKind] = [snapshot.status.text, snapshot.status.kind];
+        shown.turn = snapshot.turn;
+        this.seat = snapshot.seat;
+        shown.told = snapshot.story;
+        shown.question = snapshot.question;
+        const { board } = snapshot;
+        if ('finals' in board) this.finals = board.finals;
+        else shown.board = [board.player, board.report];
+        if (changed('offer')) {
+          const { to, mode, waiting } = snapshot.offer;
+          this.offers.push(waiting ? ['waiting', to] : [to, mode]);
+        }
+        this.entries = snapshot.list;
+        last = snapshot;
       },
-      panel: {
-        show: (/** @type {any} */ question) => { shown.question = question; },
-        focus: () => shown.focused.push('panel'),
-      },
-      board: {
-        show: (/** @type {any[]} */ ...board) => { shown.board = board; },
-        showFinal: (/** @type {any[]} */ finals) => { this.finals = finals; },
-      },
-      list: {
-        show: (/** @type {any[]} */ entries) => { this.entries = entries; },
-        hide: () => { this.entries = null; },
-      },
-      sender: {
-        offer: (/** @type {any} */ player, /** @type {any} */ mode) => this.offers.push([player, mode]),
-        waitFor: (/** @type {number} */ player) => this.offers.push(['waiting', player]),
-      },
+      focusAnswers: () => shown.focused.push('panel'),
       latest: (/** @type {any} */ dialogue, /** @type {number} */ from, /** @type {boolean} */ ended) => {
         shown.latest = [dialogue.between(from), ended];
         shown.dialogue = dialogue.text();
@@ -345,14 +343,6 @@ async function atSecondPlayer(browser = new Browser(), turns = 1) {
   await tab.type('1', '2', String(turns), '4');
   return tab;
 }
-
-test('every move that the table allows leads to a state the table knows', () => {
-  for (const [from, to] of Object.entries(MOVES)) {
-    for (const next of to) assert.ok(next in MOVES, `${from} -> ${next}`);
-  }
-  const life = new Browser().tab().life;
-  assert.throws(() => life.moveTo('arrived'), /cannot move from loading to arrived/);
-});
 
 test('a new game: played, handed over at another player\'s turn, taken, ended, and begun again', async () => {
   const tab = await begin(new Browser().tab());
@@ -547,6 +537,8 @@ test('a link whose replay outlasts its patience is given up with a word, and a n
   const tab = browser.tab({ fragment });
   tab.life.begin();
   await until(() => tab.state === 'opening');
+  assert.deepStrictEqual([tab.status, tab.statusKind],
+                         ['Opening the game from its link: 4 answers to replay.', 'running']);
   browser.clock.advance(59999);
   await settled();
   assert.deepStrictEqual([tab.state, tab.notes], ['opening', []]);
@@ -676,20 +668,21 @@ test('the views are shown the question, the turn, the board, the latest lines an
   assert.deepStrictEqual([tab.life.linkGame(), tab.life.betweenGames(), [...tab.browser.holders.keys()]],
                          [null, true, [tab.tabGame]], 'nothing to link or lose yet, and the game held');
   await tab.type('1', '2', '1');
-  assert.deepStrictEqual([shown.turn, shown.board, shown.run],
-                         [['Turn 1 of 1 for player 1.', false], [1, { player: 1 }], ['waiting', 'waiting', null]]);
+  assert.deepStrictEqual([shown.turn, shown.board, tab.statusKind],
+                         [{ turn: [1, 1, 1], over: false }, [1, { player: 1 }], 'waiting']);
   assert.match(shown.latest[0], /^Turn 1 of 1 for player 1\.\n/);
   await tab.type('4');
   tab.life.passTogether();
   tab.life.takeTurn();
   assert.deepStrictEqual(shown.focused, ['terminal', 'terminal'], 'back to the terminal');
   await tab.type('4');
-  assert.deepStrictEqual([shown.question.kind, shown.run[1]], ['pause', 'pause']);
+  assert.deepStrictEqual([shown.question.kind, tab.status],
+                         ['pause', 'The last turn is over. Press Enter to end the game.']);
   await tab.type('');
-  assert.deepStrictEqual(shown.turn, ['', true]);
+  assert.deepStrictEqual(shown.turn, { turn: null, over: true });
   await tab.type('2');
   assert.deepStrictEqual([shown.question, shown.turn, shown.latest[1], shown.reported.at(-1)],
-                         [{ kind: 'ended' }, [''], true, false]);
+                         [{ kind: 'ended' }, { turn: null, over: false }, true, false]);
   assert.deepStrictEqual([...tab.browser.holders.keys()], [], 'an ended game is held no more');
 });
 
@@ -716,7 +709,7 @@ test('each player is told what the others did since their last turn', async () =
   const phone = await begin(new Browser().tab({ fragment }));
   assert.deepStrictEqual(phone.shown.told, ['Player 1, turn 1 of 2: bought nothing.'], 'by link');
   assert.deepStrictEqual([phone.status, phone.statusKind],
-                         ['Opening the game from its link: 4 answers to replay.', 'running']);
+                         ['Waiting for your input: type an answer and press Enter (Ctrl-D ends the input).', 'waiting']);
 });
 
 test('a game that is no longer kept says why, and plays on', async () => {
@@ -892,8 +885,8 @@ test('an action out of its moment changes nothing', async (t) => {
 
 test('a program that cannot be loaded fails its game, and leaves a link in the address for a reload', async () => {
   const game = await begin(new Browser({ fails: true }).tab());
-  assert.deepStrictEqual([game.moves, game.shown.run], [['new', 'failed'],
-                         ['failed', 'failed', 'the program could not be loaded']]);
+  assert.deepStrictEqual([game.moves, game.status, game.statusKind],
+                         [['new', 'failed'], 'the program could not be loaded', 'error']);
   const fragment = await (await atSecondPlayer()).link();
   const link = await begin(new Browser({ fails: true }).tab({ fragment }));
   assert.deepStrictEqual([link.moves, link.fragment, link.notes], [['opening', 'failed'], fragment, []]);

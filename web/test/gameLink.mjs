@@ -9,7 +9,7 @@ import {
   LINK_TEXTS, LinkError, MAX_LINK, linkRelation, makeLink, parseLink, unpackLink,
 } from '../page/core/gameLink.mjs';
 import { turnOf } from '../page/core/gameWording.mjs';
-import { MAX_JOURNAL_CHARACTERS } from '../page/core/journal.mjs';
+import { MAX_JOURNAL_CHARACTERS } from '../page/core/gameStore.mjs';
 
 const PAGE = 'https://example.org/three-cities/';
 const GAME = {

@@ -5,16 +5,15 @@
 // Usage: node --test test/journal.mjs
 import assert from 'assert';
 import { test } from 'node:test';
-import {
-  Journal, MAX_GAMES, MAX_JOURNAL_CHARACTERS, MAX_KEPT_CHARACTERS, charactersIn,
-} from '../page/core/journal.mjs';
+import { Journal } from '../page/core/journal.mjs';
+import { MAX_GAMES, MAX_JOURNAL_CHARACTERS, MAX_KEPT_CHARACTERS, charactersIn } from '../page/core/gameStore.mjs';
 import { announceTaken, hearTaken, holdGame, lockedGames, pageStorage } from '../page/gameLocks.mjs';
 import { fakeStorage, gameStore, newGameId } from './fakes.mjs';
 
 const tick = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 /**
- * @param {import('../page/core/journal.mjs').GameStore} store @param {(string | null)[]} lines
+ * @param {import('../page/core/gameStore.mjs').GameStore} store @param {(string | null)[]} lines
  * @param {{ id?: string, build?: string, events?: any }} [options]
  */
 async function keptGame(store, lines, { id = newGameId(), build = 'build A', events } = {}) {
@@ -59,7 +58,7 @@ test('A long game spans chunks and comes back whole, and goes on where it was re
     await tick();
     assert.deepStrictEqual(store.read(id).lines, [...lines, 'more\n'], id);
     assert.strictEqual(resumed.characters, charactersIn([...lines, 'more\n']), id);
-    assert.strictEqual(resumed.started, kept.started, id);
+    assert.strictEqual(resumed.facts.started, kept.started, id);
   }
 });
 
@@ -78,7 +77,7 @@ test('each kept game\'s dates and heading, the latest first', async () => {
   const [first, second] = store.list();
   assert.deepStrictEqual([first.id, second.id], [newer.id, older.id]);
   assert.ok(first.updated > second.updated && second.updated > 0);
-  assert.strictEqual(first.started, newer.started);
+  assert.strictEqual(first.started, newer.facts.started);
   assert.strictEqual(first.heading, `Turn 1 of 2 for player 1.${'x'.repeat(55)}`);
   assert.strictEqual(second.heading, '');
   // Dates that are no numbers read as none.
@@ -286,8 +285,12 @@ test('a resumed game keeps its facts, and its index holds only what is known', a
   journal.markSent();
   const resumed = new Journal(store, 'build A', journal.id);
   resumed.begin(store.read(journal.id));
-  assert.deepStrictEqual([resumed.facts, resumed.seat, resumed.sentAt, resumed.together, resumed.answers],
-                         [{ players: 2, story: 'Player 1 bought nothing.', finished: true }, 1, 2, false, 2]);
+  const { started, updated, ...facts } = resumed.facts;
+  assert.deepStrictEqual([facts, resumed.answers], [{
+    heading: 'Turn 1 of 2 for player 2.', players: 2, story: 'Player 1 bought nothing.', finished: true,
+    seat: 1, sent: 2, together: false, origin: null,
+  }, 2]);
+  assert.ok(started > 0 && updated > 0);
   resumed.add('4\n');
   await tick();
   const again = store.read(journal.id);
@@ -296,10 +299,10 @@ test('a resumed game keeps its facts, and its index holds only what is known', a
   // A game with a seat but no word of how it is played is played apart.
   const seated = new Journal(store, 'build A', journal.id);
   seated.begin({ ...store.read(journal.id), together: undefined, sent: undefined });
-  assert.strictEqual(seated.together, false);
+  assert.strictEqual(seated.facts.together, false);
   const unsaid = new Journal(store, 'build A', journal.id);
   unsaid.begin({ ...store.read(journal.id), together: undefined, sent: undefined, seat: undefined });
-  assert.strictEqual(unsaid.together, null);
+  assert.strictEqual(unsaid.facts.together, null);
 });
 
 // The journal of earlier versions is read as the game "legacy".

@@ -4,7 +4,7 @@
 import assert from 'assert';
 import { test } from 'node:test';
 import { keptPlace } from '../page/core/linkOpener.mjs';
-import { describeKept } from '../page/core/journal.mjs';
+import { describeKept } from '../page/core/gameStore.mjs';
 
 const LINK = '00000000000000aa';
 const FORK = '00000000000000bb';

@@ -16,17 +16,20 @@ const leanQr = path.join(web, 'node_modules', 'lean-qr');
 
 // The modules that need no browser, in page/core/; the site holds them
 // beside the others, in one folder.
-const CORE_MODULES = ['byteBuffer.mjs', 'gameWording.mjs', 'lineDiscipline.mjs', 'terminalWriter.mjs',
-  'question.mjs', 'journal.mjs', 'keptList.mjs', 'dialogue.mjs', 'gameLink.mjs', 'story.mjs',
-  'linkOpener.mjs', 'gameLife.mjs'];
+const CORE_MODULES = ['byteBuffer.mjs', 'gameWording.mjs', 'lifeWording.mjs', 'lineDiscipline.mjs',
+  'terminalWriter.mjs', 'question.mjs', 'keptIndex.mjs', 'gameStore.mjs', 'journal.mjs', 'keptList.mjs',
+  'dialogue.mjs', 'gameLink.mjs', 'story.mjs', 'linkOpener.mjs', 'lifeRules.mjs', 'lifePresenter.mjs',
+  'keptOffer.mjs', 'linkArrival.mjs', 'playedGame.mjs', 'gameLife.mjs'];
 
 // The page's own modules, each after the ones it imports; the program's
 // first, so that its fetching and compiling start before the others run.
-const PAGE_MODULES = ['build.mjs', 'program.mjs', 'byteBuffer.mjs', 'gameWording.mjs', 'pageAddress.mjs',
-  'lineDiscipline.mjs', 'terminalWriter.mjs', 'lazyTerminal.mjs', 'session.mjs', 'terminalFit.mjs', 'question.mjs',
-  'answers.mjs', 'board.mjs', 'journal.mjs', 'gameLocks.mjs', 'keptList.mjs', 'keptGames.mjs',
+const PAGE_MODULES = ['build.mjs', 'program.mjs', 'byteBuffer.mjs', 'gameWording.mjs', 'lifeWording.mjs',
+  'pageAddress.mjs', 'lineDiscipline.mjs', 'terminalWriter.mjs', 'lazyTerminal.mjs', 'session.mjs',
+  'terminalFit.mjs', 'question.mjs', 'answers.mjs', 'board.mjs', 'keptIndex.mjs', 'gameStore.mjs',
+  'journal.mjs', 'gameLocks.mjs', 'keptList.mjs', 'keptGames.mjs',
   'dialogue.mjs', 'reading.mjs', 'gameLink.mjs', 'lean-qr.mjs', 'sendGame.mjs', 'statusLine.mjs',
-  'story.mjs', 'updates.mjs', 'linkOpener.mjs', 'saving.mjs', 'gameLife.mjs', 'surroundings.mjs',
+  'story.mjs', 'updates.mjs', 'linkOpener.mjs', 'saving.mjs', 'lifeRules.mjs', 'lifePresenter.mjs',
+  'keptOffer.mjs', 'linkArrival.mjs', 'playedGame.mjs', 'gameLife.mjs', 'surroundings.mjs', 'pageView.mjs',
   'main.mjs'];
 
 // The modules that the served site holds as files of their own; the others
@@ -160,9 +163,11 @@ function inlined(code, what) {
 
 // A module of the page as part of one script: inside a function of its own,
 // so that its private names stay its own, giving back what it exports. Its
-// imports go, since what they name stands earlier in the same script.
-/** @param {string} file @param {string} name */
-function unwrapped(file, name) {
+// imports go, since what they name stands earlier in the same script, where
+// every module's exports share one scope: `exported` holds the names that
+// modules before it export, which none may export again.
+/** @param {string} file @param {string} name @param {Set<string>} exported */
+function unwrapped(file, name, exported) {
   /** @type {string[]} */
   const exports = [];
   const code = withoutComments(read(file))
@@ -172,8 +177,10 @@ function unwrapped(file, name) {
       if (/\bas\b/.test(imported)) throw new Error(`${name}: an import renamed with "as"`);
       return '';
     })
-    .replace(/^export ((?:class|(?:async )?function|const) ([\w$]+))/gm, (all, declaration, exported) => {
-      exports.push(exported);
+    .replace(/^export ((?:class|(?:async )?function|const) ([\w$]+))/gm, (all, declaration, exportName) => {
+      if (exported.has(exportName)) throw new Error(`${name}: ${exportName} is exported by another module too`);
+      exported.add(exportName);
+      exports.push(exportName);
       return declaration;
     });
   if (/^(import|export)\b/m.test(code)) {
@@ -232,6 +239,7 @@ function pageScript(files) {
     throw new Error('xterm.mjs no longer exports Terminal in one statement');
   }
   const terminalName = /** @type {RegExpMatchArray} */ (exported[0].match(/\{\s*([\w$]+)/))[1];
+  const names = new Set(['Terminal']);
   return [
     'const Terminal = (() => {',
     replaceOnce(xtermModule, exported[0], `return ${terminalName};`,
@@ -239,7 +247,7 @@ function pageScript(files) {
     '})();',
     ...PAGE_MODULES.map((name) => {
       if (name === 'lean-qr.mjs') return unwrappedPackage(files[name], name);
-      const code = unwrapped(files[name], name);
+      const code = unwrapped(files[name], name, names);
       // The served page loads xterm.js when it first shows the terminal,
       // and the QR encoder when it first makes a link; here both stand
       // above, in the same script.
@@ -261,8 +269,9 @@ function pageScript(files) {
 // encoder are loaded, as files of their own, when first needed.
 /** @param {Record<string, string>} files */
 function servedScript(files) {
+  const names = new Set(['BUILD_ID']);
   return ["import { BUILD_ID } from './build.mjs';",
-    ...PAGE_MODULES.filter((name) => !SITE_MODULES.includes(name)).map((name) => unwrapped(files[name], name)),
+    ...PAGE_MODULES.filter((name) => !SITE_MODULES.includes(name)).map((name) => unwrapped(files[name], name, names)),
   ].join('\n');
 }
 

@@ -16,7 +16,7 @@
 // answers once unpacked and each line are bounded and checked before
 // anything is played. Nothing here needs a browser.
 
-import { MAX_JOURNAL_CHARACTERS, charactersIn } from './journal.mjs';
+import { MAX_JOURNAL_CHARACTERS, charactersIn } from './gameStore.mjs';
 import { MAX_LINE_BYTES } from './lineDiscipline.mjs';
 
 // The most characters a link's fragment may have.

@@ -3,29 +3,14 @@
 // game, and the surroundings that the page gives the game's life. Types
 // only: nothing here runs.
 import type { Dialogue } from './dialogue.mjs';
+import type { SoundFacts } from './keptIndex.mjs';
 
-/** A kept game as the store reads it. */
-export interface KeptGame {
+/** A kept game as the store reads it: its facts are those of its index
+ *  (keptIndex.mjs), each absent where it holds nothing. */
+export interface KeptGame extends SoundFacts {
   id: string;
   build: string | null;
-  started?: number;
-  updated?: number;
   answers?: number;
-  heading?: string;
-  /** the answers it held when its link was last sent */
-  sent?: number;
-  /** whether its players pass one device around */
-  together?: boolean;
-  /** the player whose device this is, in a game played apart */
-  seat?: number;
-  /** the number of players, once known */
-  players?: number;
-  /** what happened in the last turn played, in a line */
-  story?: string;
-  /** whether the game has come to its end */
-  finished?: boolean;
-  /** the game, kept here under another id, whose links this game parted from */
-  origin?: string;
   lines: (string | null)[];
   chunks?: (string | null)[][];
   /** why it cannot be played, for a damaged game */
@@ -63,7 +48,11 @@ export type Question =
   | { kind: 'confirm'; prompt: string; answers: Answer[]; charge: string }
   | { kind: 'number' | 'pause'; prompt: string; answers: [] };
 
-/** How the offer to send the game on is made (see sendGame.mjs). */
+/** How the offer to send the game on is made: `ask` before the players
+ *  have said how they play (the link, or passing the device), `apart` once
+ *  they have sent a link or the game came by one (the link, or passing the
+ *  device this once), `together` once they pass the device (no link: whom
+ *  to pass it to, and the button that takes the turn). */
 export type SendMode = 'ask' | 'apart' | 'together';
 
 /** A kept game as the list offers it. */
@@ -92,32 +81,82 @@ export interface BoardReport {
   soldiers: string[];
 }
 
-/** What the page shows of a game. */
+/** What the board shows: a player's cities (none, for no game), or every
+ *  player's at the end of a game. */
+export type BoardShown =
+  | { player: number | null; report: BoardReport | null }
+  | { finals: { player: number; report: BoardReport }[] };
+
+/** The offer to send the game on: to whom (none, a player, or every player
+ *  at the end), how, and whether the game waits for the player it went to. */
+export interface Offer {
+  to: number | 'all' | null;
+  mode: SendMode;
+  waiting: boolean;
+}
+
+/** The facts of a game's life that the presenter makes its picture from. */
+export interface LifePicture {
+  state: string;
+  /** whether the page is played by touch */
+  touch: boolean;
+  run: { state: string; error: string | null } | null;
+  /** the question on screen, read from the output */
+  question: Question | null;
+  /** how many times the run has waited: each question asked anew */
+  asked: number;
+  /** the turn on screen, [turn, of turns, player] */
+  turn: number[] | null;
+  /** whether the game has just finished */
+  finished: boolean;
+  /** the player who plays next, at a hand-over */
+  next: number | null;
+  /** the answers a link being opened replays */
+  replaying: number;
+  seat: number | null;
+  board: BoardShown;
+  offer: Offer;
+  /** what the other players did since this player's last turn */
+  story: string[];
+  /** the kept games offered, or null */
+  list: ListEntry[] | null;
+}
+
+/** All that the page shows of a game's life, at one moment. */
+export interface Snapshot {
+  /** the state of the game's life */
+  life: string;
+  /** what the page's style shows or hides: whether a game is on ('on'), has
+   *  ended, or none is; whether the answers are given here or elsewhere
+   *  (sent, or handed over); whether the turn on screen is hidden until
+   *  its player takes it; whether the kept games are being chosen from */
+  marks: { game: 'on' | 'ended' | 'none'; answers: 'here' | 'elsewhere'; turnHidden: boolean; choosing: boolean };
+  /** the status line and its mark; null leaves it as it stands */
+  status: { text: string; kind: string } | null;
+  /** whose turn it is, or that the game is over */
+  turn: { turn: number[] | null; over: boolean };
+  seat: number | null;
+  story: string[];
+  /** the question the answers answer, and how many were asked before */
+  question: Question | { kind: 'ended' } | null;
+  asked: number;
+  board: BoardShown;
+  offer: Offer;
+  list: ListEntry[] | null;
+}
+
+/** What draws the page. */
 export interface Views {
-  status: {
-    set(text: string, state: string): void;
-    showRun(state: string, shown: string, error: string | null): void;
-    showTurn(heading: string, finished?: boolean): void;
-    showSeat(player: number | null): void;
-    tell(lines: string[]): void;
-    askToChoose(): void;
-  };
-  /** the answer panel */
-  panel: { show(question: Question | { kind: 'ended' } | null): void; focus(): void };
-  board: {
-    show(player: number | null, cities: BoardReport | null): void;
-    showFinal(finals: { player: number; report: BoardReport }[]): void;
-  };
-  /** the kept games */
-  list: { show(entries: ListEntry[]): void; hide(): void };
-  /** the offer to send the game on */
-  sender: { offer(player: number | 'all' | null, mode?: SendMode): void; waitFor(player: number): void };
+  /** draws the page as `snapshot` says */
+  show(snapshot: Snapshot): void;
   /** what came since the last answer: the dialogue from line `from` */
   latest(dialogue: Dialogue, from: number, ended: boolean): void;
   /** the state the game has moved to */
   moved(state: string): void;
   /** the run has reported a change; `waiting` when it waits for an answer */
   reported(waiting: boolean): void;
+  /** gives the focus to the answer buttons */
+  focusAnswers(): void;
 }
 
 /** A game held by this page, until released. */

@@ -1,7 +1,8 @@
 // Which kept games the page offers, in what order, and what each waits
 // for, as this device sees it; the list itself is drawn by keptGames.mjs.
-import { answersElsewhere } from './journal.mjs';
+import { answersElsewhere } from './gameStore.mjs';
 import { turnOf } from './gameWording.mjs';
+import { moveKind } from './keptIndex.mjs';
 
 /** @typedef {import('./gameTypes.mjs').KeptGame} KeptGame */
 /** @typedef {import('./gameTypes.mjs').ListEntry} ListEntry */
@@ -53,12 +54,14 @@ const moveHere = (game, build) => game.build === build && !game.damaged && !game
 /** @param {KeptGame} game */
 export function whoseMove(game) {
   const [, , z] = turnOf(game.heading ?? '') ?? [];
-  if (game.finished) return 'ended';
-  if (z === undefined) return 'before the first turn';
-  if (answersElsewhere(game)) return `sent to Player ${z}, waiting`;
-  if (game.together) return `hot seat, Player ${z} to play`;
-  if (game.seat === z) return `your turn (Player ${z})`;
-  return `Player ${z} to play`;
+  const move = moveKind({
+    player: z ?? null, finished: game.finished ?? false, sent: answersElsewhere(game),
+    together: game.together ?? null, seat: game.seat ?? null,
+  });
+  return {
+    ended: 'ended', unstarted: 'before the first turn', sent: `sent to Player ${z}, waiting`,
+    together: `hot seat, Player ${z} to play`, here: `your turn (Player ${z})`, away: `Player ${z} to play`,
+  }[move];
 }
 
 // The game's players and turn, and whose move it is.

@@ -4,7 +4,7 @@
 // game is kept under. What it needs of the browser it is given (see
 // Surroundings in gameTypes.d.mts).
 import { LINK_TEXTS, linkRelation, parseLink, unpackLink } from './gameLink.mjs';
-import { describeKept } from './journal.mjs';
+import { describeKept } from './gameStore.mjs';
 
 /** @typedef {import('./gameTypes.mjs').Surroundings} Surroundings */
 /** @typedef {import('./gameTypes.mjs').KeptGame} KeptGame */

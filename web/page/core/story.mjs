@@ -6,7 +6,7 @@
 
 import {
   BUILT, HIRED, LEVELS_LINE, PLAYERS_PROMPT, PRICE_LINE, SOLDIERS_LINE, TURNS_PROMPT, TURN_HEADING,
-  TURN_PROMPT,
+  TURN_PROMPT, turnOf,
 } from './gameWording.mjs';
 
 // The city chosen at a turn's menu, as the dialogue echoes the answer.
@@ -117,4 +117,50 @@ export function playersChosen(lines) {
 export function storyLine({ turn: [x, y, z], bought }) {
   const what = bought.length === 0 ? 'bought nothing' : bought.join('; ');
   return `Player ${z}, turn ${x} of ${y}: ${what}.`;
+}
+
+// Where the turns that a resumed game's facts need begin, found from the
+// end of `dialogue`: its last two turns, and, unless its players are known,
+// back to the last change of round, which shows how many play; 0 when it
+// holds fewer.
+/** @param {import('./dialogue.mjs').Dialogue} dialogue @param {boolean} playersKnown */
+function lastTurnsStart(dialogue, playersKnown) {
+  let headings = 0;
+  /** @type {number[] | null} */
+  let after = null;
+  for (let line = dialogue.lineCount() - 1; line >= dialogue.dropped; line--) {
+    const turn = turnOf(dialogue.between(line, line + 1));
+    if (turn === null) continue;
+    headings++;
+    if (headings >= 2 && (playersKnown || (after !== null && nextRound(turn, after)))) return line;
+    after = turn;
+  }
+  return 0;
+}
+
+// What the turns of `dialogue` from line `from` say of the game, for the
+// list of kept games: the last turn played in a line, the number of
+// players once known, and whether the game has ended (`finished`, with
+// `finishedPlayers`); and the line where the turn on screen began, where
+// the next reading starts. A game read for the first time (`from` null)
+// needs only its last turns read, however long it is.
+/**
+ * @param {import('./dialogue.mjs').Dialogue} dialogue
+ * @param {number | null} from
+ * @param {{ finished: boolean, finishedPlayers: number | null, playersKnown: boolean }} game
+ */
+export function followTurns(dialogue, from, { finished, finishedPlayers, playersKnown }) {
+  const start = from ?? lastTurnsStart(dialogue, playersKnown);
+  const lines = dialogue.between(start).split('\n');
+  const turns = turnsOf(lines);
+  // The turn of the heading on screen is under way; at the end, each is played.
+  const played = finished ? turns : turns.slice(0, -1);
+  /** @type {{ players?: number | null, story?: string, finished: boolean }} */
+  const facts = { finished };
+  const last = played[played.length - 1];
+  if (last !== undefined) facts.story = storyLine(last);
+  const players = finished ? finishedPlayers : playersShown(turns) ?? playersChosen(lines);
+  if (players !== undefined) facts.players = players;
+  const now = turns[turns.length - 1];
+  return { facts, from: now === undefined ? start : Math.max(start, dialogue.dropped) + now.line };
 }

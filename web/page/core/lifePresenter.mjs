@@ -1,0 +1,62 @@
+// What the page shows of a game's life, as one picture: from the facts of
+// the life as it stands (its state, the run, the question, whose turn and
+// whose device, the board, the offer, the kept games) it makes the one
+// snapshot that the views draw, in the page's own words (lifeWording.mjs).
+// Nothing here keeps anything: the same facts give the same snapshot.
+import { RUN_TEXTS, STATUS_TEXTS } from './lifeWording.mjs';
+
+/** @typedef {import('./gameTypes.mjs').Snapshot} Snapshot */
+/** @typedef {import('./gameTypes.mjs').LifePicture} LifePicture */
+
+// The states in which a game is on the page, played or about to be; and
+// those in which its answers are given elsewhere, or later.
+const GAME_ON = ['new', 'resuming', 'playing', 'arrived', 'handing', 'sent'];
+const ANSWERED_ELSEWHERE = ['handing', 'sent'];
+
+// What the status line says, and how it is marked; null leaves it as it
+// stands, between one run and the next.
+/** @param {LifePicture} picture @returns {Snapshot['status']} */
+function statusOf({ state, touch, run, question, next, offer, replaying }) {
+  if (state === 'offering') return { text: STATUS_TEXTS.choosing, kind: 'choosing' };
+  if (run === null) return null;
+  if (state === 'opening') return { text: STATUS_TEXTS.opening(replaying), kind: 'running' };
+  if (state === 'handing') return { text: STATUS_TEXTS.handing(next), kind: 'handing' };
+  if (state === 'sent') return { text: STATUS_TEXTS.sent(offer.to), kind: 'sent' };
+  if (run.error !== null) return { text: run.error, kind: 'error' };
+  const shown = question?.kind === 'pause' ? 'pause' : run.state;
+  const texts = touch ? RUN_TEXTS.touch : RUN_TEXTS.keys;
+  return { text: texts[/** @type {keyof texts} */ (shown)] ?? '', kind: run.state };
+}
+
+// The question that the answers answer: the one on screen while the run
+// waits, the end once it has ended, none while a link is replayed.
+/** @param {LifePicture} picture @returns {Snapshot['question']} */
+function questionOf({ state, run, question }) {
+  if (run === null || state === 'opening') return null;
+  if (run.state === 'ended') return { kind: 'ended' };
+  return run.state === 'waiting' ? question : null;
+}
+
+/** @param {LifePicture} picture @returns {Snapshot} */
+export function present(picture) {
+  const { state, run, turn, finished, seat, board, offer, story, list } = picture;
+  const shown = run !== null && state !== 'opening';
+  return {
+    life: state,
+    marks: {
+      game: GAME_ON.includes(state) ? 'on' : state === 'ended' ? 'ended' : 'none',
+      answers: ANSWERED_ELSEWHERE.includes(state) ? 'elsewhere' : 'here',
+      turnHidden: state === 'handing',
+      choosing: state === 'offering',
+    },
+    status: statusOf(picture),
+    turn: shown && run.state !== 'ended' ? { turn, over: finished } : { turn: null, over: false },
+    seat: shown ? seat : null,
+    story: shown ? story : [],
+    question: questionOf(picture),
+    asked: picture.asked,
+    board: shown ? board : { player: null, report: null },
+    offer: shown ? offer : { to: null, mode: offer.mode, waiting: false },
+    list,
+  };
+}

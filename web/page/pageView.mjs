@@ -1,0 +1,51 @@
+// Draws the page from the snapshots of a game's life (core/lifePresenter.mjs):
+// each part of the page is drawn again only when its part of the snapshot
+// has changed, so that a screen reader does not hear it again and a tap
+// armed on an answer stays armed. The page's style reads the snapshot's
+// marks from the body's attributes.
+
+/** @typedef {import('./core/gameTypes.mjs').Snapshot} Snapshot */
+
+/** @param {unknown} a @param {unknown} b */
+const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+
+export class PageView {
+  /**
+   * @param {{ status: import('./statusLine.mjs').StatusLine, panel: import('./answers.mjs').AnswerPanel,
+   *   board: import('./board.mjs').Board, list: import('./keptGames.mjs').KeptGames,
+   *   sender: import('./sendGame.mjs').GameSender, body: HTMLElement }} parts
+   */
+  constructor(parts) {
+    this.parts = parts;
+    /** @type {Snapshot | null} */
+    this.last = null;
+  }
+
+  /** @param {Snapshot} snapshot */
+  show(snapshot) {
+    const { status, panel, board, list, sender, body } = this.parts;
+    const last = this.last;
+    this.last = snapshot;
+    const { marks } = snapshot;
+    body.dataset.game = marks.game;
+    body.dataset.answers = marks.answers;
+    body.toggleAttribute('data-turn-hidden', marks.turnHidden);
+    body.toggleAttribute('data-choosing', marks.choosing);
+    if (snapshot.status !== null) status.set(snapshot.status.text, snapshot.status.kind);
+    status.showTurn(snapshot.turn.turn, snapshot.turn.over);
+    status.showSeat(snapshot.seat);
+    if (last === null || !same(last.story, snapshot.story)) status.tell(snapshot.story);
+    if (last === null || last.asked !== snapshot.asked || !same(last.question, snapshot.question)) {
+      panel.show(snapshot.question);
+    }
+    if (last === null || !same(last.board, snapshot.board)) {
+      if ('finals' in snapshot.board) board.showFinal(snapshot.board.finals);
+      else board.show(snapshot.board.player, snapshot.board.report);
+    }
+    sender.show(snapshot.offer);
+    if (last === null || last.list !== snapshot.list) {
+      if (snapshot.list === null) list.hide();
+      else list.show(snapshot.list);
+    }
+  }
+}

@@ -1,0 +1,73 @@
+// The picture of a game's life under node: what the page shows in each
+// state, from the same facts, in the page's own words.
+// Usage: node --test test/lifePresenter.mjs
+import assert from 'assert';
+import { test } from 'node:test';
+import { present } from '../page/core/lifePresenter.mjs';
+import { RUN_TEXTS, STATUS_TEXTS } from '../page/core/lifeWording.mjs';
+
+const QUESTION = { kind: 'menu', prompt: 'What do you want to do: ', answers: [] };
+const BOARD = { player: 2, report: /** @type {any} */ ({ cities: [] }) };
+
+// A game played here at player 2's turn, waiting for an answer.
+/** @returns {import('../page/core/gameTypes.mjs').LifePicture} */
+const playing = () => ({
+  state: 'playing', touch: false, run: { state: 'waiting', error: null }, question: /** @type {any} */ (QUESTION),
+  asked: 3, turn: [1, 2, 2], finished: false, next: null, replaying: 0, seat: null, board: BOARD,
+  offer: { to: null, mode: 'ask', waiting: false }, story: ['Player 1, turn 1 of 2: bought nothing.'], list: null,
+});
+
+const NOTHING = {
+  turn: { turn: null, over: false }, seat: null, story: [], question: null,
+  board: { player: null, report: null }, offer: { to: null, mode: 'ask', waiting: false },
+};
+
+// [what, the picture's facts changed, the snapshot's parts expected]
+/** @type {[string, Record<string, any>, Record<string, any>][]} */
+const CASES = [
+  ['a question', {}, {
+    status: { text: RUN_TEXTS.keys.waiting, kind: 'waiting' }, question: QUESTION, asked: 3,
+    turn: { turn: [1, 2, 2], over: false }, board: BOARD, story: ['Player 1, turn 1 of 2: bought nothing.'],
+    marks: { game: 'on', answers: 'here', turnHidden: false, choosing: false },
+  }],
+  ['a question by touch', { touch: true }, { status: { text: RUN_TEXTS.touch.waiting, kind: 'waiting' } }],
+  ['the pause after the last turn', { question: { kind: 'pause', prompt: '', answers: [] } },
+   { status: { text: RUN_TEXTS.keys.pause, kind: 'waiting' } }],
+  ['the end of a game, at its menu', { turn: null, finished: true, board: { finals: [] } },
+   { turn: { turn: null, over: true }, board: { finals: [] } }],
+  ['a run at work', { run: { state: 'running', error: null } },
+   { status: { text: 'Running.', kind: 'running' }, question: null }],
+  ['a run that has ended', { state: 'ended', run: { state: 'ended', error: null } }, {
+    status: { text: RUN_TEXTS.keys.ended, kind: 'ended' }, question: { kind: 'ended' },
+    turn: { turn: null, over: false }, marks: { game: 'ended', answers: 'here', turnHidden: false, choosing: false },
+  }],
+  ['a program that failed', { state: 'failed', run: { state: 'failed', error: 'not loaded' } },
+   { status: { text: 'not loaded', kind: 'error' }, marks: { game: 'none', answers: 'here', turnHidden: false, choosing: false } }],
+  ['a hand-over', { state: 'handing', next: 2, offer: { to: 2, mode: 'ask', waiting: false } }, {
+    status: { text: STATUS_TEXTS.handing(2), kind: 'handing' }, offer: { to: 2, mode: 'ask', waiting: false },
+    marks: { game: 'on', answers: 'elsewhere', turnHidden: true, choosing: false },
+  }],
+  ['a copy sent, on its seat', { state: 'sent', seat: 1, board: { player: 1, report: null },
+    offer: { to: 2, mode: 'apart', waiting: true } }, {
+    status: { text: STATUS_TEXTS.sent(2), kind: 'sent' }, seat: 1, board: { player: 1, report: null },
+    offer: { to: 2, mode: 'apart', waiting: true },
+    marks: { game: 'on', answers: 'elsewhere', turnHidden: false, choosing: false },
+  }],
+  ['a link replayed', { state: 'opening', replaying: 4, seat: 2, offer: { to: 2, mode: 'apart', waiting: false } },
+   { status: { text: STATUS_TEXTS.opening(4), kind: 'running' }, ...NOTHING, offer: { to: null, mode: 'apart', waiting: false } }],
+  ['the kept games offered', { state: 'offering', run: null, list: [] }, {
+    status: { text: STATUS_TEXTS.choosing, kind: 'choosing' }, list: [], ...NOTHING,
+    marks: { game: 'none', answers: 'here', turnHidden: false, choosing: true },
+  }],
+  ['a run stopped: the status stands', { state: 'sent', run: null }, { status: null, ...NOTHING }],
+];
+
+test('what the page shows in each state of a game\'s life', async (t) => {
+  for (const [what, facts, expected] of CASES) {
+    await t.test(what, () => {
+      const snapshot = /** @type {Record<string, any>} */ (present({ ...playing(), ...facts }));
+      assert.strictEqual(snapshot.life, facts.state ?? 'playing');
+      for (const [part, value] of Object.entries(expected)) assert.deepStrictEqual(snapshot[part], value, part);
+    });
+  }
+});
