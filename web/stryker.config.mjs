@@ -8,7 +8,7 @@ export default {
                 'test/journal.mjs', 'test/gameLink.mjs', 'test/byteBuffer.mjs',
                 'test/dialogue.mjs', 'test/keptGames.mjs', 'test/story.mjs',
                 'test/lazyTerminal.mjs', 'test/gameLife.mjs', 'test/linkOpener.mjs', 'test/keptIndex.mjs',
-                'test/lifePresenter.mjs', 'test/lifeRules.mjs'],
+                'test/lifePresenter.mjs', 'test/lifeRules.mjs', 'test/playedGame.mjs'],
   },
   coverageAnalysis: 'perTest',
   mutate: ['page/core/lineDiscipline.mjs', 'page/core/journal.mjs', 'page/core/gameStore.mjs',
@@ -18,7 +18,8 @@ export default {
            'page/lazyTerminal.mjs', 'page/core/keptList.mjs', 'page/core/gameLife.mjs',
            'page/core/linkOpener.mjs', 'page/gameLocks.mjs', 'page/core/lifePresenter.mjs',
            'page/core/lifeRules.mjs', 'page/core/keptOffer.mjs', 'page/core/linkArrival.mjs',
-           'page/core/playedGame.mjs'],
+           'page/core/playedGame.mjs', 'page/core/handOver.mjs', 'page/core/gameKeeping.mjs',
+           'page/core/gameLeaving.mjs'],
   ignorePatterns: ['build-*'],
   // The score wanted is 85% or more, which the report shows in colour.
   thresholds: { high: 90, low: 85, break: null },

@@ -11,6 +11,10 @@
 //                           facts make;
 //   core/keptOffer.mjs      the kept games offered, resumed or deleted;
 //   core/playedGame.mjs     what the page reads of one run of the program;
+//   core/handOver.mjs       the turn handed over, by the device or a link;
+//   core/gameKeeping.mjs    the lock and the journal of the game played;
+//   core/gameLeaving.mjs    a game left before its end: a link refused, or
+//                           the game taken by another tab;
 //   core/linkArrival.mjs    a game link opened: replayed to its turn, then
 //                           taken as this device's game or refused;
 //   core/gameTypes.d.mts    the shapes the game's life is handed;
@@ -146,11 +150,11 @@ const sender = new GameSender({
     const game = life.linkGame();
     return game === null ? null : makeLink(pageAddress(), game);
   },
-  linkSent: () => life.linkSent(),
-  together: () => life.passTogether(),
-  passOnce: () => life.passOnce(),
-  take: () => life.takeTurn(),
-  playHere: () => life.playHere(),
+  linkSent: () => life.handOver.linkSent(),
+  together: () => life.handOver.passTogether(),
+  passOnce: () => life.handOver.passOnce(),
+  take: () => life.handOver.takeTurn(),
+  playHere: () => life.handOver.playHere(),
   closed: () => life.focusAnswers(),
   device: touch ? 'phone' : 'keyboard',
   local: location.protocol === 'file:',

@@ -358,9 +358,9 @@ test('a new game: played, handed over at another player\'s turn, taken, ended, a
   tab.life.send('4\n');
   await settled();
   assert.strictEqual(tab.life.reader?.heading, 'Turn 1 of 1 for player 2.');
-  tab.life.passTogether();
+  tab.life.handOver.passTogether();
   assert.deepStrictEqual(tab.offers.at(-1), [2, 'together']);
-  tab.life.takeTurn();
+  tab.life.handOver.takeTurn();
   assert.strictEqual(tab.state, 'playing');
   await tab.type('4');
   assert.strictEqual(tab.state, 'playing', 'the last turn\'s pause');
@@ -378,8 +378,8 @@ test('a new game: played, handed over at another player\'s turn, taken, ended, a
 test('a hot-seat game is not handed over again after a reload, and goes on at once', async () => {
   const browser = new Browser();
   const first = await atSecondPlayer(browser, 2);
-  first.life.passTogether();
-  first.life.takeTurn();
+  first.life.handOver.passTogether();
+  first.life.handOver.takeTurn();
   await first.type('4');
   assert.strictEqual(first.state, 'handing', 'player 1 is handed the device');
   first.life.stopRun();
@@ -440,7 +440,7 @@ test('a game sent by link waits, also after a reload, until played here anyway',
   const browser = new Browser();
   const tab = await atSecondPlayer(browser);
   await tab.link();
-  tab.life.linkSent();
+  tab.life.handOver.linkSent();
   assert.strictEqual(tab.state, 'sent');
   assert.strictEqual(tab.seat, 1, 'the sender\'s device is player 1\'s seat');
   assert.deepStrictEqual([tab.status, tab.statusKind], ['Sent to Player 2: waiting for their turn. To play it ' +
@@ -454,7 +454,7 @@ test('a game sent by link waits, also after a reload, until played here anyway',
   assert.ok(again.offers.some(([what, player]) => what === 'waiting' && player === 2));
   assert.deepStrictEqual([again.seat, again.shown.board, again.status, again.statusKind],
                          [1, [1, { player: 1 }], tab.status, 'sent'], 'after a reload too, the sender\'s seat');
-  again.life.playHere();
+  again.life.handOver.playHere();
   assert.strictEqual(again.state, 'playing');
   await again.type('4');
   assert.strictEqual(again.life.reader?.heading, 'Turn 1 of 1 for player 2.',
@@ -465,7 +465,7 @@ test('a game sent by link waits, also after a reload, until played here anyway',
 test('a link brings its game to its player\'s turn on another device, which is their seat', async () => {
   const sender = await atSecondPlayer(new Browser(), 2);
   const fragment = await sender.link();
-  sender.life.linkSent();
+  sender.life.handOver.linkSent();
   const phone = await begin(new Browser().tab({ fragment }));
   assert.deepStrictEqual(phone.moves, ['opening', 'arrived']);
   assert.strictEqual(phone.fragment, '', 'the link leaves the address');
@@ -482,9 +482,9 @@ test('a link brings its game to its player\'s turn on another device, which is t
   assert.deepStrictEqual([phone.shown.told, phone.offers.at(-1), phone.shown.board],
                          [[], [1, 'apart'], [2, { player: 2 }]], 'the phone\'s player is told nothing new');
   // Passed this once, player 1 plays here, and sees their own cities.
-  phone.life.passOnce();
+  phone.life.handOver.passOnce();
   assert.deepStrictEqual(phone.offers.at(-1), [1, 'together']);
-  phone.life.takeTurn();
+  phone.life.handOver.takeTurn();
   assert.deepStrictEqual([phone.state, phone.shown.board], ['playing', [1, { player: 1 }]]);
 });
 
@@ -575,8 +575,8 @@ test('a link that parts from the game kept here opens as a game of its own', asy
   const phone = await begin(other.tab({ fragment }));
   await phone.type('4');
   // The kept game goes on another way here, and the phone's link comes back.
-  tab.life.passOnce();
-  tab.life.takeTurn();
+  tab.life.handOver.passOnce();
+  tab.life.handOver.takeTurn();
   await tab.type('1');
   await linkArrives(tab, await phone.link());
   assert.ok(tab.notes.includes('This game went two ways: the link\'s answers and those of the game kept here ' +
@@ -594,7 +594,7 @@ test('a link into the tab that plays its game takes the game further there', asy
   const tab = await atSecondPlayer(browser, 2);
   const id = tab.tabGame;
   const fragment = await tab.link();
-  tab.life.linkSent();
+  tab.life.handOver.linkSent();
   const phone = await begin(new Browser().tab({ fragment }));
   await phone.type('4');
   await linkArrives(tab, await phone.link());
@@ -672,8 +672,8 @@ test('the views are shown the question, the turn, the board, the latest lines an
                          [{ turn: [1, 1, 1], over: false }, [1, { player: 1 }], 'waiting']);
   assert.match(shown.latest[0], /^Turn 1 of 1 for player 1\.\n/);
   await tab.type('4');
-  tab.life.passTogether();
-  tab.life.takeTurn();
+  tab.life.handOver.passTogether();
+  tab.life.handOver.takeTurn();
   assert.deepStrictEqual(shown.focused, ['terminal', 'terminal'], 'back to the terminal');
   await tab.type('4');
   assert.deepStrictEqual([shown.question.kind, tab.status],
@@ -689,8 +689,8 @@ test('the views are shown the question, the turn, the board, the latest lines an
 test('on a touch screen a choice outside the answers gives the focus to the answer buttons', async () => {
   const touch = await begin(new Browser().tab({ touch: true }));
   await touch.type('1', '2', '1', '4');
-  touch.life.passTogether();
-  touch.life.takeTurn();
+  touch.life.handOver.passTogether();
+  touch.life.handOver.takeTurn();
   assert.deepStrictEqual(touch.shown.focused, ['panel']);
 });
 
@@ -698,12 +698,12 @@ test('each player is told what the others did since their last turn', async () =
   const browser = new Browser();
   const tab = await atSecondPlayer(browser, 2);
   const fragment = await tab.link();
-  tab.life.passTogether();
+  tab.life.handOver.passTogether();
   assert.deepStrictEqual(tab.shown.told, ['Player 1, turn 1 of 2: bought nothing.'], 'in hot seat');
-  tab.life.takeTurn();
+  tab.life.handOver.takeTurn();
   await tab.type('4');
   assert.deepStrictEqual(tab.shown.told, ['Player 2, turn 1 of 2: bought nothing.']);
-  tab.life.takeTurn();
+  tab.life.handOver.takeTurn();
   await tab.type('1');
   assert.deepStrictEqual(tab.shown.told, ['Player 1, turn 2 of 2: bought nothing.']);
   const phone = await begin(new Browser().tab({ fragment }));
@@ -716,8 +716,8 @@ test('a game that is no longer kept says why, and plays on', async () => {
   // Deleted in another tab.
   const deleted = await atSecondPlayer();
   deleted.store.remove(/** @type {string} */ (deleted.tabGame));
-  deleted.life.passOnce();
-  deleted.life.takeTurn();
+  deleted.life.handOver.passOnce();
+  deleted.life.handOver.takeTurn();
   await deleted.type('4');
   assert.deepStrictEqual(deleted.notes, ['This game was deleted in another tab, or with the site\'s data, so it ' +
     'is no longer kept: it plays on here, and a reload will not bring it back.']);
@@ -737,9 +737,9 @@ test('a game that is no longer kept says why, and plays on', async () => {
 
 test('while a sent game waits, the board shows this device\'s player; played here, the player whose turn it is', async () => {
   const tab = await atSecondPlayer();
-  tab.life.linkSent();
+  tab.life.handOver.linkSent();
   assert.deepStrictEqual(tab.shown.board, [1, { player: 1 }]);
-  tab.life.playHere();
+  tab.life.handOver.playHere();
   assert.deepStrictEqual(tab.shown.board, [2, { player: 2 }]);
 });
 
@@ -750,8 +750,8 @@ test('keys and pastes reach the run only while the game is played here', async (
   assert.strictEqual(tab.life.paste('4\n'), true);
   await settled();
   assert.strictEqual(tab.life.reader?.heading, 'Turn 1 of 1 for player 2.');
-  tab.life.passOnce();
-  tab.life.takeTurn();
+  tab.life.handOver.passOnce();
+  tab.life.handOver.takeTurn();
   assert.strictEqual(tab.life.paste('4\n'), true);
   await until(() => tab.run?.state !== 'running');
   assert.strictEqual(tab.shown.question.kind, 'pause', 'the paste ended the turn');
@@ -789,7 +789,7 @@ test('the kept games asked for during a game: the run stops, and the game is off
 test('a game played apart offers its end to every player, whose link tells each what came after their turn', async () => {
   const sender = await atSecondPlayer();
   const fragment = await sender.link();
-  sender.life.linkSent();
+  sender.life.handOver.linkSent();
   const phone = await begin(new Browser().tab({ fragment }));
   await phone.type('4');
   assert.strictEqual(phone.offers.at(-1)[0], null, 'not before the finals are shown');
@@ -797,7 +797,7 @@ test('a game played apart offers its end to every player, whose link tells each 
   assert.deepStrictEqual(phone.offers.at(-1), ['all', 'apart']);
   assert.deepStrictEqual(phone.life.linkGame()?.turn, [0, 0, 0]);
   const end = await phone.link();
-  phone.life.linkSent();
+  phone.life.handOver.linkSent();
   // The sender's device, player 1's seat, hears what player 2 did.
   sender.fragment = end;
   sender.life.linkArrived();
@@ -813,8 +813,8 @@ test('a link that parts from the game kept here goes on, when opened again, in t
   const fragment = await tab.link();
   const phone = await begin(new Browser().tab({ fragment }));
   await phone.type('4');
-  tab.life.passOnce();
-  tab.life.takeTurn();
+  tab.life.handOver.passOnce();
+  tab.life.handOver.takeTurn();
   await tab.type('1');
   const back = await phone.link();
   await linkArrives(tab, back);
@@ -841,32 +841,32 @@ const OUT_OF_MOMENT = [
     other.add('1\n');
     other.save();
     return begin(browser.tab());
-  }, [['passOnce', (life) => life.passOnce()], ['takeTurn', (life) => life.takeTurn()],
-      ['playHere', (life) => life.playHere()], ['linkSent', (life) => life.linkSent()],
+  }, [['passOnce', (life) => life.handOver.passOnce()], ['takeTurn', (life) => life.handOver.takeTurn()],
+      ['playHere', (life) => life.handOver.playHere()], ['linkSent', (life) => life.handOver.linkSent()],
       ['otherGames', (life) => life.otherGames()], ['send', (life) => life.send('\n')]]],
   ['a player\'s turn', async () => {
     const tab = await begin(new Browser().tab());
     await tab.type('1', '2', '1');
     return tab;
-  }, [['passOnce', (life) => life.passOnce()], ['takeTurn', (life) => life.takeTurn()],
-      ['playHere', (life) => life.playHere()], ['startAnew', (life) => life.startAnew()]]],
-  ['a hand-over', () => atSecondPlayer(), [['playHere', (life) => life.playHere()],
+  }, [['passOnce', (life) => life.handOver.passOnce()], ['takeTurn', (life) => life.handOver.takeTurn()],
+      ['playHere', (life) => life.handOver.playHere()], ['startAnew', (life) => life.startAnew()]]],
+  ['a hand-over', () => atSecondPlayer(), [['playHere', (life) => life.handOver.playHere()],
     ['startAnew', (life) => life.startAnew()], ['send', (life) => life.send('4\n')],
     ['paste', (life) => life.paste('4\n')]]],
   ['a game sent', async () => {
     const tab = await atSecondPlayer();
-    tab.life.linkSent();
+    tab.life.handOver.linkSent();
     return tab;
-  }, [['passOnce', (life) => life.passOnce()], ['takeTurn', (life) => life.takeTurn()],
-      ['startAnew', (life) => life.startAnew()], ['linkSent', (life) => life.linkSent()],
+  }, [['passOnce', (life) => life.handOver.passOnce()], ['takeTurn', (life) => life.handOver.takeTurn()],
+      ['startAnew', (life) => life.startAnew()], ['linkSent', (life) => life.handOver.linkSent()],
       ['send', (life) => life.send('4\n')], ['paste', (life) => life.paste('4\n')]]],
   ['a game ended', async () => {
     const tab = await begin(new Browser().tab());
     await tab.type('2');
     return tab;
-  }, [['passOnce', (life) => life.passOnce()], ['takeTurn', (life) => life.takeTurn()],
-      ['playHere', (life) => life.playHere()], ['startAnew', (life) => life.startAnew()],
-      ['linkSent', (life) => life.linkSent()], ['a key', (life) => life.send('x')],
+  }, [['passOnce', (life) => life.handOver.passOnce()], ['takeTurn', (life) => life.handOver.takeTurn()],
+      ['playHere', (life) => life.handOver.playHere()], ['startAnew', (life) => life.startAnew()],
+      ['linkSent', (life) => life.handOver.linkSent()], ['a key', (life) => life.send('x')],
       ['a paste without a line end', (life) => life.paste('x')]]],
 ];
 test('an action out of its moment changes nothing', async (t) => {
@@ -941,8 +941,8 @@ test('what a kept game says of itself follows each turn to the end', async () =>
   assert.deepStrictEqual(kept(), ['Turn 1 of 1 for player 1.', 3, undefined, undefined]);
   for (const player of [2, 3]) {
     await tab.type('4');
-    tab.life.passTogether();
-    tab.life.takeTurn();
+    tab.life.handOver.passTogether();
+    tab.life.handOver.takeTurn();
     assert.deepStrictEqual(kept(), [`Turn 1 of 1 for player ${player}.`, 3,
                                     `Player ${player - 1}, turn 1 of 1: bought nothing.`, undefined]);
   }
@@ -955,11 +955,11 @@ test('where links do not work, a game played apart is offered to pass, and its e
   const browser = new Browser();
   const first = await atSecondPlayer(browser);
   await first.link();
-  first.life.linkSent();
+  first.life.handOver.linkSent();
   first.life.stopRun();
   const tab = await begin(new Tab(browser, { tabGame: first.tabGame, links: false }));
   assert.strictEqual(tab.state, 'sent');
-  tab.life.playHere();
+  tab.life.handOver.playHere();
   await tab.type('4');
   assert.strictEqual(tab.offers.at(-1)[0], null);
   await tab.type('');
@@ -971,8 +971,8 @@ test('a long game kept without what the list says of it finds that again in its 
   const first = await begin(browser.tab());
   await first.type('1', '3', '2', '4');
   for (let turn = 0; turn < 3; turn++) {
-    first.life.passTogether();
-    first.life.takeTurn();
+    first.life.handOver.passTogether();
+    first.life.handOver.takeTurn();
     await first.type('4');
   }
   assert.strictEqual(first.life.reader?.heading, 'Turn 2 of 2 for player 2.');

@@ -8,8 +8,6 @@
 // anywhere.
 import { Dialogue } from './dialogue.mjs';
 import { PlayedGame } from './playedGame.mjs';
-import { Journal } from './journal.mjs';
-import { describeKept } from './gameStore.mjs';
 import { sentAsItStands } from './keptIndex.mjs';
 import { END_TURN } from './gameLink.mjs';
 import { turnOf } from './gameWording.mjs';
@@ -20,6 +18,9 @@ import {
 } from './lifeRules.mjs';
 import { offerGames, removeKept, resumeKept } from './keptOffer.mjs';
 import { openLink } from './linkArrival.mjs';
+import { HandOver } from './handOver.mjs';
+import { newJournal, takeHold } from './gameKeeping.mjs';
+import { takenElsewhere } from './gameLeaving.mjs';
 import { followTurns, storyLine, turnsOf, turnsSince } from './story.mjs';
 
 /** @typedef {import('./gameTypes.mjs').Surroundings} Surroundings */
@@ -57,7 +58,7 @@ export class GameLife {
     // What the page reads of the run, once one has begun.
     /** @type {PlayedGame | null} */
     this.game = null;
-    /** @type {Journal | null} */
+    /** @type {import('./journal.mjs').Journal | null} */
     this.journal = null;
     /** @type {Hold | null} */
     this.holder = null;
@@ -73,6 +74,8 @@ export class GameLife {
     // that turn is over (it is no longer the turn on screen) or the
     // game is sent on.
     this.linkNotice = () => {};
+    // The turn handed over to the next player.
+    this.handOver = new HandOver(this);
     // The kept games offered.
     /** @type {import('./gameTypes.mjs').ListEntry[] | null} */
     this.entries = null;
@@ -80,7 +83,7 @@ export class GameLife {
     this.asked = 0;
     // A tab that takes the game played here says so at once.
     around.locks.hearTaken((id, generation) => {
-      if (this.journal?.id === id && generation > this.journal.generation) this.takenElsewhere(id);
+      if (this.journal?.id === id && generation > this.journal.generation) takenElsewhere(this, id);
     });
   }
 
@@ -103,13 +106,6 @@ export class GameLife {
   // did when its link was sent.
   waitsForSent() {
     return this.journal !== null && sentAsItStands(this.journal.facts, this.journal.answers);
-  }
-
-  // The lines handed to the program in this run, a resumed game's first:
-  // what a link to the game carries.
-  /** @returns {string[]} */
-  played() {
-    return this.journal?.lines() ?? [];
   }
 
   // The life takes `event` when its state does (lifeRules.mjs): returns
@@ -165,12 +161,13 @@ export class GameLife {
   }
 
   // What a link to the game made now carries: its id, its build, the turn
-  // it names and its lines; null where no link can name a turn.
+  // it names and its lines, the lines handed to the program in this run (a
+  // resumed game's first); null where no link can name a turn.
   /** @returns {{ id: string, build: string, turn: number[], lines: string[] } | null} */
   linkGame() {
     const turn = this.linkTurn();
     if (turn === null || this.journal === null) return null;
-    return { id: this.journal.id, build: this.around.build, turn, lines: this.played() };
+    return { id: this.journal.id, build: this.around.build, turn, lines: this.journal.lines() };
   }
 
   // The dialogue as it would be saved, or null before a game.
@@ -210,14 +207,14 @@ export class GameLife {
     // held by a lock of its own.
     const renamed = game?.id === 'legacy';
     const id = game === null || renamed ? this.around.newId() : game.id;
-    this.takeHold(id, renamed ? null : hold, game === null || renamed);
+    takeHold(this, id, renamed ? null : hold, game === null || renamed);
     this.clearTerminal();
     // Backspace at the start of a row goes back to the end of the row
     // before, where a long line wrapped.
     this.term.write('\x1b[?45h');
     this.turnOver();
     this.game = new PlayedGame();
-    this.journal = this.newJournal(game, id);
+    this.journal = newJournal(this, game, id);
     if (renamed) {
       this.store.remove('legacy');
       hold?.release();
@@ -236,55 +233,6 @@ export class GameLife {
   // just stopped may leave some), where reset() would act at once.
   clearTerminal() {
     this.term.write('\x1bc');
-  }
-
-  // Holds game `id` with `hold`, or, for a new game (`asks`), with a lock
-  // asked for here. The lock of the game played so far is let go first, but
-  // for a link that brings more of the same game: released, it could not be
-  // had again at once, and another tab could take the game meanwhile.
-  /** @param {string} id @param {Hold | null} hold @param {boolean} asks */
-  takeHold(id, hold, asks) {
-    if (hold === null && this.holder !== null && this.journal?.id === id) return;
-    this.holder?.release();
-    this.holder = hold;
-    if (hold === null && asks) this.hold(id);
-  }
-
-  // Asks for the lock on game `id`, kept while this page plays it.
-  /** @param {string} id */
-  hold(id) {
-    this.around.locks.hold(id, 0, { lost: () => this.lostHold(id) }).then((taken) => {
-      if (this.journal?.id === id) this.holder = taken;
-      else taken?.release();
-    }, () => {});
-  }
-
-  // The journal of game `id`: a link's game is kept once it has come to the
-  // turn the link names; a new game makes room for itself first.
-  /** @param {GameToPlay | null} game @param {string} id */
-  newJournal(game, id) {
-    const { note, askToLetGo } = this.around.notices;
-    const journal = new Journal(this.store, this.around.build, id, {
-      dropped: (reason) => this.journalStopped(id, reason),
-      letGo: (gone) => note(NOTICES.letGo(describeKept(gone))),
-      ask: (asked) => askToLetGo(NOTICES.askRoom(describeKept(asked))),
-      held: () => this.around.locks.held(),
-    });
-    if (game === null) void journal.makeRoom(0);
-    if (game?.origin) journal.facts.origin = game.origin;
-    // A game that came by link is played apart.
-    if (game?.link) journal.facts.together = false;
-    else journal.begin(game);
-    return journal;
-  }
-
-  // The journal of game `id` has stopped: when another tab took the game,
-  // this tab stops playing it; otherwise it says why, and the game plays on
-  // here without being kept further.
-  /** @param {string} id @param {string} reason */
-  journalStopped(id, reason) {
-    if (reason === 'taken') this.takenElsewhere(id);
-    else this.around.notices.note(NOTICES[reason === 'deleted' || reason === 'long' ? reason : 'full']);
   }
 
   /** @param {(string | null)[]} replay */
@@ -334,7 +282,7 @@ export class GameLife {
     const facts = { next: this.nextPlayer(), waitsForSent: this.waitsForSent(), sentTo: this.sendTo() };
     for (const event of reportEvents(this.state, changed.state, facts)) {
       if (event === 'ended') this.endGame();
-      else if (event === 'sent') this.waitForPlayer();
+      else if (event === 'sent') this.handOver.waitForPlayer();
       else this.dispatch(event);
     }
     this.show(changed);
@@ -387,7 +335,7 @@ export class GameLife {
       finished: reader?.finishedPlayers !== null && reader?.finishedPlayers !== undefined,
       next: this.state === 'handing' ? this.nextPlayer() : null,
       replaying: this.opening?.lines.length ?? 0,
-      seat: this.seat(),
+      seat: seatOf(this.seating()),
       board: this.boardShown(),
       offer: {
         to: this.sendTo(), mode: sendMode(turnOf(reader?.heading ?? ''), this.seating()),
@@ -405,10 +353,6 @@ export class GameLife {
     return this.game.boardShown(this.session, (player) => boardPlayer(this.state, player, this.seating()));
   }
 
-  // The player whose device this is in a game played apart, or null.
-  seat() {
-    return seatOf(this.seating());
-  }
 
   // At each new turn or end, what the turns since the last one read say of
   // the game, for the list of kept games (followTurns in story.mjs), kept
@@ -438,54 +382,6 @@ export class GameLife {
     }
     const turns = turnsOf(this.dialogue.text().split('\n'));
     this.tell(turnsSince(turns, turn[2]).map(storyLine));
-  }
-
-  // Lets go of the link being opened, says why, and offers the kept games
-  // or a new one.
-  /** @param {string} message */
-  refuseLink(message) {
-    if (!takes(this.state, 'refused')) return;
-    this.opening?.cancelPatience();
-    this.opening = null;
-    this.dispatch('refused');
-    this.around.address.dropLink();
-    this.leaveRun(message);
-  }
-
-  // Another tab has taken game `id` from this one, which this tab learns
-  // from the game's kept generation: it stops playing the game, and writes
-  // to it no more.
-  /** @param {string} id */
-  takenElsewhere(id) {
-    if (this.journal?.id !== id || !takes(this.state, 'elsewhere')) return;
-    this.journal = null;
-    this.dispatch('elsewhere');
-    this.leaveRun(NOTICES.takenElsewhere);
-  }
-
-  // Another tab has taken game `id` from this one, to take it further with
-  // a link: this tab stops playing it, without writing to it again.
-  /** @param {string} id */
-  lostHold(id) {
-    if (this.journal?.id !== id) return;
-    if (this.state === 'opening') {
-      this.refuseLink(NOTICES.linkElsewhere);
-      return;
-    }
-    if (!takes(this.state, 'elsewhere')) return;
-    this.holder = null;
-    this.journal = null;
-    this.dispatch('elsewhere');
-    this.leaveRun(NOTICES.furtherElsewhere);
-  }
-
-  // Stops the run, says why, and offers the kept games or a new one.
-  /** @param {string} message */
-  leaveRun(message) {
-    this.around.notices.note(message);
-    this.stopRun();
-    this.around.tabGame.forget();
-    void this.offerGames();
   }
 
   // The player asks for the kept games while a game is played here, or has
@@ -533,70 +429,6 @@ export class GameLife {
     this.holder?.release();
     this.holder = null;
     this.around.tabGame.forget();
-  }
-
-  // The link for the next player has gone out: the players play apart,
-  // and this copy waits for the game to come back.
-  linkSent() {
-    this.journal?.markTogether(false);
-    const player = this.sendTo();
-    if (!takes(this.state, 'sent') || typeof player !== 'number') return;
-    this.turnOver();
-    // The device is the seat of the player who sent the game on.
-    const sender = this.game?.lastPlayed ?? this.journal?.facts.seat ?? null;
-    if (sender !== null) this.journal?.markSeat(sender);
-    this.journal?.markSent();
-    this.waitForPlayer();
-  }
-
-  // A kept game resumed as it stood when its link was sent waits again for
-  // the player it went to.
-  waitAgain() {
-    if (typeof this.sendTo() === 'number') this.waitForPlayer();
-  }
-
-  // The game waits for the player it was sent to, and this device shows its
-  // own player's cities meanwhile.
-  waitForPlayer() {
-    this.dispatch('sent');
-    this.tell([]);
-  }
-
-  // The players pass this device around: no more links are offered, and
-  // each turn begins with a hand-over.
-  passTogether() {
-    this.journal?.markTogether();
-    this.greet();
-    this.render();
-  }
-
-  // The players of a game played apart pass the device for this turn.
-  passOnce() {
-    if (this.state !== 'handing') return;
-    const played = /** @type {PlayedGame} */ (this.game);
-    played.passedOnce = turnKey(played.turn());
-    this.render();
-  }
-
-  // The next player takes the turn passed to them on this device.
-  takeTurn() {
-    if (!takes(this.state, 'taken')) return;
-    const played = /** @type {PlayedGame} */ (this.game);
-    played.taken = turnKey(played.turn());
-    this.dispatch('taken');
-    if (this.session !== null) this.show(this.session);
-    this.focusAnswers();
-  }
-
-  // The player plays the game here after sending it, as a choice.
-  playHere() {
-    if (!takes(this.state, 'playHere')) return;
-    const played = /** @type {PlayedGame} */ (this.game);
-    played.taken = turnKey(played.turn());
-    this.dispatch('playHere');
-    played.anyway = true;
-    if (this.session !== null) this.show(this.session);
-    this.focusAnswers();
   }
 
   // After a choice outside the answers, the focus goes back to them: the

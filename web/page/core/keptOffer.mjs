@@ -1,6 +1,7 @@
 // The kept games offered by the game's life (gameLife.mjs): to resume one,
 // delete one, or start anew. Each step that waits for the browser goes on
 // only if the life is still at the moment it began in.
+import { lostHold } from './gameLeaving.mjs';
 import { listEntries } from './keptList.mjs';
 import { NOTICES } from './lifeWording.mjs';
 
@@ -42,7 +43,7 @@ export async function offerGames(life, goOn) {
     (game.id === handedOver || game.id === tabId) && !game.damaged && game.build === around.build)
     : undefined;
   if (next !== undefined) {
-    const hold = await around.locks.hold(next.id, 3000, { lost: () => life.lostHold(next.id) });
+    const hold = await around.locks.hold(next.id, 3000, { lost: () => lostHold(life, next.id) });
     if (hold !== null) {
       if (life.moment === moment) life.play(next, hold);
       else hold.release();
@@ -63,7 +64,7 @@ export async function offerGames(life, goOn) {
 export async function resumeKept(life, { game, thisTab }) {
   if (life.state !== 'offering') return;
   const moment = life.moment;
-  const hold = await life.around.locks.hold(game.id, thisTab ? 3000 : 0, { lost: () => life.lostHold(game.id) });
+  const hold = await life.around.locks.hold(game.id, thisTab ? 3000 : 0, { lost: () => lostHold(life, game.id) });
   if (life.moment !== moment) {
     hold?.release();
     return;

@@ -2,6 +2,7 @@
 // replayed to the turn the link names while nothing is answered, then taken
 // as a game of this device, or let go with a word. What a link being
 // opened needs lives here, and only while it is opened (`life.opening`).
+import { lostHold, refuseLink } from './gameLeaving.mjs';
 import { charactersIn } from './gameStore.mjs';
 import { LINK_TEXTS, isEnd, linkRelation } from './gameLink.mjs';
 import { turnOf } from './gameWording.mjs';
@@ -31,14 +32,14 @@ export async function openLink(life) {
   // The game's lock, unless this page holds it already. Another tab that
   // holds it lets it go only once the link has come to its turn.
   const heldHere = life.journal?.id === id && life.holder !== null;
-  const hold = heldHere ? null : await around.locks.hold(id, 0, { lost: () => life.lostHold(id) });
+  const hold = heldHere ? null : await around.locks.hold(id, 0, { lost: () => lostHold(life, id) });
   if (forked !== undefined) around.notices.note(LINK_TEXTS.forked(forked));
   life.held = held;
   life.entries = null;
   const opening = new LinkArrival(life, link, lines, id, !heldHere && hold === null);
   life.opening = opening;
   life.play({ id, build: around.build, lines, link: true, origin }, hold);
-  opening.cancelPatience = around.clock.after(LINK_PATIENCE_MS, () => life.refuseLink(LINK_TEXTS.slow));
+  opening.cancelPatience = around.clock.after(LINK_PATIENCE_MS, () => refuseLink(life, LINK_TEXTS.slow));
   life.render();
   return true;
 }
@@ -82,7 +83,7 @@ export class LinkArrival {
     const there = end ? reader.currentPlayer() === null && reader.finishedPlayers !== null
       : reader.turnBegins() && turnKey(turnOf(reader.heading)) === turnKey(turn);
     if (changed.state !== 'waiting' || !there) {
-      life.refuseLink(end ? LINK_TEXTS.unfinished : LINK_TEXTS.refused(turn[2]));
+      refuseLink(life, end ? LINK_TEXTS.unfinished : LINK_TEXTS.refused(turn[2]));
       return false;
     }
     // The game kept here under the link's id may have been played on in
@@ -90,7 +91,7 @@ export class LinkArrival {
     // takes it further.
     const kept = life.store.read(id);
     if (kept !== null && !kept.damaged && linkRelation(kept.lines, lines) !== 'further') {
-      life.refuseLink(LINK_TEXTS.playedMeanwhile);
+      refuseLink(life, LINK_TEXTS.playedMeanwhile);
       return false;
     }
     if (!this.steal) {
@@ -100,7 +101,7 @@ export class LinkArrival {
     // Taken from the tab that holds it only now that the link has proved
     // to come to its turn.
     this.taking = true;
-    void life.around.locks.hold(id, 0, { steal: true, lost: () => life.lostHold(id) }).then((hold) => {
+    void life.around.locks.hold(id, 0, { steal: true, lost: () => lostHold(life, id) }).then((hold) => {
       if (life.opening !== this) {
         hold?.release();
         return;
