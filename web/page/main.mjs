@@ -182,7 +182,7 @@ const panel = new AnswerPanel(form, input, byId('answer-buttons'), (keys) => lif
 // field while the kept games are offered: it reads the marks that the view
 // sets on the body.
 const view = new PageView({
-  status: new StatusLine(byId('status'), byId('turn'), touch, byId('story'), byId('seat')),
+  status: new StatusLine(byId('status'), byId('turn'), byId('story'), byId('seat')),
   panel,
   board: new Board(/** @type {HTMLTableElement} */ (byId('board')), byId('final')),
   list,

@@ -2,7 +2,7 @@
 // terminal, the line that says whose turn it is, what the other players did
 // since a player's last turn, and notices above the game.
 import {
-  FINAL_CITIES_TEXT, GAME_OVER_TEXT, RUN_TEXTS, STATUS_TEXTS, seatText, turnText,
+  FINAL_CITIES_TEXT, GAME_OVER_TEXT, seatText, turnText,
 } from './core/lifeWording.mjs';
 
 // The most notices shown at once; an older one gives way to a newer.
@@ -73,17 +73,15 @@ export class StatusLine {
   /**
    * @param {HTMLElement} status the status line, a polite live region
    * @param {HTMLElement} turn the line that says whose turn it is
-   * @param {boolean} touch whether the page is played by touch
    * @param {HTMLElement} story what the other players did, a live region
    *   with a list
    * @param {HTMLElement} seat the line that says whose device this is
    */
-  constructor(status, turn, touch, story, seat) {
+  constructor(status, turn, story, seat) {
     this.status = status;
     this.turn = turn;
     this.seat = seat;
     this.story = story;
-    this.texts = touch ? RUN_TEXTS.touch : RUN_TEXTS.keys;
     story.querySelector('button')?.addEventListener('click', () => this.tell([]));
   }
 
@@ -94,14 +92,6 @@ export class StatusLine {
   set(text, state) {
     if (this.status.textContent !== text) this.status.textContent = text;
     this.status.dataset.state = state;
-  }
-
-  // Says what the run is doing: `shown` is its state, or 'pause' at the
-  // question that ends the last turn; an error, if any, instead.
-  /** @param {string} state @param {string} shown @param {string | null} error */
-  showRun(state, shown, error) {
-    this.set(error ?? this.texts[/** @type {keyof RUN_TEXTS['keys']} */ (shown)],
-             error ? 'error' : state);
   }
 
   // Tells what the other players did, a line a turn, until the player
@@ -115,11 +105,6 @@ export class StatusLine {
       return item;
     }));
     this.story.hidden = lines.length === 0;
-  }
-
-  // The kept games wait for the player's choice.
-  askToChoose() {
-    this.set(STATUS_TEXTS.choosing, 'choosing');
   }
 
   // Whose device this is, in a game played apart; null for none.

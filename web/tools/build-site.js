@@ -193,21 +193,29 @@ function unwrapped(file, name, exported) {
     : `const { ${names} } = (() => {\n${code}return { ${names} };\n})();`;
 }
 
-// The page's own code without the comments that fill whole lines: the
-// one-file page carries no reader's notes. A line that holds code besides a
-// comment keeps both.
+// The page's own code without the comments that fill whole lines, the type
+// notes inside lines (/** ... */), the indentation or empty lines: the page
+// carries no reader's notes. A line that holds code besides a comment
+// keeps both, and a line that begins inside a template literal is kept as
+// it stands, since its indentation may be part of the text.
 /** @param {string} code */
 function withoutComments(code) {
   const kept = [];
   let inBlock = false;
+  let inTemplate = false;
   for (const line of code.split('\n')) {
     const trimmed = line.trim();
-    if (inBlock) {
+    const ticks = (line.match(/`/g) ?? []).length;
+    if (inTemplate) {
+      kept.push(line);
+      inTemplate = ticks % 2 === 0;
+    } else if (inBlock) {
       inBlock = !trimmed.endsWith('*/');
     } else if (trimmed.startsWith('/*') && !trimmed.includes('*/')) {
       inBlock = true;
-    } else if (!trimmed.startsWith('//') && !(trimmed.startsWith('/*') && trimmed.endsWith('*/'))) {
-      kept.push(line);
+    } else if (trimmed !== '' && !trimmed.startsWith('//') && !(trimmed.startsWith('/*') && trimmed.endsWith('*/'))) {
+      kept.push(trimmed.replace(/\/\*\*[^*]*\*\/ ?/g, ''));
+      inTemplate = ticks % 2 === 1;
     }
   }
   return kept.join('\n');
@@ -289,8 +297,9 @@ function oneFilePage(page, files, buildDir) {
                        fs.readFileSync(files['icon.svg']).toString('base64')}">`, 'the icon');
   page = replaceOnce(page, '<link rel="stylesheet" href="xterm.css">',
                      `<style>\n${read(files['xterm.css'])}</style>`, 'xterm.css');
+  // The page's own style, as its code, carries no reader's notes here.
   page = replaceOnce(page, '<link rel="stylesheet" href="page.css">',
-                     `<style>\n${read(files['page.css'])}</style>`, 'page.css');
+                     `<style>\n${read(files['page.css']).replace(/\/\*[^]*?\*\/\n?/g, '')}</style>`, 'page.css');
   page = replaceOnce(page, '<script src="three-cities.js"></script>',
                      `<script>\n${inlined(read(path.join(buildDir, 'three-cities-single.js')), 'the game')}</script>`,
                      'three-cities.js');
