@@ -510,6 +510,13 @@ const REFUSED = [
     journal.save();
   }, 'This link is older than the game you hold (before the first turn, 5 moves), so it was not opened: ' +
      'the game kept here goes on from where it stands.', 'offering'],
+  ['older than the game kept here, which has ended', (sender) => sender.link(), (browser, id) => {
+    const journal = new Journal(gameStore(browser.storage), BUILD, id);
+    for (const line of ['1\n', '2\n', '1\n', '4\n', '4\n', '\n']) journal.add(line);
+    journal.describe('', { finished: true });
+    journal.save();
+  }, 'This link is older than the game you hold (ended, 6 moves), so it was not opened: ' +
+     'the game kept here goes on from where it stands.', 'offering'],
   ['of the end, whose answers do not finish the game', async (sender) => {
     const game = /** @type {NonNullable<ReturnType<GameLife['linkGame']>>} */ (sender.life.linkGame());
     const link = /** @type {string} */ (await makeLink(PAGE, { ...game, turn: [0, 0, 0] }));

@@ -332,10 +332,10 @@ export class GameStore {
 export const movesOf = (game) => `${game.answers ?? 0} move${game.answers === 1 ? '' : 's'}`;
 
 // A kept game in a few words, for what the page says of it: its last turn
-// heading and its moves.
+// heading, or that it has ended, and its moves.
 /** @param {KeptGame} game */
 export const describeKept = (game) =>
-  `${(game.heading || 'before the first turn').replace(/\.$/, '')}, ${movesOf(game)}`;
+  `${game.finished ? 'ended' : (game.heading || 'before the first turn').replace(/\.$/, '')}, ${movesOf(game)}`;
 
 // Whether the answers of kept game `game` exist elsewhere too: its link was
 // sent as it stands, so the player it went to holds them. Of a damaged game
