@@ -58,23 +58,24 @@ export class HandOver {
 
   // The next player takes the turn passed to them on this device.
   takeTurn() {
-    const { life } = this;
-    if (!takes(life.state, 'taken')) return;
-    const played = /** @type {PlayedGame} */ (life.game);
-    played.taken = turnKey(played.turn());
-    life.dispatch('taken');
-    if (life.session !== null) life.show(life.session);
-    life.focusAnswers();
+    this.playTurnHere('taken');
   }
 
   // The player plays the game here after sending it, as a choice.
   playHere() {
+    this.playTurnHere('playHere');
+  }
+
+  // The turn on screen is played on this device from now on, as `event`
+  // says: taken by its player, or played here anyway after it was sent.
+  /** @param {'taken' | 'playHere'} event */
+  playTurnHere(event) {
     const { life } = this;
-    if (!takes(life.state, 'playHere')) return;
+    if (!takes(life.state, event)) return;
     const played = /** @type {PlayedGame} */ (life.game);
     played.taken = turnKey(played.turn());
-    life.dispatch('playHere');
-    played.anyway = true;
+    life.dispatch(event);
+    played.anyway = event === 'playHere';
     if (life.session !== null) life.show(life.session);
     life.focusAnswers();
   }
