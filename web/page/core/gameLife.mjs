@@ -10,7 +10,6 @@ import { Dialogue } from './dialogue.mjs';
 import { PlayedGame } from './playedGame.mjs';
 import { sentAsItStands } from './keptIndex.mjs';
 import { END_TURN } from './gameLink.mjs';
-import { turnOf } from './gameWording.mjs';
 import { NOTICES } from './lifeWording.mjs';
 import { present } from './lifePresenter.mjs';
 import {
@@ -155,9 +154,9 @@ export class GameLife {
 
   // The turn that a link made now names: the turn begun, or the end.
   linkTurn() {
-    const reader = /** @type {PlayedGame} */ (this.game).reader;
-    if (reader.currentPlayer() === null) return reader.finishedPlayers === null ? null : END_TURN;
-    return turnOf(reader.heading);
+    const played = /** @type {PlayedGame} */ (this.game);
+    if (played.reader.currentPlayer() === null) return played.reader.finishedPlayers === null ? null : END_TURN;
+    return played.turn();
   }
 
   // What a link to the game made now carries: its id, its build, the turn
@@ -293,12 +292,11 @@ export class GameLife {
   // say of the game and what came since the last answer.
   /** @param {Run} changed */
   show(changed) {
-    const reader = /** @type {PlayedGame} */ (this.game).reader;
+    const played = /** @type {PlayedGame} */ (this.game);
     if (changed.state === 'waiting') {
       // After the terminal writer has handed the dialogue this task's output.
       queueMicrotask(() => this.followTurns());
-      const { arrivedTurn } = /** @type {PlayedGame} */ (this.game);
-      if (arrivedTurn !== null && turnKey(turnOf(reader.heading)) !== arrivedTurn) this.turnOver();
+      if (played.arrivedTurn !== null && turnKey(played.turn()) !== played.arrivedTurn) this.turnOver();
     }
     this.render();
     // After the terminal writer has handed the dialogue this task's output.
@@ -331,14 +329,14 @@ export class GameLife {
       run: run === null ? null : { state: run.state, error: run.error },
       question: run?.state === 'waiting' ? reader?.question() ?? null : null,
       asked: this.asked,
-      turn: reader === null ? null : turnOf(reader.heading),
+      turn: this.game?.turn() ?? null,
       finished: reader?.finishedPlayers !== null && reader?.finishedPlayers !== undefined,
       next: this.state === 'handing' ? this.nextPlayer() : null,
       replaying: this.opening?.lines.length ?? 0,
       seat: seatOf(this.seating()),
       board: this.boardShown(),
       offer: {
-        to: this.sendTo(), mode: sendMode(turnOf(reader?.heading ?? ''), this.seating()),
+        to: this.sendTo(), mode: sendMode(this.game?.turn() ?? null, this.seating()),
         waiting: this.state === 'sent',
       },
       story: this.game?.story ?? [],
@@ -358,14 +356,14 @@ export class GameLife {
   // the game, for the list of kept games (followTurns in story.mjs), kept
   // at once: a reload, or a link that comes now, finds the game as it stands.
   followTurns() {
-    const reader = /** @type {PlayedGame} */ (this.game).reader;
-    const finished = reader.currentPlayer() === null && reader.finishedPlayers !== null;
-    const turn = turnKey(turnOf(reader.heading));
     const played = /** @type {PlayedGame} */ (this.game);
-    const { followed } = played;
+    const { reader, followed } = played;
+    const finished = reader.currentPlayer() === null && reader.finishedPlayers !== null;
+    const turn = turnKey(played.turn());
     if (this.journal === null || (turn === followed.turn && finished === followed.finished)) return;
-    const { facts, from } = followTurns(/** @type {Dialogue} */ (this.dialogue), followed.turn === '' ? null
-      : followed.from, { finished, finishedPlayers: reader.finishedPlayers, playersKnown: this.journal.facts.players !== null });
+    const { facts, from } = followTurns(played.dialogue, followed.turn === '' ? null : followed.from, {
+      finished, finishedPlayers: reader.finishedPlayers, playersKnown: this.journal.facts.players !== null,
+    });
     played.followed = { turn, finished, from };
     this.journal.describe(reader.heading, facts);
     this.journal.save();
@@ -375,12 +373,10 @@ export class GameLife {
   // In hot seat, the player whose turn begins is told what the others did
   // since their last turn, until their first answer.
   greet() {
-    const reader = /** @type {PlayedGame} */ (this.game).reader;
-    const turn = turnOf(reader.heading);
-    if (this.together !== true || this.dialogue === null || turn === null || !reader.turnBegins()) {
-      return;
-    }
-    const turns = turnsOf(this.dialogue.text().split('\n'));
+    const played = /** @type {PlayedGame} */ (this.game);
+    const turn = played.turn();
+    if (this.together !== true || turn === null || !played.reader.turnBegins()) return;
+    const turns = turnsOf(played.dialogue.text().split('\n'));
     this.tell(turnsSince(turns, turn[2]).map(storyLine));
   }
 

@@ -12,7 +12,7 @@ export const LEGACY_ID = 'legacy';
 /** @param {unknown} id @returns {id is string} */
 export const isGameId = (id) => id === LEGACY_ID || (typeof id === 'string' && /^[0-9a-f]{16}$/.test(id));
 /** @param {unknown} n @returns {n is number} */
-export const isPlayer = (n) => Number.isInteger(n) && /** @type {number} */ (n) >= 1 && /** @type {number} */ (n) <= 10;
+export const isPlayer = (n) => typeof n === 'number' && Number.isInteger(n) && n >= 1 && n <= 10;
 
 // The longest turn heading, and the longest account of a turn, kept for the
 // list of kept games.

@@ -150,11 +150,11 @@ export function boardPlayer(state, player, seating) {
   return state === 'sent' || state === 'handing' ? seat : player;
 }
 
-// The event that a report of the run brings, in `state`: the run failed,
-// its first question came, the turn passed to another player (`next`), or
-// answers given before the hand-over took the turn on; a kept game that
-// waits for the player it was sent to (`waitsForSent`) waits again rather
-// than handing over; then the run's end. Null when it brings none.
+// The events that a report of the run brings, in `state`, in order: the
+// run failed, its first question came, the turn passed to another player
+// (`next`), or answers given before the hand-over took the turn on; a kept
+// game that waits for the player it was sent to (`waitsForSent`, to
+// `sentTo`) waits again rather than handing over; then the run's end.
 /**
  * @param {LifeState} state
  * @param {string} run the run's state

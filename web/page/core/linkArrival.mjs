@@ -5,7 +5,6 @@
 import { lostHold, refuseLink } from './gameLeaving.mjs';
 import { charactersIn } from './gameStore.mjs';
 import { LINK_TEXTS, isEnd, linkRelation } from './gameLink.mjs';
-import { turnOf } from './gameWording.mjs';
 import { NOTICES } from './lifeWording.mjs';
 import { turnKey } from './lifeRules.mjs';
 import { readLink } from './linkOpener.mjs';
@@ -78,10 +77,11 @@ export class LinkArrival {
       life.opening = null;
       return true;
     }
-    const reader = /** @type {NonNullable<GameLife['reader']>} */ (life.reader);
+    const played = /** @type {NonNullable<GameLife['game']>} */ (life.game);
+    const { reader } = played;
     const end = isEnd(turn);
     const there = end ? reader.currentPlayer() === null && reader.finishedPlayers !== null
-      : reader.turnBegins() && turnKey(turnOf(reader.heading)) === turnKey(turn);
+      : reader.turnBegins() && turnKey(played.turn()) === turnKey(turn);
     if (changed.state !== 'waiting' || !there) {
       refuseLink(life, end ? LINK_TEXTS.unfinished : LINK_TEXTS.refused(turn[2]));
       return false;
