@@ -19,7 +19,8 @@ export default {
            'page/core/linkOpener.mjs', 'page/gameLocks.mjs', 'page/core/lifePresenter.mjs',
            'page/core/lifeRules.mjs', 'page/core/keptOffer.mjs', 'page/core/linkArrival.mjs',
            'page/core/playedGame.mjs', 'page/core/handOver.mjs', 'page/core/gameKeeping.mjs',
-           'page/core/gameLeaving.mjs'],
+           'page/core/gameLeaving.mjs', 'page/core/gameRun.mjs', 'page/core/lifeEffects.mjs',
+           'page/core/lifeFacts.mjs', 'page/core/turnNews.mjs'],
   ignorePatterns: ['build-*'],
   // The score wanted is 85% or more, which the report shows in colour.
   thresholds: { high: 90, low: 85, break: null },

@@ -8,6 +8,9 @@
 import assert from 'assert';
 import { test } from 'node:test';
 import { GameLife } from '../page/core/gameLife.mjs';
+import { stopRun } from '../page/core/gameRun.mjs';
+import { lostHold } from '../page/core/gameLeaving.mjs';
+import { NOTICES } from '../page/core/lifeWording.mjs';
 import { Journal } from '../page/core/journal.mjs';
 import { GameStore, MAX_GAMES } from '../page/core/gameStore.mjs';
 import { LINK_TEXTS, makeLink } from '../page/core/gameLink.mjs';
@@ -70,12 +73,19 @@ class FakeRun {
         return;
       }
       this.output(`Welcome!\n\n${MAIN_MENU}`);
-      // A slow replay has not come to its end yet.
+      // A slow replay has not come to its end yet: finish() ends it.
       if (options.slow && options.replay.length > 0) return;
-      for (const line of options.replay) this.take(line, false);
-      if (options.replay.length > 0) options.replayedAll(0);
-      this.settle();
+      this.finish();
     });
+    // How many times the board was asked for a player's cities.
+    this.boardsAsked = 0;
+  }
+
+  // Replays what the run was given, and waits.
+  finish() {
+    for (const line of this.options.replay) this.take(line, false);
+    if (this.options.replay.length > 0) this.options.replayedAll(0);
+    this.settle();
   }
 
   /** @param {string} text */
@@ -121,6 +131,7 @@ class FakeRun {
 
   /** @param {number} index @returns {any} a stand-in for the player's report */
   board(index) {
+    this.boardsAsked++;
     return { player: index + 1 };
   }
 }
@@ -280,6 +291,11 @@ class Tab {
     return this.life.state;
   }
 
+  // The stand-in for the program that runs here now.
+  get fake() {
+    return /** @type {FakeRun} */ (/** @type {unknown} */ (this.run));
+  }
+
   // Types `lines`, one answer each, and waits for the run to take them.
   /** @param {...string} lines */
   async type(...lines) {
@@ -382,14 +398,16 @@ test('a hot-seat game is not handed over again after a reload, and goes on at on
   first.life.handOver.takeTurn();
   await first.type('4');
   assert.strictEqual(first.state, 'handing', 'player 1 is handed the device');
-  first.life.stopRun();
+  stopRun(first.life);
   // Kept as an earlier version kept games, without what the list says of it.
   const key = `three-cities-game-${first.tabGame}`;
   const { players, story, ...index } = JSON.parse(/** @type {string} */ (browser.storage.getItem(key)));
   assert.deepStrictEqual([players, story], [2, 'Player 2, turn 1 of 2: bought nothing.']);
   browser.storage.setItem(key, JSON.stringify(index));
   const again = await begin(browser.tab({ tabGame: first.tabGame }));
-  assert.deepStrictEqual(again.moves, ['resuming', 'playing', 'handing']);
+  assert.deepStrictEqual(again.shown.latest, ['What do you want to do: ', false], 'nothing replayed is new');
+  // Never drawn as played here on the way.
+  assert.deepStrictEqual(again.moves, ['resuming', 'handing']);
   assert.strictEqual(again.life.together, true);
   // What the list says of the game is read again from its last turns.
   const kept = again.store.read(/** @type {string} */ (again.tabGame));
@@ -402,7 +420,7 @@ test('kept games are offered; one is resumed, one deleted, and an empty one let 
   const browser = new Browser();
   const first = await atSecondPlayer(browser);
   const id = /** @type {string} */ (first.tabGame);
-  first.life.stopRun();
+  stopRun(first.life);
   const empty = new Journal(first.store, BUILD, '00000000000000aa');
   empty.begin();
   empty.save();
@@ -417,7 +435,7 @@ test('kept games are offered; one is resumed, one deleted, and an empty one let 
   assert.deepStrictEqual(tab.entries?.map(({ game }) => game.id), [id]);
   await tab.life.resume({ game: /** @type {any} */ (tab.store.read(id)), thisTab: false });
   await settled();
-  assert.deepStrictEqual(tab.moves.slice(-3), ['resuming', 'playing', 'handing']);
+  assert.deepStrictEqual(tab.moves.slice(-2), ['resuming', 'handing']);
   assert.strictEqual(tab.life.reader?.heading, 'Turn 1 of 1 for player 2.');
 });
 
@@ -448,9 +466,9 @@ test('a game sent by link waits, also after a reload, until played here anyway',
   tab.life.send('4\n');
   await settled();
   assert.strictEqual(tab.life.reader?.heading, 'Turn 1 of 1 for player 2.', 'no key is taken');
-  tab.life.stopRun();
+  stopRun(tab.life);
   const again = await begin(browser.tab({ tabGame: tab.tabGame }));
-  assert.deepStrictEqual(again.moves, ['resuming', 'playing', 'sent']);
+  assert.deepStrictEqual(again.moves, ['resuming', 'sent']);
   assert.ok(again.offers.some(([what, player]) => what === 'waiting' && player === 2));
   assert.deepStrictEqual([again.seat, again.shown.board, again.status, again.statusKind],
                          [1, [1, { player: 1 }], tab.status, 'sent'], 'after a reload too, the sender\'s seat');
@@ -476,6 +494,8 @@ test('a link brings its game to its player\'s turn on another device, which is t
   const kept = phone.store.read(/** @type {string} */ (phone.tabGame));
   assert.deepStrictEqual([kept?.seat, kept?.answers], [2, 4]);
   assert.deepStrictEqual(phone.shown.told, ['Player 1, turn 1 of 2: bought nothing.']);
+  assert.deepStrictEqual(phone.shown.latest, [`Turn 1 of 2 for player 2.${TURN_MENU}`, false],
+                         'what is new starts at the turn the link brought');
   await phone.type('4');
   assert.strictEqual(phone.state, 'handing', 'player 1 plays next, elsewhere');
   assert.deepStrictEqual(phone.notes, [], 'the notice goes with the turn');
@@ -551,7 +571,8 @@ test('a link whose replay outlasts its patience is given up with a word, and a n
   assert.deepStrictEqual([tab.state, tab.notes], ['opening', []]);
   browser.clock.advance(1);
   await until(() => tab.state === 'playing');
-  assert.deepStrictEqual(tab.moves, ['opening', 'refused', 'new', 'playing']);
+  // Without kept games, the new game begins at once.
+  assert.deepStrictEqual(tab.moves, ['opening', 'new', 'playing']);
   assert.deepStrictEqual([tab.notes, tab.fragment], [[LINK_TEXTS.slow], '']);
   assert.deepStrictEqual(tab.store.list(), [], 'nothing of the link is kept');
 });
@@ -768,7 +789,7 @@ test('keys and pastes reach the run only while the game is played here', async (
   assert.strictEqual(tab.life.paste('\n'), true);
   await until(() => tab.state === 'playing');
   assert.deepStrictEqual(tab.moves.slice(-2), ['new', 'playing']);
-  tab.life.stopRun();
+  stopRun(tab.life);
   assert.strictEqual(tab.life.paste('1\n'), false, 'no run to take it');
 });
 
@@ -930,7 +951,7 @@ test('a reload goes on at once only with the tab\'s own game, sound and of this 
       const browser = new Browser();
       const first = await atSecondPlayer(browser);
       const id = /** @type {string} */ (first.tabGame);
-      first.life.stopRun();
+      stopRun(first.life);
       keep(browser.storage, id);
       const again = await begin(browser.tab({ tabGame: id }));
       assert.strictEqual(again.state, goesOn ? 'handing' : 'offering');
@@ -963,7 +984,7 @@ test('where links do not work, a game played apart is offered to pass, and its e
   const first = await atSecondPlayer(browser);
   await first.link();
   first.life.handOver.linkSent();
-  first.life.stopRun();
+  stopRun(first.life);
   const tab = await begin(new Tab(browser, { tabGame: first.tabGame, links: false }));
   assert.strictEqual(tab.state, 'sent');
   tab.life.handOver.playHere();
@@ -983,7 +1004,7 @@ test('a long game kept without what the list says of it finds that again in its 
     await first.type('4');
   }
   assert.strictEqual(first.life.reader?.heading, 'Turn 2 of 2 for player 2.');
-  first.life.stopRun();
+  stopRun(first.life);
   const key = `three-cities-game-${first.tabGame}`;
   const { players, story, ...index } = JSON.parse(/** @type {string} */ (browser.storage.getItem(key)));
   browser.storage.setItem(key, JSON.stringify(index));
@@ -991,4 +1012,120 @@ test('a long game kept without what the list says of it finds that again in its 
   const kept = again.store.read(/** @type {string} */ (again.tabGame));
   assert.deepStrictEqual([kept?.players, kept?.story], [players, story]);
   assert.deepStrictEqual([players, story], [3, 'Player 1, turn 2 of 2: bought nothing.']);
+});
+
+test('what a run that was replaced reports changes nothing', async () => {
+  const tab = await begin(new Browser().tab());
+  const old = tab.fake;
+  tab.life.play();
+  await until(() => tab.fake !== old && tab.state === 'playing');
+  old.state = 'ended';
+  old.report(old);
+  assert.deepStrictEqual([tab.state, tab.tabGame !== null], ['playing', true]);
+});
+
+test('each wait asks the run anew for the board, and its question is a new one', async () => {
+  const tab = await begin(new Browser().tab());
+  await tab.type('1', '1', '2');
+  const { fake: run, snapshot: { asked } } = tab;
+  assert.strictEqual(run.boardsAsked, 1, 'asked once for the one wait, however often drawn');
+  await tab.type('4');
+  assert.deepStrictEqual([run.boardsAsked, tab.snapshot.asked, tab.shown.board], [2, asked + 1, [1, { player: 1 }]]);
+});
+
+test('a newer build is taken up between games, never while one is played or its link opened', async () => {
+  const tab = await begin(new Browser().tab());
+  const fresh = tab.life.betweenGames();
+  await tab.type('1');
+  const played = tab.life.betweenGames();
+  const fragment = await (await atSecondPlayer()).link();
+  const opening = new Browser({ slow: true }).tab({ fragment });
+  opening.life.begin();
+  await until(() => opening.state === 'opening');
+  assert.deepStrictEqual([fresh, played, opening.life.betweenGames()], [true, false, false]);
+});
+
+test('a list or a resume that the life has moved on from meanwhile is dropped', async () => {
+  const browser = new Browser();
+  const kept = new Journal(gameStore(browser.storage), BUILD, '00000000000000cc');
+  kept.add('1\n');
+  kept.save();
+  const listed = await begin(browser.tab());
+  void listed.life.offerGames();
+  listed.life.startAnew();
+  await until(() => listed.state === 'playing');
+  assert.strictEqual(listed.entries, null, 'no list over the new game');
+  const resumed = await begin(browser.tab());
+  void resumed.life.resume(/** @type {any} */ (resumed.entries?.[0]));
+  resumed.life.startAnew();
+  await until(() => resumed.state === 'playing');
+  assert.notStrictEqual(resumed.tabGame, '00000000000000cc');
+  assert.ok(!browser.holders.has('00000000000000cc'), 'the lock taken for the resume is let go');
+});
+
+test('a lost lock stops only the game it held, and not once that game has ended', async () => {
+  const tab = await atSecondPlayer();
+  lostHold(tab.life, '00000000000000ff');
+  assert.deepStrictEqual([tab.state, tab.notes], ['handing', []]);
+  tab.life.handOver.passOnce();
+  tab.life.handOver.takeTurn();
+  await tab.type('4', '', '2');
+  const id = /** @type {string} */ (tab.tabGame ?? tab.life.journal?.id);
+  lostHold(tab.life, id);
+  assert.deepStrictEqual([tab.state, tab.notes], ['ended', []]);
+});
+
+test('a link whose lock another tab takes while it opens is given up, and its patience with it', async () => {
+  const fragment = await (await atSecondPlayer()).link();
+  const browser = new Browser({ slow: true });
+  const tab = browser.tab({ fragment });
+  tab.life.begin();
+  await until(() => tab.state === 'opening');
+  browser.clock.advance(30000);
+  /** @type {{ lost(): void }} */ (browser.holders.get(/** @type {string} */ (tab.life.journal?.id))).lost();
+  await until(() => tab.state === 'playing');
+  assert.deepStrictEqual(tab.notes, [NOTICES.linkElsewhere]);
+  // A second link opened now has its own minute.
+  tab.fragment = fragment;
+  tab.life.linkArrived();
+  await until(() => tab.state === 'opening');
+  browser.clock.advance(30000);
+  await settled();
+  assert.deepStrictEqual([tab.state, tab.notes], ['opening', [NOTICES.linkElsewhere]]);
+});
+
+test('a tab whose save finds its game taken by another writer stops playing it', async () => {
+  const tab = await atSecondPlayer();
+  const id = /** @type {string} */ (tab.tabGame);
+  // Taken without a word between the tabs: the generation kept tells.
+  const other = new Journal(gameStore(tab.browser.storage), BUILD, id);
+  other.begin(tab.store.read(id));
+  other.save();
+  tab.life.handOver.passOnce();
+  tab.life.handOver.takeTurn();
+  await tab.type('4');
+  await until(() => tab.state === 'offering');
+  assert.ok(tab.notes.includes(NOTICES.takenElsewhere), tab.notes.join('\n'));
+});
+
+test('a link whose game was played on here while it was replayed is refused', async () => {
+  const browser = new Browser();
+  const tab = await atSecondPlayer(browser, 2);
+  const id = /** @type {string} */ (tab.tabGame);
+  const phone = await begin(new Browser().tab({ fragment: await tab.link() }));
+  await phone.type('4');
+  const back = await phone.link();
+  stopRun(tab.life);
+  browser.slow = true;
+  const again = browser.tab({ fragment: back });
+  again.life.begin();
+  await until(() => again.state === 'opening');
+  const other = new Journal(gameStore(browser.storage), BUILD, id);
+  other.begin(tab.store.read(id));
+  other.add('1\n');
+  other.save();
+  again.fake.finish();
+  await until(() => again.state !== 'opening');
+  assert.ok(again.notes.includes(LINK_TEXTS.playedMeanwhile), again.notes.join('\n'));
+  assert.strictEqual(tab.store.read(id)?.answers, 5, 'the game played on stays as it was');
 });

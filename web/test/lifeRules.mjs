@@ -5,7 +5,7 @@
 import assert from 'assert';
 import { test } from 'node:test';
 import {
-  LIFE_EVENTS, boardPlayer, nextPlayer, reportEvents, sendMode, sendTo, step, takes, takesKeys,
+  LIFE_EVENTS, boardPlayer, nextPlayer, reportEvents, sendMode, sendTo, stateOf, step, takes, takesKeys,
 } from '../page/core/lifeRules.mjs';
 
 /** @typedef {import('../page/core/lifeRules.mjs').LifeState} LifeState */
@@ -13,42 +13,60 @@ import {
 
 const STATES = /** @type {LifeState[]} */ (Object.keys(LIFE_EVENTS));
 /** @type {LifeEvent[]} */
-const EVENTS = ['start', 'resume', 'open', 'waited', 'failed', 'ended', 'handOver', 'goOn', 'sent', 'answered',
-  'taken', 'playHere', 'arrived', 'refused', 'elsewhere', 'offer'];
+const EVENTS = ['start', 'resume', 'open', 'waited', 'failed', 'ended', 'sent', 'passed', 'answered', 'taken',
+  'playHere', 'arrived', 'refused', 'elsewhere', 'leave', 'offer'];
 
-// [state, the events it takes with the state each leads to]; every other
-// event changes nothing.
-/** @type {[LifeState, Partial<Record<LifeEvent, LifeState>>][]} */
+const LEAVE_GAME = 'loading: stopRun offerGames';
+const OFFER = 'offering: showList';
+const ENDED = 'ended: turnOver endJournal release forgetTab';
+const ELSEWHERE = 'elsewhere: notice stopRun forgetTab offerGames';
+const CHOOSING = { offer: OFFER, start: 'new: run', resume: 'resuming: run', open: 'opening: run patience' };
+const LEAVING = { start: 'new: run', open: 'opening: run patience', elsewhere: ELSEWHERE, leave: LEAVE_GAME,
+  offer: OFFER };
+
+// [state, the events it takes with the move each makes: the state it leads
+// to and what it does]; every other event changes nothing.
+/** @type {[LifeState, Partial<Record<LifeEvent, string>>][]} */
 const TABLE = [
-  ['loading', { offer: 'offering', start: 'new', resume: 'resuming', open: 'opening' }],
-  ['offering', { offer: 'offering', start: 'new', resume: 'resuming', open: 'opening' }],
-  ['refused', { offer: 'offering', start: 'new', resume: 'resuming', open: 'opening' }],
-  ['elsewhere', { offer: 'offering', start: 'new', resume: 'resuming', open: 'opening' }],
-  ['new', { waited: 'playing', failed: 'failed', ended: 'ended', start: 'new', open: 'opening',
-    elsewhere: 'elsewhere', offer: 'offering' }],
-  ['resuming', { waited: 'playing', failed: 'failed', ended: 'ended', start: 'new', open: 'opening',
-    elsewhere: 'elsewhere', offer: 'offering' }],
-  ['opening', { arrived: 'arrived', refused: 'refused', failed: 'failed' }],
-  ['arrived', { answered: 'playing', ended: 'ended', start: 'new', open: 'opening', elsewhere: 'elsewhere',
-    offer: 'offering' }],
-  ['playing', { handOver: 'handing', sent: 'sent', ended: 'ended', start: 'new', open: 'opening',
-    elsewhere: 'elsewhere', offer: 'offering' }],
-  ['handing', { goOn: 'playing', taken: 'playing', sent: 'sent', ended: 'ended', start: 'new', open: 'opening',
-    elsewhere: 'elsewhere', offer: 'offering' }],
-  ['sent', { answered: 'playing', playHere: 'playing', ended: 'ended', start: 'new', open: 'opening',
-    elsewhere: 'elsewhere', offer: 'offering' }],
-  ['ended', { start: 'new', open: 'opening', offer: 'offering' }],
-  ['failed', { open: 'opening' }],
+  ['loading', CHOOSING],
+  ['offering', CHOOSING],
+  ['refused', CHOOSING],
+  ['elsewhere', CHOOSING],
+  ['new', { ...LEAVING, waited: 'playing:', failed: 'failed:', ended: ENDED }],
+  ['resuming', { ...LEAVING, waited: 'playing:', failed: 'failed:', ended: ENDED }],
+  ['opening', { arrived: 'arrived: dropLink', failed: 'failed:',
+    refused: 'refused: dropOpening dropLink notice stopRun forgetTab offerGames' }],
+  ['arrived', { ...LEAVING, answered: 'playing:', ended: ENDED }],
+  ['playing', { ...LEAVING, ended: ENDED }],
+  ['handing', { ...LEAVING, sent: 'playing: turnOver markSent', passed: 'playing: passOnce',
+    taken: 'playing: takeTurn showRun focusAnswers', ended: ENDED }],
+  ['sent', { ...LEAVING, answered: 'playing:', playHere: 'playing: takeTurn showRun focusAnswers',
+    ended: ENDED }],
+  ['ended', { start: 'new: run', open: 'opening: run patience', leave: LEAVE_GAME, offer: OFFER }],
+  ['failed', { open: 'opening: run patience' }],
 ];
 
-test('each event in each state: the state it leads to, or no change for an event the state does not take', () => {
+test('each event in each state: the move it makes, or none for an event the state does not take', () => {
   assert.deepStrictEqual(TABLE.map(([state]) => state).sort(), [...STATES].sort());
   for (const [state, taken] of TABLE) {
     for (const event of EVENTS) {
-      const next = taken[event];
-      assert.strictEqual(step(state, event), next ?? state, `${state} + ${event}`);
-      assert.strictEqual(takes(state, event), next !== undefined, `${state} takes ${event}`);
+      const move = step(state, event);
+      const made = move === null ? undefined : `${move.to}:${move.effects.map((effect) => ` ${effect}`).join('')}`;
+      assert.strictEqual(made, taken[event], `${state} + ${event}`);
+      assert.strictEqual(takes(state, event), taken[event] !== undefined, `${state} takes ${event}`);
     }
+  }
+});
+
+test('a game played here is at a hand-over at another\'s turn, and waits for its link as it was sent', () => {
+  /** @type {[import('../page/core/lifeRules.mjs').Stage, number | null, boolean, LifeState][]} */
+  const CASES = [
+    ['playing', null, false, 'playing'], ['playing', 2, false, 'handing'], ['playing', 2, true, 'sent'],
+    ['playing', null, true, 'playing'], ['arrived', 2, true, 'arrived'], ['resuming', 2, false, 'resuming'],
+    ['ended', 2, true, 'ended'],
+  ];
+  for (const [stage, next, waitsForSent, state] of CASES) {
+    assert.strictEqual(stateOf(stage, { next, waitsForSent }), state, `${stage}, ${next}, ${waitsForSent}`);
   }
 });
 
@@ -56,39 +74,31 @@ test('keys reach the run but while a link is replayed, the game is away, or the 
   assert.deepStrictEqual(STATES.filter((state) => !takesKeys(state)).sort(), ['handing', 'opening', 'sent']);
 });
 
-// [what, state, the run's state, facts, the events the report brings]
-/** @type {[string, LifeState, string, { next?: number | null, waitsForSent?: boolean,
- *   sentTo?: number | 'all' | null }, LifeEvent[]][]} */
+// [what, state, the run's state, the events the report brings]
+/** @type {[string, LifeState, string, LifeEvent[]][]} */
 const REPORTS = [
-  ['a new game\'s first question', 'new', 'waiting', {}, ['waited']],
-  ['a resumed game still replaying', 'resuming', 'running', {}, []],
-  ['a program that failed', 'new', 'failed', {}, ['failed']],
-  ['a link that failed', 'opening', 'failed', {}, ['failed']],
-  ['a failure reported again', 'failed', 'failed', {}, []],
-  ['a resumed game at another player\'s turn', 'resuming', 'waiting', { next: 2 }, ['waited', 'handOver']],
-  ['another player\'s turn', 'playing', 'waiting', { next: 2 }, ['handOver']],
-  ['a resumed game as it was sent', 'resuming', 'waiting', { next: 2, waitsForSent: true, sentTo: 2 },
-   ['waited', 'sent']],
-  ['a sent game whose player is not known', 'playing', 'waiting', { waitsForSent: true, sentTo: null }, []],
-  ['answers before the hand-over took the turn on', 'handing', 'waiting', {}, ['goOn']],
-  ['a hand-over while the run works', 'handing', 'running', {}, []],
-  ['the end of the run', 'playing', 'ended', {}, ['ended']],
-  ['the end of a hand-over', 'handing', 'ended', {}, ['ended']],
-  ['the end, told again', 'ended', 'ended', {}, []],
-  ['a question of the game played here', 'playing', 'waiting', {}, []],
+  ['a new game\'s first question', 'new', 'waiting', ['waited']],
+  ['a resumed game still replaying', 'resuming', 'running', []],
+  ['a program that failed', 'new', 'failed', ['failed']],
+  ['a link that failed', 'opening', 'failed', ['failed']],
+  ['a failure reported again', 'failed', 'failed', []],
+  ['the end of the run', 'playing', 'ended', ['ended']],
+  ['the end of a hand-over', 'handing', 'ended', ['ended']],
+  ['the end of a new game', 'new', 'ended', ['ended']],
+  ['the end, told again', 'ended', 'ended', []],
+  ['a question of the game played here', 'playing', 'waiting', []],
 ];
 
 test('what a report of the run brings in each state', () => {
-  for (const [what, state, run, facts, events] of REPORTS) {
-    const all = { next: null, waitsForSent: false, sentTo: null, ...facts };
-    assert.deepStrictEqual(reportEvents(state, run, all), events, what);
+  for (const [what, state, run, events] of REPORTS) {
+    assert.deepStrictEqual(reportEvents(state, run), events, what);
   }
 });
 
 /** @type {import('../page/core/lifeRules.mjs').Position} */
 const AT_TURN = { waiting: true, turn: [1, 2, 2], begins: true, finishedPlayers: null, atMainMenu: false };
 /** @type {import('../page/core/lifeRules.mjs').Seating} */
-const HOT_SEAT = { together: null, seat: null, taken: null, passedOnce: null, anyway: false, linksWork: true };
+const HOT_SEAT = { together: null, seat: null, taken: null, passedOnce: null, linksWork: true };
 
 test('whose turn begins after another\'s, and to whom the game is offered', () => {
   /** @type {[string, Partial<typeof AT_TURN>, Partial<typeof HOT_SEAT>, number | null, number | 'all' | null][]} */
@@ -132,8 +142,8 @@ test('how the game is offered, and whose cities the board shows', () => {
   const apart = { ...HOT_SEAT, together: false, seat: 1 };
   assert.deepStrictEqual([
     boardPlayer('sent', 2, apart), boardPlayer('handing', 2, apart), boardPlayer('playing', 2, apart),
-    boardPlayer('sent', 2, { ...apart, anyway: true }), boardPlayer('sent', 1, apart),
+    boardPlayer('sent', 1, apart),
     boardPlayer('sent', null, apart), boardPlayer('handing', 2, HOT_SEAT),
     boardPlayer('handing', 2, { ...apart, together: true }),
-  ], [1, 1, 2, 2, 1, null, 2, 2]);
+  ], [1, 1, 2, 1, null, 2, 2]);
 });

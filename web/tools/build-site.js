@@ -19,8 +19,8 @@ const leanQr = path.join(web, 'node_modules', 'lean-qr');
 const CORE_MODULES = ['byteBuffer.mjs', 'gameWording.mjs', 'lifeWording.mjs', 'lineDiscipline.mjs',
   'terminalWriter.mjs', 'question.mjs', 'keptIndex.mjs', 'gameStore.mjs', 'journal.mjs', 'keptList.mjs',
   'dialogue.mjs', 'gameLink.mjs', 'story.mjs', 'linkOpener.mjs', 'lifeRules.mjs', 'lifePresenter.mjs',
-  'gameLeaving.mjs', 'gameKeeping.mjs', 'keptOffer.mjs', 'linkArrival.mjs', 'handOver.mjs', 'playedGame.mjs',
-  'gameLife.mjs'];
+  'lifeFacts.mjs', 'turnNews.mjs', 'gameLeaving.mjs', 'gameKeeping.mjs', 'keptOffer.mjs', 'linkArrival.mjs',
+  'handOver.mjs', 'playedGame.mjs', 'gameRun.mjs', 'lifeEffects.mjs', 'gameLife.mjs'];
 
 // The page's own modules, each after the ones it imports; the program's
 // first, so that its fetching and compiling start before the others run.
@@ -30,8 +30,8 @@ const PAGE_MODULES = ['build.mjs', 'program.mjs', 'byteBuffer.mjs', 'gameWording
   'journal.mjs', 'gameLocks.mjs', 'keptList.mjs', 'keptGames.mjs',
   'dialogue.mjs', 'reading.mjs', 'gameLink.mjs', 'lean-qr.mjs', 'sendGame.mjs', 'statusLine.mjs',
   'story.mjs', 'updates.mjs', 'linkOpener.mjs', 'saving.mjs', 'lifeRules.mjs', 'lifePresenter.mjs',
-  'gameLeaving.mjs', 'gameKeeping.mjs', 'keptOffer.mjs', 'linkArrival.mjs', 'handOver.mjs', 'playedGame.mjs',
-  'gameLife.mjs', 'surroundings.mjs', 'pageView.mjs', 'main.mjs'];
+  'lifeFacts.mjs', 'turnNews.mjs', 'gameLeaving.mjs', 'gameKeeping.mjs', 'keptOffer.mjs', 'linkArrival.mjs',
+  'handOver.mjs', 'playedGame.mjs', 'gameRun.mjs', 'lifeEffects.mjs', 'gameLife.mjs', 'surroundings.mjs', 'pageView.mjs', 'main.mjs'];
 
 // The modules that the served site holds as files of their own; the others
 // it holds in one, page.mjs.

@@ -6,15 +6,10 @@ import { takes } from './lifeRules.mjs';
 
 /** @typedef {import('./gameLife.mjs').GameLife} GameLife */
 
-// Lets go of the link being opened, with `message`.
-/** @param {GameLife} life @param {string} message */
-export function refuseLink(life, message) {
-  if (!takes(life.state, 'refused')) return;
-  life.opening?.cancelPatience();
-  life.opening = null;
-  life.dispatch('refused');
-  life.around.address.dropLink();
-  leaveRun(life, message);
+// Lets go of the link being opened, with `notice`.
+/** @param {GameLife} life @param {string} notice */
+export function refuseLink(life, notice) {
+  life.dispatch('refused', { notice });
 }
 
 // Another tab has taken game `id` from this one, which this tab learns from
@@ -22,10 +17,7 @@ export function refuseLink(life, message) {
 // no more.
 /** @param {GameLife} life @param {string} id */
 export function takenElsewhere(life, id) {
-  if (life.journal?.id !== id || !takes(life.state, 'elsewhere')) return;
-  life.journal = null;
-  life.dispatch('elsewhere');
-  leaveRun(life, NOTICES.takenElsewhere);
+  if (life.journal?.id === id) life.dispatch('elsewhere', { notice: NOTICES.takenElsewhere });
 }
 
 // Another tab has taken game `id` from this one, to take it further with a
@@ -39,15 +31,5 @@ export function lostHold(life, id) {
   }
   if (!takes(life.state, 'elsewhere')) return;
   life.holder = null;
-  life.journal = null;
-  life.dispatch('elsewhere');
-  leaveRun(life, NOTICES.furtherElsewhere);
-}
-
-/** @param {GameLife} life @param {string} message */
-function leaveRun(life, message) {
-  life.around.notices.note(message);
-  life.stopRun();
-  life.around.tabGame.forget();
-  void life.offerGames();
+  life.dispatch('elsewhere', { notice: NOTICES.furtherElsewhere });
 }

@@ -4,6 +4,7 @@
 // only: nothing here runs.
 import type { Dialogue } from './dialogue.mjs';
 import type { SoundFacts } from './keptIndex.mjs';
+import type { LifeState } from './lifeRules.mjs';
 
 /** A kept game as the store reads it: its facts are those of its index
  *  (keptIndex.mjs), each absent where it holds nothing. */
@@ -97,7 +98,7 @@ export interface Offer {
 
 /** The facts of a game's life that the presenter makes its picture from. */
 export interface LifePicture {
-  state: string;
+  state: LifeState;
   /** whether the page is played by touch */
   touch: boolean;
   run: { state: string; error: string | null } | null;
@@ -125,7 +126,7 @@ export interface LifePicture {
 /** All that the page shows of a game's life, at one moment. */
 export interface Snapshot {
   /** the state of the game's life */
-  life: string;
+  life: LifeState;
   /** what the page's style shows or hides: whether a game is on ('on'), has
    *  ended, or none is; whether the answers are given here or elsewhere
    *  (sent, or handed over); whether the turn on screen is hidden until

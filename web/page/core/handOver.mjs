@@ -4,10 +4,10 @@
 // next player here; or a sent turn played here anyway. Each is a choice
 // the players make on the page; the game's life (gameLife.mjs) moves as
 // its rules (lifeRules.mjs) say.
-import { takes, turnKey } from './lifeRules.mjs';
+import { sendingTo } from './lifeFacts.mjs';
+import { greet } from './turnNews.mjs';
 
 /** @typedef {import('./gameLife.mjs').GameLife} GameLife */
-/** @typedef {import('./playedGame.mjs').PlayedGame} PlayedGame */
 
 export class HandOver {
   /** @param {GameLife} life */
@@ -20,22 +20,7 @@ export class HandOver {
   linkSent() {
     const { life } = this;
     life.journal?.markTogether(false);
-    const player = life.sendTo();
-    if (!takes(life.state, 'sent') || typeof player !== 'number') return;
-    life.turnOver();
-    // The device is the seat of the player who sent the game on.
-    const sender = life.game?.lastPlayed ?? life.journal?.facts.seat ?? null;
-    if (sender !== null) life.journal?.markSeat(sender);
-    life.journal?.markSent();
-    this.waitForPlayer();
-  }
-
-  // The game waits for the player it was sent to, and this device shows its
-  // own player's cities meanwhile.
-  waitForPlayer() {
-    const { life } = this;
-    life.dispatch('sent');
-    life.tell([]);
+    if (typeof sendingTo(life) === 'number') life.dispatch('sent');
   }
 
   // The players pass this device around: no more links are offered, and
@@ -43,40 +28,22 @@ export class HandOver {
   passTogether() {
     const { life } = this;
     life.journal?.markTogether();
-    life.greet();
+    greet(life);
     life.render();
   }
 
   // The players of a game played apart pass the device for this turn.
   passOnce() {
-    const { life } = this;
-    if (life.state !== 'handing') return;
-    const played = /** @type {PlayedGame} */ (life.game);
-    played.passedOnce = turnKey(played.turn());
-    life.render();
+    this.life.dispatch('passed');
   }
 
   // The next player takes the turn passed to them on this device.
   takeTurn() {
-    this.playTurnHere('taken');
+    this.life.dispatch('taken');
   }
 
   // The player plays the game here after sending it, as a choice.
   playHere() {
-    this.playTurnHere('playHere');
-  }
-
-  // The turn on screen is played on this device from now on, as `event`
-  // says: taken by its player, or played here anyway after it was sent.
-  /** @param {'taken' | 'playHere'} event */
-  playTurnHere(event) {
-    const { life } = this;
-    if (!takes(life.state, event)) return;
-    const played = /** @type {PlayedGame} */ (life.game);
-    played.taken = turnKey(played.turn());
-    life.dispatch(event);
-    played.anyway = event === 'playHere';
-    if (life.session !== null) life.show(life.session);
-    life.focusAnswers();
+    this.life.dispatch('playHere');
   }
 }

@@ -1,9 +1,9 @@
 // The rules of a game's life on the page, as plain functions of plain
-// facts: the states, the events that move a game between them, and what a
-// state and the game's position say of whose move it is, to whom the game
-// goes next, and whose cities the board shows. Nothing here keeps anything
-// or touches the run: gameLife.mjs gathers the facts and carries out what
-// the rules decide.
+// facts: the states, the events that move a game between them with what
+// each move does, and what a state and the game's position say of whose
+// move it is, to whom the game goes next, and whose cities the board
+// shows. Nothing here keeps anything or touches the run: gameLife.mjs
+// gathers the facts and carries out what the rules decide (lifeEffects.mjs).
 //
 // The states:
 //   loading   the page has opened, and nothing is played yet;
@@ -23,56 +23,102 @@
 //   elsewhere a link took the game further in another tab, which holds it
 //             now: the kept games are offered next;
 //   failed    the program could not be loaded.
+// Of these, `handing` and `sent` are never kept: they are a game played
+// here seen from where it stands (stateOf).
 import { moveKind } from './keptIndex.mjs';
 
 /** @typedef {'loading' | 'offering' | 'new' | 'resuming' | 'opening' | 'refused' | 'arrived' | 'playing' |
- *   'handing' | 'sent' | 'ended' | 'elsewhere' | 'failed'} LifeState */
+ *   'ended' | 'elsewhere' | 'failed'} Stage the states that the life keeps */
+/** @typedef {Stage | 'handing' | 'sent'} LifeState */
 /**
  * The events: a new game started (`start`), a kept game resumed, a link
  * opened; the run's first question (`waited`), its failure to load, its
- * end; the turn passed to another player (`handOver`), or taken on by
- * answers given before the hand-over (`goOn`); the link sent (`sent`); an
- * answer given here (`answered`); the next player taking the turn here
- * (`taken`); the sent game played here anyway (`playHere`); a link come to
- * its turn (`arrived`) or refused; the game taken by another tab
- * (`elsewhere`); the kept games offered (`offer`).
- * @typedef {'start' | 'resume' | 'open' | 'waited' | 'failed' | 'ended' | 'handOver' | 'goOn' | 'sent' |
- *   'answered' | 'taken' | 'playHere' | 'arrived' | 'refused' | 'elsewhere' | 'offer'} LifeEvent
+ * end; the link sent (`sent`), or the device passed this once (`passed`);
+ * an answer given here (`answered`); the next player taking the turn here
+ * (`taken`); the sent game played here anyway
+ * (`playHere`); a link come to its turn (`arrived`) or refused; the game
+ * taken by another tab (`elsewhere`); the kept games asked for while a game
+ * is on (`leave`), and offered (`offer`).
+ * @typedef {'start' | 'resume' | 'open' | 'waited' | 'failed' | 'ended' | 'sent' | 'passed' | 'answered' |
+ *   'taken' | 'playHere' | 'arrived' | 'refused' | 'elsewhere' | 'leave' | 'offer'} LifeEvent
  */
+/**
+ * What a move does, carried out in order by the life: begin a run of the
+ * game (`run`) and, for a link, set the time it may take (`patience`);
+ * stop the run (`stopRun`); offer the kept games; say the event's notice;
+ * forget this tab's game; drop the link from the address; let go of the
+ * link being opened; take back a link's notice (`turnOver`); end the kept
+ * game (`endJournal`); let go of its lock; keep the link as sent
+ * (`markSent`); pass the device for the turn on screen (`passOnce`); play
+ * the turn on screen here (`takeTurn`); focus the answers; show the run
+ * anew (`showRun`); keep the list of games offered.
+ * @typedef {'run' | 'patience' | 'stopRun' | 'offerGames' | 'notice' | 'forgetTab' | 'dropLink' |
+ *   'dropOpening' | 'turnOver' | 'endJournal' | 'release' | 'markSent' | 'passOnce' | 'takeTurn' |
+ *   'focusAnswers' | 'showRun' | 'showList'} Effect
+ */
+/** @typedef {{ to: Stage, effects: Effect[] }} Move */
 
-// What a game leaves for a new one, another kept game or a link, from
-// every state where a game is played.
-/** @type {Partial<Record<LifeEvent, LifeState>>} */
-const LEAVING = { start: 'new', open: 'opening', elsewhere: 'elsewhere', offer: 'offering' };
-/** @type {Partial<Record<LifeEvent, LifeState>>} */
-const CHOOSING = { offer: 'offering', start: 'new', resume: 'resuming', open: 'opening' };
+/** @param {Stage} to @param {...Effect} effects @returns {Move} */
+const go = (to, ...effects) => ({ to, effects });
 
-// The events each state takes, and the state each leads to; an event that
-// a state does not take changes nothing.
-/** @type {Record<LifeState, Partial<Record<LifeEvent, LifeState>>>} */
+// What leaves a game for a new one, a link, or the kept games, from every
+// state where a game is on; and what the life does between games.
+const LEAVING = {
+  start: go('new', 'run'), open: go('opening', 'run', 'patience'),
+  elsewhere: go('elsewhere', 'notice', 'stopRun', 'forgetTab', 'offerGames'),
+  leave: go('loading', 'stopRun', 'offerGames'), offer: go('offering', 'showList'),
+};
+const CHOOSING = {
+  offer: go('offering', 'showList'), start: LEAVING.start, resume: go('resuming', 'run'), open: LEAVING.open,
+};
+const ENDED = go('ended', 'turnOver', 'endJournal', 'release', 'forgetTab');
+// A game played here goes on once it is played here again.
+const PLAYED = go('playing');
+
+// The events each state takes, and the move each makes; an event that a
+// state does not take changes nothing.
+/** @type {Record<LifeState, Partial<Record<LifeEvent, Move>>>} */
 export const LIFE_EVENTS = {
   loading: CHOOSING,
   offering: CHOOSING,
   refused: CHOOSING,
   elsewhere: CHOOSING,
-  new: { ...LEAVING, waited: 'playing', ended: 'ended', failed: 'failed' },
-  resuming: { ...LEAVING, waited: 'playing', ended: 'ended', failed: 'failed' },
-  opening: { arrived: 'arrived', refused: 'refused', failed: 'failed' },
-  arrived: { ...LEAVING, answered: 'playing', ended: 'ended' },
-  playing: { ...LEAVING, handOver: 'handing', sent: 'sent', ended: 'ended' },
-  handing: { ...LEAVING, goOn: 'playing', taken: 'playing', sent: 'sent', ended: 'ended' },
-  sent: { ...LEAVING, answered: 'playing', playHere: 'playing', ended: 'ended' },
-  ended: { start: 'new', open: 'opening', offer: 'offering' },
-  failed: { open: 'opening' },
+  new: { ...LEAVING, waited: PLAYED, ended: ENDED, failed: go('failed') },
+  resuming: { ...LEAVING, waited: PLAYED, ended: ENDED, failed: go('failed') },
+  opening: {
+    arrived: go('arrived', 'dropLink'), failed: go('failed'),
+    refused: go('refused', 'dropOpening', 'dropLink', 'notice', 'stopRun', 'forgetTab', 'offerGames'),
+  },
+  arrived: { ...LEAVING, answered: PLAYED, ended: ENDED },
+  playing: { ...LEAVING, ended: ENDED },
+  handing: {
+    ...LEAVING, sent: go('playing', 'turnOver', 'markSent'), passed: go('playing', 'passOnce'),
+    taken: go('playing', 'takeTurn', 'showRun', 'focusAnswers'), ended: ENDED,
+  },
+  sent: {
+    ...LEAVING, answered: PLAYED, ended: ENDED,
+    playHere: go('playing', 'takeTurn', 'showRun', 'focusAnswers'),
+  },
+  ended: { start: LEAVING.start, open: LEAVING.open, leave: go('loading', 'stopRun', 'offerGames'), offer: LEAVING.offer },
+  failed: { open: LEAVING.open },
 };
 
-// The state that `event` leads to from `state`: `state` itself when it does
-// not take the event.
-/** @param {LifeState} state @param {LifeEvent} event @returns {LifeState} */
-export const step = (state, event) => LIFE_EVENTS[state][event] ?? state;
+// The move that `event` makes from `state`: none when the state does not
+// take the event.
+/** @param {LifeState} state @param {LifeEvent} event @returns {Move | null} */
+export const step = (state, event) => LIFE_EVENTS[state][event] ?? null;
 
 /** @param {LifeState} state @param {LifeEvent} event */
 export const takes = (state, event) => LIFE_EVENTS[state][event] !== undefined;
+
+// The state of a game whose life is at `stage`: a game played here is at a
+// hand-over while the turn on screen is another's (`next`), and waits for
+// its link's player while it stands as it was sent (`waitsForSent`).
+/** @param {Stage} stage @param {{ next: number | null, waitsForSent: boolean }} facts @returns {LifeState} */
+export function stateOf(stage, { next, waitsForSent }) {
+  if (stage !== 'playing' || next === null) return stage;
+  return waitsForSent ? 'sent' : 'handing';
+}
 
 // Whether what the player types reaches the run: not while a link's game
 // is replayed, the game waits for the player it was sent to, or the turn
@@ -94,10 +140,9 @@ export const turnKey = (turn) => (turn === null ? '' : turn.join('/'));
 /**
  * How the game is played on this device: whether its players pass it
  * around (null: not said), its seat, the turns taken here after a hand-over
- * and passed this once (keys of turnKey), whether this device plays
- * another's turn after sending it, and whether links work here.
+ * and passed this once (keys of turnKey), and whether links work here.
  * @typedef {{ together: boolean | null, seat: number | null, taken: string | null,
- *   passedOnce: string | null, anyway: boolean, linksWork: boolean }} Seating
+ *   passedOnce: string | null, linksWork: boolean }} Seating
  */
 
 // The player whose device this is, in a game played apart, or null.
@@ -146,34 +191,18 @@ export function sendMode(turn, { linksWork, passedOnce, together }) {
 /** @param {LifeState} state @param {number | null} player @param {Seating} seating */
 export function boardPlayer(state, player, seating) {
   const seat = seatOf(seating);
-  if (seat === null || player === null || seat === player || seating.anyway) return player;
+  if (seat === null || player === null || seat === player) return player;
   return state === 'sent' || state === 'handing' ? seat : player;
 }
 
 // The events that a report of the run brings, in `state`, in order: the
-// run failed, its first question came, the turn passed to another player
-// (`next`), or answers given before the hand-over took the turn on; a kept
-// game that waits for the player it was sent to (`waitsForSent`, to
-// `sentTo`) waits again rather than handing over; then the run's end.
-/**
- * @param {LifeState} state
- * @param {string} run the run's state
- * @param {{ next: number | null, waitsForSent: boolean, sentTo: number | 'all' | null }} facts
- * @returns {LifeEvent[]}
- */
-export function reportEvents(state, run, { next, waitsForSent, sentTo }) {
+// run failed, its first question came, or it ended.
+/** @param {LifeState} state @param {string} run the run's state @returns {LifeEvent[]} */
+export function reportEvents(state, run) {
   /** @type {LifeEvent[]} */
   const events = [];
-  let now = state;
-  const add = (/** @type {LifeEvent} */ event) => {
-    events.push(event);
-    now = step(now, event);
-  };
-  if (run === 'failed' && takes(now, 'failed')) add('failed');
-  if (run === 'waiting' && (now === 'new' || now === 'resuming')) add('waited');
-  if (now === 'playing' && !waitsForSent && next !== null) add('handOver');
-  else if (now === 'handing' && run === 'waiting' && next === null) add('goOn');
-  if (now === 'playing' && waitsForSent && typeof sentTo === 'number') add('sent');
-  if (run === 'ended' && takes(now, 'ended')) add('ended');
+  if (run === 'failed' && takes(state, 'failed')) events.push('failed');
+  if (run === 'waiting' && (state === 'new' || state === 'resuming')) events.push('waited');
+  if (run === 'ended' && takes(state, 'ended')) events.push('ended');
   return events;
 }

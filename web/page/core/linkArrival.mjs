@@ -38,8 +38,6 @@ export async function openLink(life) {
   const opening = new LinkArrival(life, link, lines, id, !heldHere && hold === null);
   life.opening = opening;
   life.play({ id, build: around.build, lines, link: true, origin }, hold);
-  opening.cancelPatience = around.clock.after(LINK_PATIENCE_MS, () => refuseLink(life, LINK_TEXTS.slow));
-  life.render();
   return true;
 }
 
@@ -121,7 +119,6 @@ export class LinkArrival {
     const reader = /** @type {NonNullable<GameLife['reader']>} */ (life.reader);
     life.opening = null;
     life.dispatch('arrived');
-    life.around.address.dropLink();
     // A game kept here under the link's id is the same game, which the
     // link takes further: it is taken from any other writer and written
     // anew.

@@ -4,6 +4,7 @@
 // game is played on this device. The game's life (gameLife.mjs) makes one
 // for each run, so that nothing of a run before carries over.
 import { Dialogue } from './dialogue.mjs';
+import { END_TURN } from './gameLink.mjs';
 import { turnOf } from './gameWording.mjs';
 import { QuestionReader } from './question.mjs';
 
@@ -19,11 +20,9 @@ export class PlayedGame {
     // The turns read so far for what the kept game says of itself: the
     // turn last read (turnKey), and the dialogue's line where it began.
     this.followed = { turn: '', finished: false, from: 0 };
-    // The player whose turn the last answer typed here was in, and whether
-    // the player chose to play the turn of another here after sending it.
+    // The player whose turn the last answer typed here was in.
     /** @type {number | null} */
     this.lastPlayed = null;
-    this.anyway = false;
     // The turn taken here after a hand-over, one whose device the players
     // pass this once, though they play apart, and one that a link brought
     // (keys of turnKey).
@@ -45,6 +44,14 @@ export class PlayedGame {
   // The turn on screen, [turn, of turns, player], or null.
   turn() {
     return turnOf(this.reader.heading);
+  }
+
+  // The turn that a link made now names: the turn begun, the end, or
+  // null before the first turn.
+  linkTurn() {
+    const { reader } = this;
+    if (reader.currentPlayer() === null) return reader.finishedPlayers === null ? null : END_TURN;
+    return this.turn();
   }
 
   // Where the game stands on screen, for the rules, while `run` is in the

@@ -1,0 +1,39 @@
+// What the turns say, as a game's life (gameLife.mjs) reads them at each
+// new turn or end: kept at once for the list of kept games, so that a
+// reload, or a link that comes now, finds the game as it stands; and, in
+// hot seat, told to the player whose turn begins.
+import { followTurns, storyLine, turnsOf, turnsSince } from './story.mjs';
+import { turnKey } from './lifeRules.mjs';
+
+/** @typedef {import('./gameLife.mjs').GameLife} GameLife */
+/** @typedef {import('./playedGame.mjs').PlayedGame} PlayedGame */
+
+// What the turns since the last one read say of the game (followTurns in
+// story.mjs), kept with the game.
+/** @param {GameLife} life */
+export function followGame(life) {
+  const played = /** @type {PlayedGame} */ (life.game);
+  const { reader, followed } = played;
+  const { journal } = life;
+  const finished = reader.currentPlayer() === null && reader.finishedPlayers !== null;
+  const turn = turnKey(played.turn());
+  if (journal === null || (turn === followed.turn && finished === followed.finished)) return;
+  const { facts, from } = followTurns(played.dialogue, followed.turn === '' ? null : followed.from, {
+    finished, finishedPlayers: reader.finishedPlayers, playersKnown: journal.facts.players !== null,
+  });
+  played.followed = { turn, finished, from };
+  journal.describe(reader.heading, facts);
+  journal.save();
+  if (turn !== followed.turn) greet(life);
+}
+
+// In hot seat, the player whose turn begins is told what the others did
+// since their last turn, until their first answer.
+/** @param {GameLife} life */
+export function greet(life) {
+  const played = /** @type {PlayedGame} */ (life.game);
+  const turn = played.turn();
+  if (life.together !== true || turn === null || !played.reader.turnBegins()) return;
+  const turns = turnsOf(played.dialogue.text().split('\n'));
+  life.tell(turnsSince(turns, turn[2]).map(storyLine));
+}
