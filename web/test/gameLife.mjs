@@ -640,7 +640,7 @@ test('a link that takes a game further in another tab stops it there', async () 
   const phone = await begin(new Browser().tab({ fragment }));
   await phone.type('4');
   const other = await begin(browser.tab({ fragment: await phone.link() }));
-  assert.strictEqual(other.state, 'arrived');
+  assert.deepStrictEqual([other.state, other.shown.reported], ['arrived', [true]]);
   await until(() => tab.state === 'offering');
   assert.deepStrictEqual(tab.moves.slice(-2), ['elsewhere', 'offering']);
   assert.ok(tab.notes.includes('A link took this game further in another tab, where it is played now.'));
@@ -834,6 +834,13 @@ test('a game played apart offers its end to every player, whose link tells each 
                                                   'final cities are below the game.']);
   assert.deepStrictEqual(sender.shown.told, ['Player 2, turn 1 of 1: bought nothing.']);
   assert.strictEqual(sender.store.index(/** @type {string} */ (sender.tabGame))?.seat, 1);
+  // A device that did not hold the game is given no seat by the end.
+  const fresh = await begin(new Browser().tab({ fragment: end }));
+  assert.deepStrictEqual([fresh.state, fresh.store.index(/** @type {string} */ (fresh.tabGame))?.seat ?? null], ['arrived', null]);
+  // Its notice goes with the game.
+  assert.deepStrictEqual(fresh.notes, [NOTICES.linkEnded]);
+  await fresh.type('2');
+  assert.deepStrictEqual([fresh.state, fresh.notes], ['ended', []]);
 });
 
 test('a link that parts from the game kept here goes on, when opened again, in the game its first opening made', async () => {
@@ -877,7 +884,9 @@ const OUT_OF_MOMENT = [
     await tab.type('1', '2', '1');
     return tab;
   }, [['passOnce', (life) => life.handOver.passOnce()], ['takeTurn', (life) => life.handOver.takeTurn()],
-      ['playHere', (life) => life.handOver.playHere()], ['startAnew', (life) => life.startAnew()]]],
+      ['playHere', (life) => life.handOver.playHere()], ['startAnew', (life) => life.startAnew()],
+      ['resume', (life) => life.resume({ game: /** @type {any} */ ({ id: '00000000000000cc', lines: [] }),
+                                         thisTab: false })]]],
   ['a hand-over', () => atSecondPlayer(), [['playHere', (life) => life.handOver.playHere()],
     ['startAnew', (life) => life.startAnew()], ['send', (life) => life.send('4\n')],
     ['paste', (life) => life.paste('4\n')]]],
@@ -1017,11 +1026,13 @@ test('a long game kept without what the list says of it finds that again in its 
 test('what a run that was replaced reports changes nothing', async () => {
   const tab = await begin(new Browser().tab());
   const old = tab.fake;
+  // Two new games at once: only the last one is held.
+  tab.life.play();
   tab.life.play();
   await until(() => tab.fake !== old && tab.state === 'playing');
   old.state = 'ended';
   old.report(old);
-  assert.deepStrictEqual([tab.state, tab.tabGame !== null], ['playing', true]);
+  assert.deepStrictEqual([tab.state, [...tab.browser.holders.keys()]], ['playing', [tab.tabGame]]);
 });
 
 test('each wait asks the run anew for the board, and its question is a new one', async () => {
@@ -1042,7 +1053,13 @@ test('a newer build is taken up between games, never while one is played or its 
   const opening = new Browser({ slow: true }).tab({ fragment });
   opening.life.begin();
   await until(() => opening.state === 'opening');
-  assert.deepStrictEqual([fresh, played, opening.life.betweenGames()], [true, false, false]);
+  const browser = new Browser();
+  const kept = new Journal(gameStore(browser.storage), BUILD, '00000000000000cc');
+  kept.add('1\n');
+  kept.save();
+  const offering = await begin(browser.tab());
+  assert.deepStrictEqual([fresh, played, opening.life.betweenGames(), offering.life.betweenGames()],
+                         [true, false, false, true]);
 });
 
 test('a list or a resume that the life has moved on from meanwhile is dropped', async () => {
@@ -1061,9 +1078,14 @@ test('a list or a resume that the life has moved on from meanwhile is dropped', 
   await until(() => resumed.state === 'playing');
   assert.notStrictEqual(resumed.tabGame, '00000000000000cc');
   assert.ok(!browser.holders.has('00000000000000cc'), 'the lock taken for the resume is let go');
+  // Asked for again, the list finds its games gone meanwhile: a new game.
+  const gone = await begin(browser.tab());
+  void gone.life.offerGames();
+  gone.store.remove('00000000000000cc');
+  await until(() => gone.state === 'playing');
 });
 
-test('a lost lock stops only the game it held, and not once that game has ended', async () => {
+test('a lost lock stops the game it held, but no other, and not once that game has ended', async () => {
   const tab = await atSecondPlayer();
   lostHold(tab.life, '00000000000000ff');
   assert.deepStrictEqual([tab.state, tab.notes], ['handing', []]);
@@ -1073,6 +1095,17 @@ test('a lost lock stops only the game it held, and not once that game has ended'
   const id = /** @type {string} */ (tab.tabGame ?? tab.life.journal?.id);
   lostHold(tab.life, id);
   assert.deepStrictEqual([tab.state, tab.notes], ['ended', []]);
+  // A resumed game's lock taken by another tab, for a link, stops it here.
+  const browser = new Browser();
+  const kept = new Journal(gameStore(browser.storage), BUILD, '00000000000000cc');
+  kept.add('1\n');
+  kept.save();
+  const resumed = await begin(browser.tab());
+  await resumed.life.resume(/** @type {any} */ (resumed.entries?.[0]));
+  await until(() => resumed.state === 'playing');
+  /** @type {{ lost(): void }} */ (browser.holders.get('00000000000000cc')).lost();
+  await until(() => resumed.state === 'offering');
+  assert.deepStrictEqual(resumed.notes, [NOTICES.furtherElsewhere]);
 });
 
 test('a link whose lock another tab takes while it opens is given up, and its patience with it', async () => {
@@ -1105,7 +1138,7 @@ test('a tab whose save finds its game taken by another writer stops playing it',
   tab.life.handOver.takeTurn();
   await tab.type('4');
   await until(() => tab.state === 'offering');
-  assert.ok(tab.notes.includes(NOTICES.takenElsewhere), tab.notes.join('\n'));
+  assert.deepStrictEqual(tab.notes, [NOTICES.takenElsewhere]);
 });
 
 test('a link whose game was played on here while it was replayed is refused', async () => {

@@ -35,7 +35,7 @@ const CASES = [
    { status: { text: RUN_TEXTS.keys.pause, kind: 'waiting' } }],
   ['the end of a game, at its menu', { turn: null, finished: true, board: { finals: [] } },
    { turn: { turn: null, over: true }, board: { finals: [] } }],
-  ['a run at work', { run: { state: 'running', error: null } },
+  ['a run at work', { run: { state: 'running', error: null }, question: null },
    { status: { text: 'Running.', kind: 'running' }, question: null }],
   ['a run that has ended', { state: 'ended', run: { state: 'ended', error: null } }, {
     status: { text: RUN_TEXTS.keys.ended, kind: 'ended' }, question: { kind: 'ended' },
@@ -59,6 +59,9 @@ const CASES = [
     status: { text: STATUS_TEXTS.choosing, kind: 'choosing' }, list: [], ...NOTHING,
     marks: { game: 'none', answers: 'here', turnHidden: false, choosing: true },
   }],
+  ...(/** @type {const} */ (['new', 'resuming', 'arrived'])).map((state) => /** @type {[string, any, any]} */ ([
+    `a game on, ${state}`, { state }, { marks: { game: 'on', answers: 'here', turnHidden: false, choosing: false } },
+  ])),
   ['a run stopped: the status stands', { state: 'sent', run: null }, { status: null, ...NOTHING }],
 ];
 

@@ -2,7 +2,6 @@
 // before it ends: a link refused, or the game taken by another tab. Each
 // stops the run, says why, and offers the kept games or a new one.
 import { NOTICES } from './lifeWording.mjs';
-import { takes } from './lifeRules.mjs';
 
 /** @typedef {import('./gameLife.mjs').GameLife} GameLife */
 
@@ -29,7 +28,7 @@ export function lostHold(life, id) {
     refuseLink(life, NOTICES.linkElsewhere);
     return;
   }
-  if (!takes(life.state, 'elsewhere')) return;
+  // The lock is gone: there is nothing to let go of.
   life.holder = null;
   life.dispatch('elsewhere', { notice: NOTICES.furtherElsewhere });
 }

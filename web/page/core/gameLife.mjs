@@ -51,8 +51,8 @@ export class GameLife {
     // The state last drawn.
     /** @type {LifeState | null} */
     this.drawn = null;
-    // Counts the changes of state: what waits for the browser goes on only
-    // if the life is still at the moment it began in.
+    // Counts the moves: what waits for the browser goes on only if the
+    // life is still at the moment it began in.
     this.moment = 0;
     /** @type {Run | null} */
     this.session = null;
@@ -63,9 +63,6 @@ export class GameLife {
     this.journal = null;
     /** @type {Hold | null} */
     this.holder = null;
-    // The games that other pages play, as last asked.
-    /** @type {Set<string>} */
-    this.held = new Set();
     // The link being opened, while `opening`.
     /** @type {import('./linkArrival.mjs').LinkArrival | null} */
     this.opening = null;
@@ -110,17 +107,21 @@ export class GameLife {
     return stateOfLife(this);
   }
 
+  // The reading of the run, once one has begun.
+  played() {
+    return /** @type {PlayedGame} */ (this.game);
+  }
+
   // The life takes `event` when its state does (lifeRules.mjs), and makes
-  // the move the rules give, with `data`: returns whether it did.
+  // the move the rules give, with `data`; each move is a new moment.
   /** @param {LifeEvent} event @param {import('./lifeEffects.mjs').EventData} [data] */
   dispatch(event, data = {}) {
     const move = step(this.state, event);
-    if (move === null) return false;
-    if (move.to !== this.stage) this.moment++;
+    if (move === null) return;
+    this.moment++;
     this.stage = move.to;
     carryOut(this, move.effects, data);
     this.render();
-    return true;
   }
 
   // Whether the page is between games, where a newer build may be taken
@@ -182,13 +183,12 @@ export class GameLife {
     if (changed !== this.session) return;
     // What the board reports is asked anew of a run that waits again, and
     // its question is a new one.
-    if (changed.state === 'waiting' && this.game !== null) {
-      this.game.boards = new Map();
+    if (changed.state === 'waiting') {
+      this.played().boards = new Map();
       this.asked++;
     }
-    if (this.state === 'opening' && (changed.state === 'running' || !this.opening?.settle(changed))) {
-      return;
-    }
+    const { opening } = this;
+    if (this.state === 'opening' && (changed.state === 'running' || !opening?.settle(changed))) return;
     for (const event of reportEvents(this.state, changed.state)) this.dispatch(event);
     this.show(changed);
     this.views.reported(changed.state === 'waiting');
@@ -198,7 +198,7 @@ export class GameLife {
   // say of the game and what came since the last answer.
   /** @param {Run} changed */
   show(changed) {
-    const played = /** @type {PlayedGame} */ (this.game);
+    const played = this.played();
     if (changed.state === 'waiting') {
       // After the terminal writer has handed the dialogue this task's output.
       queueMicrotask(() => followGame(this));
@@ -212,8 +212,8 @@ export class GameLife {
   // What came since the last answer, and the offer to send the game on
   // that goes with it.
   showLatest() {
-    if (this.game === null) return;
-    this.views.latest(this.game.dialogue, this.game.latestFrom, this.session?.state === 'ended');
+    const { dialogue, latestFrom } = this.played();
+    this.views.latest(dialogue, latestFrom, this.session?.state === 'ended');
     this.render();
   }
 
@@ -235,7 +235,7 @@ export class GameLife {
   // Tells the player what the other players did, a line a turn.
   /** @param {string[]} lines */
   tell(lines) {
-    if (this.game !== null) this.game.story = lines;
+    this.played().story = lines;
     this.render();
   }
 

@@ -102,7 +102,7 @@ export interface LifePicture {
   /** whether the page is played by touch */
   touch: boolean;
   run: { state: string; error: string | null } | null;
-  /** the question on screen, read from the output */
+  /** the question on screen, read from the output, while the run waits */
   question: Question | null;
   /** how many times the run has waited: each question asked anew */
   asked: number;
@@ -110,7 +110,7 @@ export interface LifePicture {
   turn: number[] | null;
   /** whether the game has just finished */
   finished: boolean;
-  /** the player who plays next, at a hand-over */
+  /** the player whose turn begins after another's (nextPlayer) */
   next: number | null;
   /** the answers a link being opened replays */
   replaying: number;

@@ -4,7 +4,6 @@
 // next player here; or a sent turn played here anyway. Each is a choice
 // the players make on the page; the game's life (gameLife.mjs) moves as
 // its rules (lifeRules.mjs) say.
-import { sendingTo } from './lifeFacts.mjs';
 import { greet } from './turnNews.mjs';
 
 /** @typedef {import('./gameLife.mjs').GameLife} GameLife */
@@ -20,7 +19,7 @@ export class HandOver {
   linkSent() {
     const { life } = this;
     life.journal?.markTogether(false);
-    if (typeof sendingTo(life) === 'number') life.dispatch('sent');
+    life.dispatch('sent');
   }
 
   // The players pass this device around: no more links are offered, and

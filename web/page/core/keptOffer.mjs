@@ -34,8 +34,7 @@ export async function offerGames(life, goOn) {
     life.playInstead();
     return;
   }
-  life.held = await around.locks.held().catch(() => new Set());
-  if (life.moment !== moment) return;
+  const held = await around.locks.held().catch(() => new Set());
   const games = gamesToOffer(life.store);
   const tabId = around.tabGame.read();
   const handedOver = around.address.handedOver();
@@ -50,7 +49,7 @@ export async function offerGames(life, goOn) {
       return;
     }
   }
-  const entries = await listEntries(games, around.build, life.held, tabId, around.cacheOfBuild);
+  const entries = await listEntries(games, around.build, held, tabId, around.cacheOfBuild);
   if (life.moment !== moment) return;
   if (entries.length === 0) life.playInstead();
   else life.showKept(entries);

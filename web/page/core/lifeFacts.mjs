@@ -36,10 +36,6 @@ export function stateOfLife(life) {
   });
 }
 
-// Whom to offer the game to now (sendTo in lifeRules.mjs).
-/** @param {GameLife} life @param {LifeState} [state] */
-export const sendingTo = (life, state = stateOfLife(life)) => sendTo(state, positionOf(life), seatingOf(life));
-
 // All that the page shows of the life as it stands, for its picture.
 /** @param {GameLife} life @returns {import('./gameTypes.mjs').LifePicture} */
 export function pictureOf(life) {
@@ -55,11 +51,11 @@ export function pictureOf(life) {
     state,
     touch: life.touch,
     run: run === null ? null : { state: run.state, error: run.error },
-    question: run?.state === 'waiting' ? reader?.question() ?? null : null,
+    question: reader?.question() ?? null,
     asked: life.asked,
     turn,
     finished: reader !== null && reader.finishedPlayers !== null,
-    next: state === 'handing' ? nextPlayer(position, seating) : null,
+    next: nextPlayer(position, seating),
     replaying: life.opening?.lines.length ?? 0,
     seat: seatOf(seating),
     // The cities of the player whose turn it is, or of this device's

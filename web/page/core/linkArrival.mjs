@@ -27,13 +27,12 @@ export async function openLink(life) {
   const found = await readLink(life.store, around);
   if (found.kind === 'refused') around.notices.note(found.message);
   if (found.kind !== 'open') return found.kind === 'moved';
-  const { link, lines, id, held, forked, origin } = found;
+  const { link, lines, id, forked, origin } = found;
   // The game's lock, unless this page holds it already. Another tab that
   // holds it lets it go only once the link has come to its turn.
   const heldHere = life.journal?.id === id && life.holder !== null;
   const hold = heldHere ? null : await around.locks.hold(id, 0, { lost: () => lostHold(life, id) });
   if (forked !== undefined) around.notices.note(LINK_TEXTS.forked(forked));
-  life.held = held;
   life.entries = null;
   const opening = new LinkArrival(life, link, lines, id, !heldHere && hold === null);
   life.opening = opening;

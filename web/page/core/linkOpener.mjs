@@ -55,7 +55,7 @@ export function keptPlace(store, build, link, lines, newId) {
  * @typedef {{ kind: 'none' }
  *   | { kind: 'refused', message: string }
  *   | { kind: 'moved' }
- *   | { kind: 'open', link: Link, lines: string[], id: string, held: Set<string>,
+ *   | { kind: 'open', link: Link, lines: string[], id: string,
  *       forked?: string, origin?: string }} LinkFound
  */
 
@@ -88,14 +88,12 @@ export async function readLink(store, around) {
   }
   /** @type {string[]} */
   let lines;
-  /** @type {Set<string>} */
-  let held;
   try {
-    [lines, held] = await Promise.all([unpackLink(link), around.locks.held().catch(() => new Set())]);
+    lines = await unpackLink(link);
   } catch (error) {
     return refused(error);
   }
   const { id, forked, origin, older } = keptPlace(store, around.build, link, lines, around.newId);
   if (older !== undefined) return refused(new Error(LINK_TEXTS.older(older)));
-  return { kind: 'open', link, lines, id, held, forked, origin };
+  return { kind: 'open', link, lines, id, forked, origin };
 }
