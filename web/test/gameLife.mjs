@@ -10,7 +10,7 @@ import { test } from 'node:test';
 import { GameLife } from '../page/core/gameLife.mjs';
 import { stopRun } from '../page/core/gameRun.mjs';
 import { lostHold } from '../page/core/gameLeaving.mjs';
-import { NOTICES } from '../page/core/lifeWording.mjs';
+import { NOTICES, RUN_TEXTS } from '../page/core/lifeWording.mjs';
 import { Journal } from '../page/core/journal.mjs';
 import { GameStore, MAX_GAMES } from '../page/core/gameStore.mjs';
 import { LINK_TEXTS, makeLink } from '../page/core/gameLink.mjs';
@@ -918,6 +918,16 @@ test('an action out of its moment changes nothing', async (t) => {
       }
     });
   }
+});
+
+test('a run whose input ends at the last turn\'s pause says it has ended', async () => {
+  const tab = await begin(new Browser().tab());
+  await tab.type('1', '1', '1', '4');
+  assert.strictEqual(tab.status, RUN_TEXTS.keys.pause);
+  tab.fake.take(null, true);
+  tab.fake.settle();
+  await settled();
+  assert.deepStrictEqual([tab.state, tab.status], ['ended', RUN_TEXTS.keys.ended]);
 });
 
 test('a program that cannot be loaded fails its game, and leaves a link in the address for a reload', async () => {

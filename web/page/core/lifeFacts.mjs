@@ -51,7 +51,7 @@ export function pictureOf(life) {
     state,
     touch: life.touch,
     run: run === null ? null : { state: run.state, error: run.error },
-    question: reader?.question() ?? null,
+    question: run?.state === 'waiting' ? reader?.question() ?? null : null,
     asked: life.asked,
     turn,
     finished: reader !== null && reader.finishedPlayers !== null,
