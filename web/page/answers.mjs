@@ -1,8 +1,9 @@
 // Answers without a hardware keyboard: a native text field, which takes
 // what on-screen keyboards commit (composition, suggestions, voice), and a
 // button for each answer that the question on screen accepts. Both hand the
-// answer over as typing it and pressing Enter would: its text and one line
-// end, through the same line discipline.
+// answer over through the same line discipline: its text and one line end.
+// The field's text is handed over as a paste, since whatever was pasted
+// into it is text: a control in it is shown, never obeyed.
 
 import { PURCHASE_ANSWERS } from './core/question.mjs';
 
@@ -33,12 +34,13 @@ export function purchaseAnswer(text) {
 
 export class AnswerPanel {
   // `form` holds the text field `input`; the buttons go into `buttons`;
-  // `send(text)` takes what the keys would send.
+  // `send(text)` takes what the keys would send, `paste(text)` a paste.
   /**
    * @param {HTMLFormElement} form @param {HTMLInputElement} input
    * @param {HTMLElement} buttons @param {(text: string) => void} send
+   * @param {(text: string) => void} paste
    */
-  constructor(form, input, buttons, send) {
+  constructor(form, input, buttons, send, paste) {
     this.input = input;
     this.buttons = buttons;
     this.label = /** @type {HTMLLabelElement} */ (form.querySelector('label'));
@@ -55,7 +57,8 @@ export class AnswerPanel {
       const text = this.accepted(input.value);
       if (text === null) return;
       input.value = '';
-      send(`${text}\r`);
+      paste(text);
+      send('\r');
     });
     input.addEventListener('input', () => input.setCustomValidity(''));
     this.show(null);

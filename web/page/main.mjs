@@ -177,7 +177,8 @@ const store = new GameStore(pageStorage(), {
 // The service worker comes in once the player has something to do: the
 // first question, or the kept games to choose from.
 const updates = watchForUpdates(() => life.betweenGames(), () => store.builds());
-const panel = new AnswerPanel(form, input, byId('answer-buttons'), (keys) => life.send(keys));
+const panel = new AnswerPanel(form, input, byId('answer-buttons'), (keys) => life.send(keys),
+  (text) => life.paste(text));
 // The page's style hides what does nothing in a state, such as the answer
 // field while the kept games are offered: it reads the marks that the view
 // sets on the body.

@@ -24,9 +24,11 @@ export const pageAddress = () => location.href.replace(/[?#].*$/, '');
 // The fragment, where a game link rides.
 export const fragment = () => location.hash;
 
-// Takes a game link out of the address, so that a reload does not open it
-// again.
-export function dropLink() {
+// Takes the game link `link` (a fragment) out of the address, so that a
+// reload does not open it again; a link that has come since stays.
+/** @param {string} link */
+export function dropLink(link) {
+  if (location.hash !== link) return;
   history.replaceState(history.state, '', location.href.replace(/#.*$/, ''));
 }
 

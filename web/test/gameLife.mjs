@@ -244,7 +244,9 @@ class Tab {
         fragment: () => this.fragment,
         handedOver: () => null,
         openedFrom: () => openedFrom,
-        dropLink: () => { this.fragment = ''; },
+        dropLink: (link) => {
+          if (this.fragment === link) this.fragment = '';
+        },
         moveWithLink: (there) => { this.movedTo = there; },
       },
       tabGame: {
@@ -820,6 +822,7 @@ test('a game played apart offers its end to every player, whose link tells each 
   sender.life.handOver.linkSent();
   const phone = await begin(new Browser().tab({ fragment }));
   await phone.type('4');
+  assert.deepStrictEqual(phone.notes, [], 'the turn\'s notice goes at the pause after it');
   assert.strictEqual(phone.offers.at(-1)[0], null, 'not before the finals are shown');
   await phone.type('');
   assert.deepStrictEqual(phone.offers.at(-1), ['all', 'apart']);
@@ -1171,4 +1174,36 @@ test('a link whose game was played on here while it was replayed is refused', as
   await until(() => again.state !== 'opening');
   assert.ok(again.notes.includes(LINK_TEXTS.playedMeanwhile), again.notes.join('\n'));
   assert.strictEqual(tab.store.read(id)?.answers, 5, 'the game played on stays as it was');
+});
+
+test('a new game after one played apart asks again how it is played, at its first change of player', async () => {
+  const sender = await atSecondPlayer();
+  const fragment = await sender.link();
+  sender.life.handOver.linkSent();
+  const phone = await begin(new Browser().tab({ fragment }));
+  await phone.type('4', '', '1', '2', '1', '4');
+  assert.deepStrictEqual([phone.state, phone.offers.at(-1), phone.seat], ['handing', [2, 'ask'], null]);
+  assert.strictEqual(phone.life.reader?.heading, 'Turn 1 of 1 for player 2.');
+});
+
+test('a link that comes while another is replayed opens once that one is done', async () => {
+  const first = await (await atSecondPlayer()).link();
+  // Another game, under an id of its own.
+  const elsewhere = new Browser();
+  elsewhere.ids = 100;
+  const second = await (await atSecondPlayer(elsewhere, 2)).link();
+  const browser = new Browser({ slow: true });
+  const tab = browser.tab({ fragment: first });
+  tab.life.begin();
+  await until(() => tab.state === 'opening');
+  tab.fragment = second;
+  tab.life.linkArrived();
+  await settled();
+  tab.fake.finish();
+  await until(() => tab.state === 'opening' && tab.moves.includes('arrived'));
+  assert.strictEqual(tab.fragment, second, 'the second link stays in the address while the first is taken');
+  tab.fake.finish();
+  await until(() => tab.state === 'arrived' && tab.fragment === '');
+  assert.deepStrictEqual([tab.moves, tab.store.list().length], [['opening', 'arrived', 'opening', 'arrived'], 2]);
+  assert.deepStrictEqual(tab.notes, ['This game came by link. Player 2, it is your turn (turn 1 of 2).']);
 });

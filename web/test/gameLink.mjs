@@ -9,7 +9,7 @@ import {
   LINK_TEXTS, LinkError, MAX_LINK, linkRelation, makeLink, parseLink, unpackLink,
 } from '../page/core/gameLink.mjs';
 import { turnOf } from '../page/core/gameWording.mjs';
-import { MAX_JOURNAL_CHARACTERS } from '../page/core/gameStore.mjs';
+import { MAX_JOURNAL_CHARACTERS, charactersIn } from '../page/core/gameStore.mjs';
 
 const PAGE = 'https://example.org/three-cities/';
 const GAME = {
@@ -82,6 +82,11 @@ test('A link brings back its lines, and says which game, build and turn', async 
   }).join('');
   const lines = Array.from({ length: 45 }, () => `${noise()}\n`);
   assert.ok(await makeLink(PAGE, { ...GAME, lines }) === null, 'a link past the bound is made');
+  // Nor does one whose answers pack small but are more than a device opens.
+  const many = ['9'.repeat(4000), '\n', ...Array.from({ length: 49 }, () => `${'9'.repeat(4000)}\n`)];
+  assert.ok(charactersIn(many) > MAX_JOURNAL_CHARACTERS);
+  assert.ok(await makeLink(PAGE, { ...GAME, lines: many }) === null, 'a link no device opens is made');
+  assert.ok(await makeLink(PAGE, { ...GAME, lines: many.slice(1) }) !== null, 'up to the bound, a link');
   // Other fragments are no game links.
   for (const other of ['', '#', '#top', '#answers=1&game=x']) assert.strictEqual(parseLink(other), null);
 });

@@ -125,6 +125,9 @@ const PASTE_CASES = [
   ['Ctrl-V', '\x16\x04x\n', '\x16\x04x\n', '^V^Dx\r\n'],
   ['Tab', '1\t2\n', '1\t2\n', '1^I2\r\n'],
   ['line feed and carriage return', '1\n2\r', '1\n2\n', '1\r\n2\r\n'],
+  ['escape sequence', '\x1b[2J\x1b[H7\n', '\x1b[2J\x1b[H7\n', '^[[2J^[[H7\r\n'],
+  ['escape, then a digit', '\x1b1\n', '\x1b1\n', '^[1\r\n'],
+  ['control string', '\x1b]0;title\x07\n', '\x1b]0;title\x07\n', '^[]0;title^G\r\n'],
 ];
 for (const [what, pasted, handed, echoed] of PASTE_CASES) {
   test(`a pasted ${what}`, () => {

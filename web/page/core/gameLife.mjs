@@ -66,8 +66,10 @@ export class GameLife {
     // The link being opened, while `opening`.
     /** @type {import('./linkArrival.mjs').LinkArrival | null} */
     this.opening = null;
-    // Link events, each handled after the one before.
+    // Link events, each handled after the one before; and whether a link
+    // came while another was opened, to open once that one is done.
     this.linkEvents = Promise.resolve();
+    this.linkWaits = false;
     // Takes back the notice that a link brought this player's turn, once
     // that turn is over (it is no longer the turn on screen) or the
     // game is sent on.
@@ -164,6 +166,7 @@ export class GameLife {
   linkArrived() {
     this.linkEvents = this.linkEvents.then(() => {
       if (this.state !== 'opening') return openLink(this).then(() => {});
+      this.linkWaits = true;
       return undefined;
     });
   }
@@ -202,7 +205,12 @@ export class GameLife {
     if (changed.state === 'waiting') {
       // After the terminal writer has handed the dialogue this task's output.
       queueMicrotask(() => followGame(this));
-      if (played.arrivedTurn !== null && turnKey(played.turn()) !== played.arrivedTurn) this.turnOver();
+      // The turn a link brought is over once another is on screen, or the
+      // game pauses after its last turn.
+      const { arrivedTurn, reader } = played;
+      if (arrivedTurn !== null && (turnKey(played.turn()) !== arrivedTurn || reader.question()?.kind === 'pause')) {
+        this.turnOver();
+      }
     }
     this.render();
     // After the terminal writer has handed the dialogue this task's output.

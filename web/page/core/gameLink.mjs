@@ -215,7 +215,8 @@ export const isEnd = (turn) => turn.join() === END_TURN.join();
 
 // The link to the page at `page` that brings the game `id` of `build` to
 // `turn` ([X, Y, Z], or END_TURN) with `lines`, the lines handed to the
-// program; null when it would be longer than a link may be.
+// program; null when it would be longer than a link may be, or carry more
+// than a device opens: it is read back as a device would read it.
 /**
  * @param {string} page
  * @param {{ id: string, build: string, turn: number[], lines: (string | null)[] }} game
@@ -230,7 +231,13 @@ export async function makeLink(page, { id, build, turn, lines }) {
     answers: toBase64Url(await deflate(new TextEncoder().encode(answersJson))),
   });
   const fragment = fields.toString();
-  return fragment.length > MAX_LINK ? null : `${page}#${fragment}`;
+  try {
+    await unpackLink(/** @type {import('./gameTypes.mjs').Link} */ (parseLink(fragment)));
+  } catch (error) {
+    if (error instanceof LinkError) return null;
+    throw error;
+  }
+  return `${page}#${fragment}`;
 }
 
 // The game link in `fragment` (an address's "#..."), unchecked as yet in

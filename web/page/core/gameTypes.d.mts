@@ -216,8 +216,9 @@ export interface Surroundings {
     handedOver(): string | null;
     /** the cache of the build this page was opened from, or null */
     openedFrom(): string | null;
-    /** takes the game link out of the address */
-    dropLink(): void;
+    /** takes the game link `link` (a fragment, as read) out of the
+     *  address, unless another has come into it since */
+    dropLink(link: string): void;
     /** goes to the page of the build kept in cache `there`, with the link */
     moveWithLink(there: string): void;
   };

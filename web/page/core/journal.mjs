@@ -193,6 +193,12 @@ export class Journal {
     this.facts = { ...this.facts, ...facts, heading: heading ?? '' };
   }
 
+  // A new game has begun in the same run, after one that finished: how its
+  // players play it, and who this device is, are not known yet.
+  beginAnew() {
+    this.facts = { ...this.facts, together: null, seat: null, sent: null };
+  }
+
   // The run has ended: nothing is left to resume.
   end() {
     this.keeping = false;

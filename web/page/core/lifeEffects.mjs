@@ -37,10 +37,15 @@ const EFFECTS = {
   offerGames: (life, { goOn = true }) => void offerGames(life, goOn),
   notice: (life, { notice }) => life.around.notices.note(/** @type {string} */ (notice)),
   forgetTab: (life) => life.around.tabGame.forget(),
-  dropLink: (life) => life.around.address.dropLink(),
+  dropLink: (life) => life.around.address.dropLink(opening(life).fragment),
   dropOpening: (life) => {
     opening(life).cancelPatience();
     life.opening = null;
+  },
+  nextLink: (life) => {
+    if (!life.linkWaits) return;
+    life.linkWaits = false;
+    life.linkArrived();
   },
   turnOver: (life) => life.turnOver(),
   endJournal: (life) => journal(life).end(),

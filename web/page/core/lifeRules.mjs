@@ -47,13 +47,13 @@ import { moveKind } from './keptIndex.mjs';
  * game (`run`) and, for a link, set the time it may take (`patience`);
  * stop the run (`stopRun`); offer the kept games; say the event's notice;
  * forget this tab's game; drop the link from the address; let go of the
- * link being opened; take back a link's notice (`turnOver`); end the kept
+ * link being opened; open a link that came meanwhile (`nextLink`); take back a link's notice (`turnOver`); end the kept
  * game (`endJournal`); let go of its lock; keep the link as sent
  * (`markSent`); pass the device for the turn on screen (`passOnce`); play
  * the turn on screen here (`takeTurn`); focus the answers; show the run
  * anew (`showRun`); keep the list of games offered.
  * @typedef {'run' | 'patience' | 'stopRun' | 'offerGames' | 'notice' | 'forgetTab' | 'dropLink' |
- *   'dropOpening' | 'turnOver' | 'endJournal' | 'release' | 'markSent' | 'passOnce' | 'takeTurn' |
+ *   'dropOpening' | 'nextLink' | 'turnOver' | 'endJournal' | 'release' | 'markSent' | 'passOnce' | 'takeTurn' |
  *   'focusAnswers' | 'showRun' | 'showList'} Effect
  */
 /** @typedef {{ to: Stage, effects: Effect[] }} Move */
@@ -86,8 +86,8 @@ export const LIFE_EVENTS = {
   new: { ...LEAVING, waited: PLAYED, ended: ENDED, failed: go('failed') },
   resuming: { ...LEAVING, waited: PLAYED, ended: ENDED, failed: go('failed') },
   opening: {
-    arrived: go('arrived', 'dropLink'), failed: go('failed'),
-    refused: go('refused', 'dropOpening', 'dropLink', 'notice', 'stopRun', 'forgetTab', 'offerGames'),
+    arrived: go('arrived', 'dropLink', 'dropOpening', 'nextLink'), failed: go('failed', 'dropOpening', 'nextLink'),
+    refused: go('refused', 'dropLink', 'dropOpening', 'notice', 'stopRun', 'forgetTab', 'offerGames', 'nextLink'),
   },
   arrived: { ...LEAVING, answered: PLAYED, ended: ENDED },
   playing: { ...LEAVING, ended: ENDED },

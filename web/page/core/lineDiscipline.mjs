@@ -21,8 +21,8 @@ export const MAX_LINE_BYTES = 4095;
 export const MAX_JOINED = 31;
 
 // Escape sequences that keys such as the arrows send, and the control
-// strings (OSC, DCS and the like, up to their end or the line's) that a paste
-// may hold; a line has no use for them, so they are dropped whole.
+// strings (OSC, DCS and the like, up to their end or the line's); a line
+// has no use for them, so keys that send them are dropped whole.
 // eslint-disable-next-line no-control-regex -- the sequences begin with control characters
 const ESCAPE_SEQUENCE = /\x1b(\[[0-9;?]*[ -/]*[@-~]|[\]P^_X][^\x07\x1b\r\n]*(\x07|\x1b\\)?|O.|.)?/g;
 
@@ -163,7 +163,8 @@ export class LineDiscipline {
   }
 
   // Takes what the terminal sends for keys, or a paste when `pasted`.
-  // Escape sequences are dropped and end a pending Ctrl-V. The echo goes out
+  // Escape sequences that keys send are dropped and end a pending Ctrl-V;
+  // in a paste they are text like any other control. The echo goes out
   // in one piece, before the program hears of the lines, so that it stands
   // before their answers.
   /** @param {string} data @param {boolean} [pasted] */
@@ -172,7 +173,7 @@ export class LineDiscipline {
     this.pasting = pasted;
     let last = 0;
     /** @type {Iterable<RegExpExecArray>} */
-    const escapes = data.includes('\x1b') ? data.matchAll(ESCAPE_SEQUENCE) : [];
+    const escapes = !pasted && data.includes('\x1b') ? data.matchAll(ESCAPE_SEQUENCE) : [];
     for (const match of escapes) {
       this.keys(data.slice(last, match.index));
       this.literalNext = false;

@@ -27,14 +27,14 @@ export async function openLink(life) {
   const found = await readLink(life.store, around);
   if (found.kind === 'refused') around.notices.note(found.message);
   if (found.kind !== 'open') return found.kind === 'moved';
-  const { link, lines, id, forked, origin } = found;
+  const { lines, id, forked, origin } = found;
   // The game's lock, unless this page holds it already. Another tab that
   // holds it lets it go only once the link has come to its turn.
   const heldHere = life.journal?.id === id && life.holder !== null;
   const hold = heldHere ? null : await around.locks.hold(id, 0, { lost: () => lostHold(life, id) });
   if (forked !== undefined) around.notices.note(LINK_TEXTS.forked(forked));
   life.entries = null;
-  const opening = new LinkArrival(life, link, lines, id, !heldHere && hold === null);
+  const opening = new LinkArrival(life, found, !heldHere && hold === null);
   life.opening = opening;
   life.play({ id, build: around.build, lines, link: true, origin }, hold);
   return true;
@@ -43,15 +43,15 @@ export async function openLink(life) {
 export class LinkArrival {
   /**
    * @param {GameLife} life
-   * @param {Link} link
-   * @param {string[]} lines its answers
-   * @param {string} id where its game is kept
+   * @param {{ link: Link, fragment: string, lines: string[], id: string }} found the link, the
+   *   fragment it was read from, its answers, and where its game is kept
    * @param {boolean} steal whether another tab holds that game, which the
    *   link takes from it once it has come to its turn
    */
-  constructor(life, link, lines, id, steal) {
+  constructor(life, { link, fragment, lines, id }, steal) {
     this.life = life;
     this.link = link;
+    this.fragment = fragment;
     this.lines = lines;
     this.id = id;
     this.steal = steal;
@@ -69,11 +69,8 @@ export class LinkArrival {
     // The run may report again while the game is being taken.
     if (this.taking) return false;
     this.cancelPatience();
-    if (changed.state === 'failed') {
-      // The link stays in the address, for a reload to try again.
-      life.opening = null;
-      return true;
-    }
+    // The link stays in the address, for a reload to try again.
+    if (changed.state === 'failed') return true;
     const played = /** @type {NonNullable<GameLife['game']>} */ (life.game);
     const { reader } = played;
     const end = isEnd(turn);
@@ -116,7 +113,6 @@ export class LinkArrival {
   arrive() {
     const { life, link: { turn }, lines } = this;
     const reader = /** @type {NonNullable<GameLife['reader']>} */ (life.reader);
-    life.opening = null;
     life.dispatch('arrived');
     // A game kept here under the link's id is the same game, which the
     // link takes further: it is taken from any other writer and written

@@ -22,13 +22,14 @@ async function moveToBuild(build, around) {
 
 // Where a link's game is kept: under the link's id when none is kept under
 // it, or when the game kept so is the same game and the link takes it
-// further; under an id of its own when it parts from the kept game
-// (`forked`, with the kept game's description, and `origin`, the link's
-// id), or when the kept game is damaged or of another build. A link that
-// parts from the kept game goes on in the game that an earlier tap of it
-// made, where it takes that further. A link older than the game it belongs
-// to is not opened (`older`). Whether a tab holds the game is asked only
-// when the link is taken, not here. `newId()` gives an id of its own.
+// further; under an id of its own (`origin`, the link's id) when it parts
+// from the kept game (`forked`, with the kept game's description), or when
+// the kept game is damaged or of another build. A link that cannot go on in
+// the game kept under its id goes on in the copy that an earlier tap of it
+// made, where it takes that further, also once the game kept under its id
+// is gone. A link older than the game it belongs to is not opened
+// (`older`). Whether a tab holds the game is asked only when the link is
+// taken, not here. `newId()` gives an id of its own.
 /**
  * @param {{ read(id: string): KeptGame | null, list(): KeptGame[] }} store
  * @param {string} build this page's build
@@ -39,44 +40,49 @@ async function moveToBuild(build, around) {
  */
 export function keptPlace(store, build, link, lines, newId) {
   const kept = store.read(link.id);
-  if (kept === null) return { id: link.id };
-  if (kept.damaged || kept.build !== build) return { id: newId() };
-  const relation = linkRelation(kept.lines, lines);
-  if (relation === 'older') return { id: link.id, older: describeKept(kept) };
-  if (relation === 'further') return { id: link.id };
+  const sound = kept !== null && !kept.damaged && kept.build === build;
+  if (sound) {
+    const relation = linkRelation(kept.lines, lines);
+    if (relation === 'older') return { id: link.id, older: describeKept(kept) };
+    if (relation === 'further') return { id: link.id };
+  }
   const fork = store.list().find((game) => game.origin === link.id && !game.damaged &&
     game.build === build && linkRelation(game.lines, lines) !== 'forked');
-  if (fork === undefined) return { id: newId(), forked: describeKept(kept), origin: link.id };
-  return linkRelation(fork.lines, lines) === 'older'
-    ? { id: fork.id, older: describeKept(fork) } : { id: fork.id, origin: link.id };
+  if (fork !== undefined) {
+    return linkRelation(fork.lines, lines) === 'older'
+      ? { id: fork.id, older: describeKept(fork) } : { id: fork.id, origin: link.id };
+  }
+  if (kept === null) return { id: link.id };
+  return sound ? { id: newId(), forked: describeKept(kept), origin: link.id } : { id: newId(), origin: link.id };
 }
 
 /**
  * @typedef {{ kind: 'none' }
  *   | { kind: 'refused', message: string }
  *   | { kind: 'moved' }
- *   | { kind: 'open', link: Link, lines: string[], id: string,
+ *   | { kind: 'open', link: Link, fragment: string, lines: string[], id: string,
  *       forked?: string, origin?: string }} LinkFound
  */
 
 // Reads the game link in the address. Resolves to `none` without one;
 // `refused` with the message to say (the link taken out of the address);
 // `moved` when the page goes to the page of the link's build; or `open`
-// with the link, its lines, where to keep its game (keptPlace) and the
-// games other pages play.
+// with the link, the fragment it was read from, its lines and where to
+// keep its game (keptPlace).
 /**
  * @param {{ read(id: string): KeptGame | null, list(): KeptGame[] }} store
  * @param {Surroundings} around
  * @returns {Promise<LinkFound>}
  */
 export async function readLink(store, around) {
+  const fragment = around.address.fragment();
   const refused = (/** @type {unknown} */ error) => {
-    around.address.dropLink();
+    around.address.dropLink(fragment);
     return { kind: /** @type {const} */ ('refused'), message: /** @type {Error} */ (error).message };
   };
   let link;
   try {
-    link = parseLink(around.address.fragment());
+    link = parseLink(fragment);
     if (link === null) return { kind: 'none' };
     if (!around.linksWork()) throw new Error(LINK_TEXTS.unable);
   } catch (error) {
@@ -95,5 +101,5 @@ export async function readLink(store, around) {
   }
   const { id, forked, origin, older } = keptPlace(store, around.build, link, lines, around.newId);
   if (older !== undefined) return refused(new Error(LINK_TEXTS.older(older)));
-  return { kind: 'open', link, lines, id, forked, origin };
+  return { kind: 'open', link, fragment, lines, id, forked, origin };
 }

@@ -21,6 +21,13 @@ export function followGame(life) {
   const { facts, from } = followTurns(played.dialogue, followed.turn === '' ? null : followed.from, {
     finished, finishedPlayers: reader.finishedPlayers, playersKnown: journal.facts.players !== null,
   });
+  // A new game begun in the same run, after one that finished, is played
+  // as its players say anew: the turns of the one before are no keys to it.
+  if (followed.finished && !finished) {
+    journal.beginAnew();
+    played.taken = null;
+    played.passedOnce = null;
+  }
   played.followed = { turn, finished, from };
   journal.describe(reader.heading, facts);
   journal.save();
