@@ -63,7 +63,7 @@ import { loadProgram } from './program.mjs';
 import { BUILD_ID } from './build.mjs';
 import { AnswerPanel } from './answers.mjs';
 import { Board } from './board.mjs';
-import { GameStore } from './core/gameStore.mjs';
+import { GameStore, PREFIX } from './core/gameStore.mjs';
 import { answersText } from './core/keptList.mjs';
 import { announceTaken, pageStorage } from './gameLocks.mjs';
 import { KeptGames } from './keptGames.mjs';
@@ -155,6 +155,7 @@ const sender = new GameSender({
   passOnce: () => life.handOver.passOnce(),
   take: () => life.handOver.takeTurn(),
   playHere: () => life.handOver.playHere(),
+  claim: () => life.handOver.claimSeat(),
   closed: () => life.focusAnswers(),
   device: touch ? 'phone' : 'keyboard',
   local: location.protocol === 'file:',
@@ -236,4 +237,8 @@ globalThis.threeCitiesDialogue = () => life.dialogueText() ?? '';
 void (reading.reading ? Promise.resolve() : term.show()).then(() => {
   life.begin();
   addEventListener('hashchange', () => life.linkArrived());
+  // Another tab changed the kept games (or the storage was cleared).
+  addEventListener('storage', ({ key }) => {
+    if (key === null || key.startsWith(PREFIX)) life.keptChanged();
+  });
 });

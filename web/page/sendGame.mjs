@@ -76,7 +76,8 @@ export class GameSender {
   // said to be sent), `together()` that the players pass the
   // device, `passOnce()` that players who play apart pass it this once,
   // `take()` that the next player takes the turn, `playHere()` that the
-  // player plays on here after sending, and `closed()` that the offer of
+  // player plays on here after sending, `claim()` that the player a link
+  // brought says this device is theirs, and `closed()` that the offer of
   // the end was closed.
   /**
    * @param {Record<'container' | 'ask' | 'pass' | 'take' | 'choices' | 'together' | 'close' | 'button' |
@@ -84,13 +85,13 @@ export class GameSender {
    *   'waitingText' | 'anyway', HTMLElement> &
    *   { field: HTMLInputElement }} elements
    * @param {{ makeLink: () => Promise<string | null>, linkSent: () => void,
-   *   together: () => void, passOnce: () => void, take: () => void, playHere: () => void,
+   *   together: () => void, passOnce: () => void, take: () => void, playHere: () => void, claim: () => void,
    *   closed: () => void, device: string, local: boolean }} hooks `device` names the
    *   device players pass around;
    *   `local` tells a page opened from a file
    */
   constructor(elements, {
-    makeLink, linkSent, together, passOnce, take, playHere, closed, device, local,
+    makeLink, linkSent, together, passOnce, take, playHere, claim, closed, device, local,
   }) {
     this.elements = elements;
     this.makeLink = makeLink;
@@ -129,7 +130,8 @@ export class GameSender {
     });
     elements.anyway.addEventListener('click', () => {
       elements.waiting.hidden = true;
-      playHere();
+      if (this.mode === 'claim') claim();
+      else playHere();
     });
   }
 
@@ -181,7 +183,7 @@ export class GameSender {
   /** @param {import('./core/gameTypes.mjs').Offer} offer */
   show({ to, mode, waiting }) {
     if (waiting && typeof to === 'number') {
-      if (to !== this.player) this.waitFor(to);
+      if (to !== this.player || (mode === 'claim') !== (this.mode === 'claim')) this.waitFor(to, mode);
       return;
     }
     this.offer(to, mode);
@@ -193,13 +195,15 @@ export class GameSender {
   }
 
   // Shows that the game waits for `player`, to whom it was sent; as a
-  // reload finds it, without the link, which an earlier page made.
-  /** @param {number} player */
-  waitFor(player) {
+  // reload finds it, without the link, which an earlier page made. In
+  // `claim` mode the game is that player's turn brought here by link, to
+  // play once they say this device is theirs.
+  /** @param {number} player @param {SendMode} [mode] */
+  waitFor(player, mode = 'apart') {
     const { container, ask, pass, take, choices, details } = this.elements;
     this.offers++;
     this.player = player;
-    this.mode = 'apart';
+    this.mode = mode;
     container.hidden = false;
     for (const part of [ask, pass, take, choices, details]) part.hidden = true;
     this.showWaiting(player);
@@ -207,8 +211,11 @@ export class GameSender {
 
   /** @param {number} player */
   showWaiting(player) {
-    this.elements.waiting.hidden = false;
-    this.elements.waitingText.textContent = HAND_OVER.waiting(player);
+    const { waiting, waitingText, anyway } = this.elements;
+    const claim = this.mode === 'claim';
+    waiting.hidden = false;
+    waitingText.textContent = claim ? HAND_OVER.away(player, this.device) : HAND_OVER.waiting(player);
+    anyway.textContent = claim ? HAND_OVER.claim(player, this.device) : HAND_OVER.anyway;
   }
 
   async send() {

@@ -336,7 +336,7 @@ async function until(done) {
 }
 
 // The states in which a tab waits for its player.
-const STILL = ['offering', 'playing', 'handing', 'arrived', 'sent', 'ended', 'failed'];
+const STILL = ['offering', 'playing', 'handing', 'arrived', 'away', 'sent', 'ended', 'failed'];
 
 /** @param {Tab} tab */
 async function begin(tab) {
@@ -1206,4 +1206,53 @@ test('a link that comes while another is replayed opens once that one is done', 
   await until(() => tab.state === 'arrived' && tab.fragment === '');
   assert.deepStrictEqual([tab.moves, tab.store.list().length], [['opening', 'arrived', 'opening', 'arrived'], 2]);
   assert.deepStrictEqual(tab.notes, ['This game came by link. Player 2, it is your turn (turn 1 of 2).']);
+});
+
+test('a list of kept games follows what another tab does with them', async () => {
+  const browser = new Browser();
+  const kept = new Journal(gameStore(browser.storage), BUILD, '00000000000000cc');
+  kept.add('1\n');
+  kept.save();
+  const listing = await begin(browser.tab());
+  const drawn = listing.entries;
+  listing.life.keptChanged();
+  await settled();
+  assert.strictEqual(listing.entries, drawn, 'nothing changed: the list stays as drawn');
+  const other = await begin(browser.tab());
+  await other.life.resume(/** @type {any} */ (other.entries?.[0]));
+  await until(() => other.state === 'playing');
+  await other.type('2');
+  listing.life.keptChanged();
+  await settled();
+  assert.deepStrictEqual(listing.entries?.map(({ game, kind }) => [game.id, kind, game.answers]),
+                         [['00000000000000cc', 'held', 2]]);
+  other.store.remove('00000000000000cc');
+  stopRun(other.life);
+  listing.life.keptChanged();
+  await until(() => listing.state === 'playing');
+});
+
+test('a seated device that opens the link for another seat waits, until that player says it is theirs', async () => {
+  // Three players: player 2's phone plays its turn and sends player 3's link.
+  const three = await begin(new Browser().tab());
+  await three.type('1', '3', '1', '4');
+  const toTwo = await three.link();
+  three.life.handOver.linkSent();
+  const phone = await begin(new Browser().tab({ fragment: toTwo }));
+  await phone.type('4');
+  const toThree = await phone.link();
+  phone.life.handOver.linkSent();
+  await linkArrives(phone, toThree);
+  assert.deepStrictEqual([phone.state, phone.seat, phone.shown.told], ['away', 2, []]);
+  assert.deepStrictEqual(phone.offers.at(-1), ['waiting', 3]);
+  assert.ok(!phone.notes.some((text) => text.includes('Player 3, it is your turn')), phone.notes.join('\n'));
+  phone.life.send('4\n');
+  await settled();
+  assert.strictEqual(phone.life.reader?.heading, 'Turn 1 of 1 for player 3.', 'no key is taken');
+  phone.life.handOver.claimSeat();
+  assert.deepStrictEqual([phone.state, phone.seat], ['arrived', 3]);
+  assert.strictEqual(phone.store.index(/** @type {string} */ (phone.tabGame))?.seat, 3);
+  assert.ok(phone.notes.includes('This game came by link. Player 3, it is your turn (turn 1 of 1).'));
+  assert.deepStrictEqual(phone.shown.told, ['Player 1, turn 1 of 1: bought nothing.',
+    'Player 2, turn 1 of 1: bought nothing.']);
 });

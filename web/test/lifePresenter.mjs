@@ -53,6 +53,12 @@ const CASES = [
     offer: { to: 2, mode: 'apart', waiting: true },
     marks: { game: 'on', answers: 'elsewhere', turnHidden: false, choosing: false },
   }],
+  ['a link\'s turn for another seat', { state: 'away', seat: 2, story: ['Player 2, turn 1 of 2: bought nothing.'],
+    offer: { to: 3, mode: 'claim', waiting: true } }, {
+    status: { text: STATUS_TEXTS.away(3, 2), kind: 'sent' }, seat: 2, story: [],
+    offer: { to: 3, mode: 'claim', waiting: true },
+    marks: { game: 'on', answers: 'elsewhere', turnHidden: false, choosing: false },
+  }],
   ['a link replayed', { state: 'opening', replaying: 4, seat: 2, offer: { to: 2, mode: 'apart', waiting: false } },
    { status: { text: STATUS_TEXTS.opening(4), kind: 'running' }, ...NOTHING, offer: { to: null, mode: 'apart', waiting: false } }],
   ['the kept games offered', { state: 'offering', run: null, list: [] }, {

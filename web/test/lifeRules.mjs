@@ -14,7 +14,7 @@ import {
 const STATES = /** @type {LifeState[]} */ (Object.keys(LIFE_EVENTS));
 /** @type {LifeEvent[]} */
 const EVENTS = ['start', 'resume', 'open', 'waited', 'failed', 'ended', 'sent', 'passed', 'answered', 'taken',
-  'playHere', 'arrived', 'refused', 'elsewhere', 'leave', 'offer'];
+  'playHere', 'claim', 'arrived', 'refused', 'elsewhere', 'leave', 'offer'];
 
 const LEAVE_GAME = 'loading: stopRun offerGames';
 const OFFER = 'offering: showList';
@@ -37,6 +37,7 @@ const TABLE = [
   ['opening', { arrived: 'arrived: dropLink dropOpening nextLink', failed: 'failed: dropOpening nextLink',
     refused: 'refused: dropLink dropOpening notice stopRun forgetTab offerGames nextLink' }],
   ['arrived', { ...LEAVING, answered: 'playing:', ended: ENDED }],
+  ['away', { ...LEAVING, claim: 'arrived: claimSeat focusAnswers', ended: ENDED }],
   ['playing', { ...LEAVING, ended: ENDED }],
   ['handing', { ...LEAVING, sent: 'playing: turnOver markSent', passed: 'playing: passOnce',
     taken: 'playing: takeTurn showRun focusAnswers', ended: ENDED }],
@@ -58,11 +59,12 @@ test('each event in each state: the move it makes, or none for an event the stat
   }
 });
 
-test('a game played here is at a hand-over at another\'s turn, and waits for its link as it was sent', () => {
+test('a game played here at another\'s turn is handed over, or waits for its link; a link\'s, is away', () => {
   /** @type {[import('../page/core/lifeRules.mjs').Stage, number | null, boolean, LifeState][]} */
   const CASES = [
     ['playing', null, false, 'playing'], ['playing', 2, false, 'handing'], ['playing', 2, true, 'sent'],
-    ['playing', null, true, 'playing'], ['arrived', 2, true, 'arrived'], ['resuming', 2, false, 'resuming'],
+    ['playing', null, true, 'playing'], ['arrived', null, false, 'arrived'], ['arrived', 2, false, 'away'],
+    ['resuming', 2, false, 'resuming'],
     ['ended', 2, true, 'ended'],
   ];
   for (const [stage, next, waitsForSent, state] of CASES) {
@@ -71,7 +73,7 @@ test('a game played here is at a hand-over at another\'s turn, and waits for its
 });
 
 test('keys reach the run but while a link is replayed, the game is away, or the turn is handed over', () => {
-  assert.deepStrictEqual(STATES.filter((state) => !takesKeys(state)).sort(), ['handing', 'opening', 'sent']);
+  assert.deepStrictEqual(STATES.filter((state) => !takesKeys(state)).sort(), ['away', 'handing', 'opening', 'sent']);
 });
 
 // [what, state, the run's state, the events the report brings]
@@ -141,9 +143,10 @@ test('how the game is offered, and whose cities the board shows', () => {
   ], ['ask', 'together', 'apart', 'together', 'apart', 'together']);
   const apart = { ...HOT_SEAT, together: false, seat: 1 };
   assert.deepStrictEqual([
-    boardPlayer('sent', 2, apart), boardPlayer('handing', 2, apart), boardPlayer('playing', 2, apart),
+    boardPlayer('sent', 2, apart), boardPlayer('handing', 2, apart), boardPlayer('away', 2, apart),
+    boardPlayer('playing', 2, apart),
     boardPlayer('sent', 1, apart),
     boardPlayer('sent', null, apart), boardPlayer('handing', 2, HOT_SEAT),
     boardPlayer('handing', 2, { ...apart, together: true }),
-  ], [1, 1, 2, 1, null, 2, 2]);
+  ], [1, 1, 1, 2, 1, null, 2, 2]);
 });

@@ -95,6 +95,15 @@ async function checkOpenedAt(page, player) {
     .some((key) => /^three-cities-game-[0-9a-f]{16}$/.test(key))), 'the game is kept');
 }
 
+// A device seated for another player in this game opens `player`'s link:
+// it waits, taking no answer, until that player says the device is theirs.
+async function claimSeat(page, player, device) {
+  await page.waitForFunction(() => document.body.dataset.life === 'away', null, { timeout: 60000 });
+  assert.ok(await page.isHidden('#answer-form'), 'no answer is taken here');
+  assert.strictEqual(await page.textContent('#play-anyway'), `I am Player ${player} on this ${device}`);
+  await page.click('#play-anyway');
+}
+
 // What the page tells of the other players' turns when a link opens.
 const PLAYER_1_STORY = 'Player 1, turn 1 of 1: Farms to level 2 in city 1 for $200000.';
 const PLAYER_3_STORY = 'Player 3, turn 1 of 1: Farms to level 2 in city 3 for $200000.';
@@ -167,7 +176,12 @@ async function checkPassedOn(browser, url) {
   await phone.close();
   const later = await phoneContext.newPage();
   await later.goto(recorded(url, toThird));
+  // Player 2's device does not become Player 3's seat by opening their link.
+  await later.waitForFunction(() => document.body.dataset.life === 'away', null, { timeout: 60000 });
+  assert.strictEqual(await later.textContent('#seat'), 'Your seat: Player 2');
+  await claimSeat(later, 3, onPhone ? 'phone' : 'computer');
   await checkOpenedAt(later, 3);
+  assert.strictEqual(await later.textContent('#seat'), 'Your seat: Player 3');
   assert.deepStrictEqual(await later.evaluate(() => Object.keys(localStorage)
     .filter((key) => /^three-cities-game-[0-9a-f]{16}$/.test(key))
     .map((key) => JSON.parse(localStorage.getItem(key)).heading)), ['Turn 1 of 1 for player 3.']);
@@ -256,6 +270,8 @@ async function checkOtherVersion(browser) {
     await page.goto(recorded(url, link));
     await page.waitForFunction((build) => globalThis.threeCitiesBuild === build &&
       globalThis.threeCities?.state === 'waiting', made);
+    // The sender's device stays Player 1's seat until Player 2 says otherwise.
+    await claimSeat(page, 2, 'computer');
     await checkOpenedAt(page, 2);
     assert.match(await page.evaluate(() => location.href), /\?build=three-cities-\w+&record=?$/);
     // A file gone from the earlier build's cache is not found, rather than
@@ -540,6 +556,7 @@ async function checkCopies(browser, url) {
 
   const second = await open(context, url);
   await second.page.goto(recorded(url, toSecond));
+  await claimSeat(second.page, 2, 'computer');
   await checkOpenedAt(second.page, 2);
   await noticeSays(first.page, /A link took this game further in another tab/);
   assert.deepStrictEqual(await keptIds(second.page), [game], 'taken over, not copied');

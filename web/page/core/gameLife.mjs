@@ -300,6 +300,11 @@ export class GameLife {
     return offerGames(this, goOn);
   }
 
+  // The kept games changed in another tab: a list on screen follows them.
+  keptChanged() {
+    if (this.state === 'offering') void this.offerGames(false);
+  }
+
   // A new game, in place of the kept games offered.
   playInstead() {
     this.entries = null;

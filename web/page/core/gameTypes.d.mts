@@ -54,7 +54,7 @@ export type Question =
  *  they have sent a link or the game came by one (the link, or passing the
  *  device this once), `together` once they pass the device (no link: whom
  *  to pass it to, and the button that takes the turn). */
-export type SendMode = 'ask' | 'apart' | 'together';
+export type SendMode = 'ask' | 'apart' | 'together' | 'claim';
 
 /** A kept game as the list offers it. */
 export interface ListEntry {

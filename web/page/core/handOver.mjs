@@ -41,6 +41,11 @@ export class HandOver {
     this.life.dispatch('taken');
   }
 
+  // The player whose turn a link brought says this device is theirs now.
+  claimSeat() {
+    this.life.dispatch('claim');
+  }
+
   // The player plays the game here after sending it, as a choice.
   playHere() {
     this.life.dispatch('playHere');

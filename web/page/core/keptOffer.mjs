@@ -7,6 +7,7 @@ import { NOTICES } from './lifeWording.mjs';
 
 /** @typedef {import('./gameLife.mjs').GameLife} GameLife */
 /** @typedef {import('./gameTypes.mjs').KeptGame} KeptGame */
+/** @typedef {import('./gameTypes.mjs').ListEntry} ListEntry */
 
 // The kept games worth offering: a game without answers, holding nothing
 // to lose, is let go.
@@ -52,7 +53,17 @@ export async function offerGames(life, goOn) {
   const entries = await listEntries(games, around.build, held, tabId, around.cacheOfBuild);
   if (life.moment !== moment) return;
   if (entries.length === 0) life.playInstead();
-  else life.showKept(entries);
+  else if (!sameEntries(life.entries, entries)) life.showKept(entries);
+}
+
+// Whether two lists of kept games say the same, so that the one on screen
+// stays as it is drawn.
+/** @param {ListEntry[] | null} shown @param {ListEntry[]} entries */
+function sameEntries(shown, entries) {
+  // What the list says of each game, without its answers.
+  const said = (/** @type {ListEntry[]} */ list) => JSON.stringify(list,
+    (key, value) => (key === 'lines' || key === 'chunks' ? undefined : value));
+  return shown !== null && said(shown) === said(entries);
 }
 
 // Resumes the kept `game`, once this page holds it; `thisTab` when it is

@@ -7,6 +7,7 @@ import { refuseLink } from './gameLeaving.mjs';
 import { offerGames } from './keptOffer.mjs';
 import { LINK_PATIENCE_MS } from './linkArrival.mjs';
 import { turnKey } from './lifeRules.mjs';
+import { NOTICES } from './lifeWording.mjs';
 import { startRun, stopRun } from './gameRun.mjs';
 
 /** @typedef {import('./gameLife.mjs').GameLife} GameLife */
@@ -67,6 +68,14 @@ const EFFECTS = {
   takeTurn: (life) => {
     const played = playedGame(life);
     played.taken = turnKey(played.turn());
+  },
+  // This device is the seat of the player whose turn the link brought, and
+  // that player is told so.
+  claimSeat: (life) => {
+    const turn = /** @type {number[]} */ (playedGame(life).turn());
+    journal(life).markSeat(turn[2]);
+    journal(life).save();
+    life.linkNotice = life.around.notices.note(NOTICES.linkTurn(turn));
   },
   focusAnswers: (life) => life.focusAnswers(),
   showRun: (life) => life.show(/** @type {import('./gameTypes.mjs').Run} */ (life.session)),

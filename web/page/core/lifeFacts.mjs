@@ -62,7 +62,10 @@ export function pictureOf(life) {
     // player between their turns, or every player's at the end.
     board: game === null ? { player: null, report: null }
       : game.boardShown(run, (player) => boardPlayer(state, player, seating)),
-    offer: { to: sendTo(state, position, seating), mode: sendMode(turn, seating), waiting: state === 'sent' },
+    offer: {
+      to: sendTo(state, position, seating), mode: state === 'away' ? 'claim' : sendMode(turn, seating),
+      waiting: state === 'sent' || state === 'away',
+    },
     story: game?.story ?? [],
     list: life.entries,
   };

@@ -10,18 +10,19 @@ import { RUN_TEXTS, STATUS_TEXTS } from './lifeWording.mjs';
 
 // The states in which a game is on the page, played or about to be; and
 // those in which its answers are given elsewhere, or later.
-const GAME_ON = ['new', 'resuming', 'playing', 'arrived', 'handing', 'sent'];
-const ANSWERED_ELSEWHERE = ['handing', 'sent'];
+const GAME_ON = ['new', 'resuming', 'playing', 'arrived', 'away', 'handing', 'sent'];
+const ANSWERED_ELSEWHERE = ['handing', 'sent', 'away'];
 
 // What the status line says, and how it is marked; null leaves it as it
 // stands, between one run and the next.
 /** @param {LifePicture} picture @returns {Snapshot['status']} */
-function statusOf({ state, touch, run, question, next, offer, replaying }) {
+function statusOf({ state, touch, run, question, next, offer, replaying, seat }) {
   if (state === 'offering') return { text: STATUS_TEXTS.choosing, kind: 'choosing' };
   if (run === null) return null;
   if (state === 'opening') return { text: STATUS_TEXTS.opening(replaying), kind: 'running' };
   if (state === 'handing') return { text: STATUS_TEXTS.handing(next), kind: 'handing' };
   if (state === 'sent') return { text: STATUS_TEXTS.sent(offer.to), kind: 'sent' };
+  if (state === 'away') return { text: STATUS_TEXTS.away(offer.to, seat), kind: 'sent' };
   if (run.error !== null) return { text: run.error, kind: 'error' };
   const shown = question?.kind === 'pause' ? 'pause' : run.state;
   const texts = touch ? RUN_TEXTS.touch : RUN_TEXTS.keys;
@@ -52,7 +53,8 @@ export function present(picture) {
     status: statusOf(picture),
     turn: shown && run.state !== 'ended' ? { turn, over: finished } : { turn: null, over: false },
     seat: shown ? seat : null,
-    story: shown ? story : [],
+    // What the others did is told to the player the turn is for, once here.
+    story: shown && state !== 'away' ? story : [],
     question: questionOf(picture),
     asked: picture.asked,
     board: shown ? board : { player: null, report: null },

@@ -13,6 +13,9 @@
 //   opening   a game link is replayed to the turn it names, taking no key;
 //   refused   a link could not be opened: the kept games are offered next;
 //   arrived   the link's game waits at its player's turn, nothing to send;
+//   away      the link brought another player's turn to this device, whose
+//             seat is another's: nothing is answered here until its player
+//             says this device is theirs now;
 //   playing   the game is played here;
 //   handing   the turn has passed to another player, and no answer is taken
 //             here until the players send the game on or pass the device,
@@ -23,24 +26,25 @@
 //   elsewhere a link took the game further in another tab, which holds it
 //             now: the kept games are offered next;
 //   failed    the program could not be loaded.
-// Of these, `handing` and `sent` are never kept: they are a game played
-// here seen from where it stands (stateOf).
+// Of these, `handing`, `sent` and `away` are never kept: they are a game
+// played here or arrived seen from where it stands (stateOf).
 import { moveKind } from './keptIndex.mjs';
 
 /** @typedef {'loading' | 'offering' | 'new' | 'resuming' | 'opening' | 'refused' | 'arrived' | 'playing' |
  *   'ended' | 'elsewhere' | 'failed'} Stage the states that the life keeps */
-/** @typedef {Stage | 'handing' | 'sent'} LifeState */
+/** @typedef {Stage | 'handing' | 'sent' | 'away'} LifeState */
 /**
  * The events: a new game started (`start`), a kept game resumed, a link
  * opened; the run's first question (`waited`), its failure to load, its
  * end; the link sent (`sent`), or the device passed this once (`passed`);
  * an answer given here (`answered`); the next player taking the turn here
  * (`taken`); the sent game played here anyway
- * (`playHere`); a link come to its turn (`arrived`) or refused; the game
+ * (`playHere`); this device said to be the seat of the player a link
+ * brought (`claim`); a link come to its turn (`arrived`) or refused; the game
  * taken by another tab (`elsewhere`); the kept games asked for while a game
  * is on (`leave`), and offered (`offer`).
  * @typedef {'start' | 'resume' | 'open' | 'waited' | 'failed' | 'ended' | 'sent' | 'passed' | 'answered' |
- *   'taken' | 'playHere' | 'arrived' | 'refused' | 'elsewhere' | 'leave' | 'offer'} LifeEvent
+ *   'taken' | 'playHere' | 'claim' | 'arrived' | 'refused' | 'elsewhere' | 'leave' | 'offer'} LifeEvent
  */
 /**
  * What a move does, carried out in order by the life: begin a run of the
@@ -50,10 +54,11 @@ import { moveKind } from './keptIndex.mjs';
  * link being opened; open a link that came meanwhile (`nextLink`); take back a link's notice (`turnOver`); end the kept
  * game (`endJournal`); let go of its lock; keep the link as sent
  * (`markSent`); pass the device for the turn on screen (`passOnce`); play
- * the turn on screen here (`takeTurn`); focus the answers; show the run
+ * the turn on screen here (`takeTurn`); seat the player a link brought
+ * (`claimSeat`); focus the answers; show the run
  * anew (`showRun`); keep the list of games offered.
  * @typedef {'run' | 'patience' | 'stopRun' | 'offerGames' | 'notice' | 'forgetTab' | 'dropLink' |
- *   'dropOpening' | 'nextLink' | 'turnOver' | 'endJournal' | 'release' | 'markSent' | 'passOnce' | 'takeTurn' |
+ *   'dropOpening' | 'nextLink' | 'turnOver' | 'endJournal' | 'release' | 'markSent' | 'passOnce' | 'takeTurn' | 'claimSeat' |
  *   'focusAnswers' | 'showRun' | 'showList'} Effect
  */
 /** @typedef {{ to: Stage, effects: Effect[] }} Move */
@@ -90,6 +95,7 @@ export const LIFE_EVENTS = {
     refused: go('refused', 'dropLink', 'dropOpening', 'notice', 'stopRun', 'forgetTab', 'offerGames', 'nextLink'),
   },
   arrived: { ...LEAVING, answered: PLAYED, ended: ENDED },
+  away: { ...LEAVING, claim: go('arrived', 'claimSeat', 'focusAnswers'), ended: ENDED },
   playing: { ...LEAVING, ended: ENDED },
   handing: {
     ...LEAVING, sent: go('playing', 'turnOver', 'markSent'), passed: go('playing', 'passOnce'),
@@ -113,18 +119,22 @@ export const takes = (state, event) => LIFE_EVENTS[state][event] !== undefined;
 
 // The state of a game whose life is at `stage`: a game played here is at a
 // hand-over while the turn on screen is another's (`next`), and waits for
-// its link's player while it stands as it was sent (`waitsForSent`).
+// its link's player while it stands as it was sent (`waitsForSent`); a
+// link's game at another's turn than this device's seat is away.
 /** @param {Stage} stage @param {{ next: number | null, waitsForSent: boolean }} facts @returns {LifeState} */
 export function stateOf(stage, { next, waitsForSent }) {
-  if (stage !== 'playing' || next === null) return stage;
+  if (next === null) return stage;
+  if (stage === 'arrived') return 'away';
+  if (stage !== 'playing') return stage;
   return waitsForSent ? 'sent' : 'handing';
 }
 
 // Whether what the player types reaches the run: not while a link's game
-// is replayed, the game waits for the player it was sent to, or the turn
-// is handed over.
+// is replayed, the game waits for the player it was sent to, the turn is
+// handed over, or a link's turn waits for its player to say this device
+// is theirs.
 /** @param {LifeState} state */
-export const takesKeys = (state) => state !== 'opening' && state !== 'sent' && state !== 'handing';
+export const takesKeys = (state) => !['opening', 'sent', 'handing', 'away'].includes(state);
 
 // A turn ([turn, of turns, player]) as a key to compare: '' for none.
 /** @param {number[] | null} turn */
@@ -186,13 +196,13 @@ export function sendMode(turn, { linksWork, passedOnce, together }) {
 }
 
 // Whose cities the board shows while `player` has the turn: between the
-// turns of this device's player, theirs; else the player's whose turn it
-// is.
+// turns of this device's player, and while another's turn waits here,
+// theirs; else the player's whose turn it is.
 /** @param {LifeState} state @param {number | null} player @param {Seating} seating */
 export function boardPlayer(state, player, seating) {
   const seat = seatOf(seating);
   if (seat === null || player === null || seat === player) return player;
-  return state === 'sent' || state === 'handing' ? seat : player;
+  return ['sent', 'handing', 'away'].includes(state) ? seat : player;
 }
 
 // The events that a report of the run brings, in `state`, in order: the

@@ -30,6 +30,9 @@ export const STATUS_TEXTS = {
   /** @param {number | 'all' | null} player */
   sent: (player) => `Sent to Player ${player}: waiting for their turn. To play it on this ` +
     'device instead, choose Play it here anyway.',
+  /** @param {number | 'all' | null} player @param {number | null} seat */
+  away: (player, seat) => `This link brings Player ${player}'s turn, and this device is Player ${seat}'s ` +
+    `seat: nothing is played here until Player ${player} says it is theirs.`,
 };
 
 // Whose turn it is, whose device this is, and the end of a game.
@@ -81,6 +84,12 @@ export const HAND_OVER = {
   close: (player, device) => (player === 'all' ? 'Close' : `Pass the ${device} instead`),
   /** @param {number} player */
   waiting: (player) => `Sent to Player ${player}: waiting for their turn.`,
+  /** @param {number} player @param {string} device */
+  away: (player, device) => `Player ${player}'s turn: the link was for them. If this ${device} is theirs ` +
+    'now, say so; else send the link on to them.',
+  /** @param {number} player @param {string} device */
+  claim: (player, device) => `I am Player ${player} on this ${device === 'keyboard' ? 'computer' : device}`,
+  anyway: 'Play it here anyway',
   tooLong: 'This game has grown too long to send by link.',
   codeLabel: 'The link as a QR code, to scan',
   codeTooLong: 'The link is too long for a QR code: send it instead.',

@@ -113,16 +113,17 @@ export class LinkArrival {
   arrive() {
     const { life, link: { turn }, lines } = this;
     const reader = /** @type {NonNullable<GameLife['reader']>} */ (life.reader);
+    const journal = /** @type {NonNullable<GameLife['journal']>} */ (life.journal);
+    // The device is the seat of the player the link was sent to, unless it
+    // is another's seat in this game, which changes only when its player
+    // says so; the end's link, sent to all, leaves the seat as it was.
+    const keptSeat = life.store.index(this.id)?.seat;
+    const seat = keptSeat ?? (isEnd(turn) ? null : turn[2]);
+    if (seat !== null) journal.markSeat(seat);
     life.dispatch('arrived');
     // A game kept here under the link's id is the same game, which the
     // link takes further: it is taken from any other writer and written
     // anew.
-    const journal = /** @type {NonNullable<GameLife['journal']>} */ (life.journal);
-    // The device is the seat of the player the link was sent to; the end's
-    // link, sent to all, leaves the seat as it was kept here.
-    const keptSeat = life.store.index(this.id)?.seat;
-    if (!isEnd(turn)) journal.markSeat(turn[2]);
-    else if (Number.isInteger(keptSeat)) journal.markSeat(keptSeat);
     journal.describe(reader.heading);
     journal.replaceKept();
     journal.beginWith(lines);
@@ -135,7 +136,7 @@ export class LinkArrival {
       queueMicrotask(() => tellEnd(life));
       return;
     }
-    life.linkNotice = life.around.notices.note(NOTICES.linkTurn(turn));
+    if (life.state !== 'away') life.linkNotice = life.around.notices.note(NOTICES.linkTurn(turn));
     /** @type {NonNullable<GameLife['game']>} */ (life.game).arrivedTurn = turnKey(turn);
     // Once the terminal writer has handed the dialogue this task's output,
     // and before what is new is shown.
