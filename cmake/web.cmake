@@ -1,9 +1,8 @@
 # The game for the browser, built with Emscripten (`make web`). Standard input
 # and output go through web/emscripten/console_library.js: every flushed byte reaches the
 # page at once, and a read sleeps, by Asyncify, until the player sends a
-# line. Two programs from the same sources: three-cities.js with its
-# three-cities.wasm for a web server, and three-cities-single.js with the
-# .wasm inside, for a page opened from disk.
+# line: three-cities.js with its three-cities.wasm, which the one-file page
+# carries inside it (web/tools/build-site.js).
 set(web_link_options
   -sMODULARIZE=1 -sEXPORT_NAME=createThreeCities
   -sASYNCIFY -sASYNCIFY_IMPORTS=wasi_snapshot_preview1.fd_read
@@ -15,12 +14,6 @@ set(web_link_options
   -sEXPORTED_FUNCTIONS=_main,_threeCitiesBoard,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
 target_sources(three-cities PRIVATE src/webBoard.cpp)
-add_executable(three-cities-single src/main.cpp src/webBoard.cpp)
-target_link_libraries(three-cities-single PRIVATE three_cities_game
-  ${three_cities_platform} three_cities_warnings)
-target_link_options(three-cities-single PRIVATE -sSINGLE_FILE=1)
-foreach(program three-cities three-cities-single)
-  set_target_properties(${program} PROPERTIES SUFFIX .js
-    LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/emscripten/console_library.js;${PROJECT_SOURCE_DIR}/web/emscripten/post.js")
-  target_link_options(${program} PRIVATE ${web_link_options})
-endforeach()
+set_target_properties(three-cities PROPERTIES SUFFIX .js
+  LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/emscripten/console_library.js;${PROJECT_SOURCE_DIR}/web/emscripten/post.js")
+target_link_options(three-cities PRIVATE ${web_link_options})

@@ -1,19 +1,27 @@
 // The program of this page: the game compiled to WebAssembly. The served page
-// fetches and compiles it once, when the first run starts, and every later
-// run of the page instantiates that same module, so that a page plays the
-// build it was loaded with even after a newer version of the site has been
-// published. The one-file page carries the program inside its script.
+// fetches and compiles it once, as the page starts, and every run of the
+// page instantiates that same module, so that a page plays the build it was
+// loaded with even after a newer version of the site has been published.
+// The one-file page carries the program packed inside it, and unpacks it.
 // A program that cannot be loaded is tried again by the next run.
 
 /** @type {Promise<WebAssembly.Module> | null} */
 let compiled = null;
 
-// Whether the program's WebAssembly is a file of its own beside the page.
-const separate = () => document.querySelector('script[src="three-cities.js"]') !== null;
+// The program's WebAssembly as the one-file page carries it: deflated, in
+// base64, in a data block.
+/** @param {string} packed */
+async function unpacked(packed) {
+  const bytes = Uint8Array.from(atob(packed), (ch) => ch.charCodeAt(0));
+  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+  return new Response(stream).arrayBuffer();
+}
 
 // Compiles while the file arrives where the server names its type;
-// otherwise once it has arrived.
+// otherwise once it has arrived. The one-file page's program is at hand.
 async function compile() {
+  const packed = document.getElementById('three-cities-wasm')?.textContent;
+  if (packed) return WebAssembly.compile(await unpacked(packed));
   const response = await fetch('three-cities.wasm');
   if (!response.ok) throw new Error(`three-cities.wasm: HTTP ${response.status}`);
   if (response.headers.get('Content-Type') === 'application/wasm') {
@@ -24,7 +32,7 @@ async function compile() {
 
 // Starts loading the program, so that it is at hand by the first run.
 export function loadProgram() {
-  if (!separate() || compiled !== null) return;
+  if (compiled !== null) return;
   compiled = compile();
   // A failure is reported by the run that needs the program.
   compiled.catch(() => {});
@@ -43,7 +51,6 @@ export async function startProgram(host) {
   if (typeof create !== 'function') {
     throw new Error('three-cities.js did not load');
   }
-  if (!separate()) return create(host);
   compiled ??= compile();
   // A failed fetch is tried again by the next run.
   const module = await compiled.catch((/** @type {unknown} */ error) => {

@@ -8,6 +8,7 @@
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
+const zlib = require('zlib');
 
 const web = path.join(__dirname, '..');
 const pageDir = path.join(web, 'page');
@@ -300,8 +301,12 @@ function oneFilePage(page, files, buildDir) {
   // The page's own style, as its code, carries no reader's notes here.
   page = replaceOnce(page, '<link rel="stylesheet" href="page.css">',
                      `<style>\n${read(files['page.css']).replace(/\/\*[^]*?\*\/\n?/g, '')}</style>`, 'page.css');
+  // The program's WebAssembly rides packed in a data block, which the page
+  // unpacks (program.mjs): packed, it weighs a third less than as text.
+  const packed = zlib.deflateRawSync(fs.readFileSync(files['three-cities.wasm']), { level: 9 }).toString('base64');
   page = replaceOnce(page, '<script src="three-cities.js"></script>',
-                     `<script>\n${inlined(read(path.join(buildDir, 'three-cities-single.js')), 'the game')}</script>`,
+                     `<script>\n${inlined(read(files['three-cities.js']), 'the game')}</script>\n` +
+                     `<script type="application/octet-stream" id="three-cities-wasm">${packed}</script>`,
                      'three-cities.js');
   page = replaceOnce(page, '<script type="module" src="main.mjs"></script>',
                      `<script type="module">\n${inlined(pageScript(files), 'the page')}</script>`,
@@ -311,8 +316,8 @@ function oneFilePage(page, files, buildDir) {
 }
 
 // The one-file page's policy names its two inline scripts by their SHA-256,
-// in place of the site's own script files; the program fetches its
-// WebAssembly from a data: address within the page.
+// in place of the site's own script files. The data block that holds the
+// program's WebAssembly is no script to run.
 /** @param {string} page */
 function withScriptHashes(page) {
   const hashes = [...page.matchAll(/<script(?: type="module")?>([^]*?)<\/script>/g)]
@@ -321,7 +326,7 @@ function withScriptHashes(page) {
     throw new Error(`the one-file page holds ${hashes.length} inline scripts, expected 2`);
   }
   return replaceOnce(page, "script-src 'self' 'wasm-unsafe-eval'",
-                     `script-src ${hashes.join(' ')} 'wasm-unsafe-eval'; connect-src 'self' data:`,
+                     `script-src ${hashes.join(' ')} 'wasm-unsafe-eval'`,
                      'the script policy');
 }
 
