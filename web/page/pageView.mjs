@@ -33,8 +33,10 @@ export class PageView {
     body.toggleAttribute('data-choosing', marks.choosing);
     if (snapshot.status !== null) status.set(snapshot.status.text, snapshot.status.kind);
     status.showTurn(snapshot.turn.turn, snapshot.turn.over);
-    status.showSeat(snapshot.seat);
-    if (last === null || !same(last.story, snapshot.story)) status.tell(snapshot.story);
+    status.showSeat(snapshot.seat, snapshot.guest);
+    if (last === null || !same(last.story, snapshot.story) || last.storyOpen !== snapshot.storyOpen) {
+      status.tell(snapshot.story, snapshot.storyOpen);
+    }
     if (last === null || last.asked !== snapshot.asked || !same(last.question, snapshot.question)) {
       panel.show(snapshot.question);
     }

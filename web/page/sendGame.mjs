@@ -110,6 +110,8 @@ export class GameSender {
     this.offers = 0;
     // The offer last brought into sight.
     this.shownOffer = 0;
+    // Whether the player was told what playing the sent turn here does.
+    this.asked = false;
     elements.button.addEventListener('click', () => { void this.send(); });
     elements.copy.addEventListener('click', () => { void this.copyAgain(); });
     elements.done.addEventListener('click', () => this.delivered());
@@ -128,7 +130,15 @@ export class GameSender {
       elements.container.hidden = true;
       closed();
     });
+    // Another's turn is played here only once the player has read what
+    // that does.
     elements.anyway.addEventListener('click', () => {
+      if (this.mode !== 'claim' && !this.asked) {
+        this.asked = true;
+        elements.waitingText.textContent = HAND_OVER.anywayAsk(/** @type {number} */ (this.player), this.device);
+        elements.anyway.textContent = HAND_OVER.anywaySure(/** @type {number} */ (this.player));
+        return;
+      }
       elements.waiting.hidden = true;
       if (this.mode === 'claim') claim();
       else playHere();
@@ -212,6 +222,7 @@ export class GameSender {
   /** @param {number} player */
   showWaiting(player) {
     const { waiting, waitingText, anyway } = this.elements;
+    this.asked = false;
     const claim = this.mode === 'claim';
     waiting.hidden = false;
     waitingText.textContent = claim ? HAND_OVER.away(player, this.device) : HAND_OVER.waiting(player);

@@ -2,7 +2,7 @@
 // terminal, the line that says whose turn it is, what the other players did
 // since a player's last turn, and notices above the game.
 import {
-  FINAL_CITIES_TEXT, GAME_OVER_TEXT, seatText, turnText,
+  FINAL_CITIES_TEXT, GAME_OVER_TEXT, guestText, seatText, turnText,
 } from './core/lifeWording.mjs';
 
 // The most notices shown at once; an older one gives way to a newer.
@@ -82,7 +82,20 @@ export class StatusLine {
     this.turn = turn;
     this.seat = seat;
     this.story = story;
-    story.querySelector('button')?.addEventListener('click', () => this.tell([]));
+    // Opens what the other players did again, once it was closed.
+    this.reopen = /** @type {HTMLElement} */ (document.getElementById('story-open'));
+    story.querySelector('button')?.addEventListener('click', () => this.open(false));
+    this.reopen.addEventListener('click', () => this.open(true));
+  }
+
+  // Shows the account of the other players' turns (`open`), or only the
+  // control that opens it.
+  /** @param {boolean} open */
+  open(open) {
+    const focused = this.story.contains(document.activeElement);
+    this.story.hidden = !open;
+    this.reopen.hidden = open;
+    if (focused) this.reopen.focus();
   }
 
   // Says `text`, marked with `state` for the page's style. The text is set
@@ -94,23 +107,25 @@ export class StatusLine {
     this.status.dataset.state = state;
   }
 
-  // Tells what the other players did, a line a turn, until the player
-  // closes it or `tell([])` takes it away.
-  /** @param {string[]} lines */
-  tell(lines) {
+  // Tells what the other players did, a line a turn, open or behind the
+  // control that opens it again; `tell([])` takes it away.
+  /** @param {string[]} lines @param {boolean} [open] */
+  tell(lines, open = true) {
     const list = /** @type {HTMLElement} */ (this.story.querySelector('ul'));
     list.replaceChildren(...lines.map((line) => {
       const item = document.createElement('li');
       item.textContent = line;
       return item;
     }));
-    this.story.hidden = lines.length === 0;
+    this.story.hidden = lines.length === 0 || !open;
+    this.reopen.hidden = lines.length === 0 || open;
   }
 
-  // Whose device this is, in a game played apart; null for none.
-  /** @param {number | null} seat */
-  showSeat(seat) {
-    const text = seat === null ? '' : seatText(seat);
+  // Whose device this is, in a game played apart (null for none), and
+  // whose turn it plays if it is another's (`guest`).
+  /** @param {number | null} seat @param {number | null} guest */
+  showSeat(seat, guest) {
+    const text = seat === null ? '' : guest === null ? seatText(seat) : `${seatText(seat)}. ${guestText(guest)}`;
     if (this.seat.textContent !== text) this.seat.textContent = text;
     this.seat.hidden = text === '';
   }

@@ -78,6 +78,7 @@ async function checkDevice(browser, url, device) {
         await page.waitForSelector('#send-code svg');
       } else if (lines === 'anyway') {
         await page.click('#play-anyway');
+        await page.click('#play-anyway');
         if (device !== 'phone') await page.evaluate(() => globalThis.threeCitiesTerminal.focus());
       } else {
         for (const line of lines) await answer(page, line, device === 'phone');

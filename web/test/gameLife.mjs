@@ -39,6 +39,8 @@ function answer(game, line) {
       Object.assign(game, { turns: value, turn: 1, player: 1, at: 'turn' });
       return heading();
     case 'turn':
+      // A choice the menu does not offer: it is asked again, in the same turn.
+      if (value === 9) return `\nThat is no choice.${TURN_MENU}`;
       if (game.player < game.players) game.player++;
       else if (game.turn < game.turns) Object.assign(game, { turn: game.turn + 1, player: 1 });
       else {
@@ -740,6 +742,22 @@ test('each player is told what the others did since their last turn', async () =
   assert.deepStrictEqual(phone.shown.told, ['Player 1, turn 1 of 2: bought nothing.'], 'by link');
   assert.deepStrictEqual([phone.status, phone.statusKind],
                          ['Waiting for your input: type an answer and press Enter (Ctrl-D ends the input).', 'waiting']);
+});
+
+test('what the others did can be read again until the turn is over, also after a reload within it', async () => {
+  const browser = new Browser();
+  const first = await atSecondPlayer(browser, 2);
+  first.life.handOver.passTogether();
+  first.life.handOver.takeTurn();
+  const told = ['Player 1, turn 1 of 2: bought nothing.'];
+  assert.deepStrictEqual([first.shown.told, first.snapshot.storyOpen], [told, true]);
+  await first.type('9');
+  assert.deepStrictEqual([first.shown.told, first.snapshot.storyOpen], [told, false], 'closed, to open again');
+  stopRun(first.life);
+  const again = await begin(browser.tab({ tabGame: first.tabGame }));
+  assert.deepStrictEqual([again.state, again.shown.told, again.snapshot.storyOpen], ['playing', told, true]);
+  await again.type('4');
+  assert.deepStrictEqual(again.shown.told, ['Player 2, turn 1 of 2: bought nothing.'], 'the next player\'s');
 });
 
 test('a game that is no longer kept says why, and plays on', async () => {

@@ -14,7 +14,8 @@ const BOARD = { player: 2, report: /** @type {any} */ ({ cities: [] }) };
 const playing = () => ({
   state: 'playing', touch: false, run: { state: 'waiting', error: null }, question: /** @type {any} */ (QUESTION),
   asked: 3, turn: [1, 2, 2], finished: false, next: null, replaying: 0, seat: null, board: BOARD,
-  offer: { to: null, mode: 'ask', waiting: false }, story: ['Player 1, turn 1 of 2: bought nothing.'], list: null,
+  offer: { to: null, mode: 'ask', waiting: false }, story: ['Player 1, turn 1 of 2: bought nothing.'], storyOpen: true,
+  list: null,
 });
 
 const NOTHING = {
@@ -59,6 +60,8 @@ const CASES = [
     offer: { to: 3, mode: 'claim', waiting: true },
     marks: { game: 'on', answers: 'elsewhere', turnHidden: false, choosing: false },
   }],
+  ['another seat\'s turn played on this device', { seat: 1 }, { seat: 1, guest: 2 }],
+  ['this device\'s own turn', { seat: 2 }, { seat: 2, guest: null }],
   ['a link replayed', { state: 'opening', replaying: 4, seat: 2, offer: { to: 2, mode: 'apart', waiting: false } },
    { status: { text: STATUS_TEXTS.opening(4), kind: 'running' }, ...NOTHING, offer: { to: null, mode: 'apart', waiting: false } }],
   ['the kept games offered', { state: 'offering', run: null, list: [] }, {

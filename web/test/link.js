@@ -142,7 +142,14 @@ async function checkPassedOn(browser, url) {
   // while the game is away.
   assert.strictEqual(await first.page.textContent('#seat'), 'Your seat: Player 1');
   assert.strictEqual(await first.page.textContent('#board caption'), 'Player 1\'s cities');
+  // Playing another's turn here is a choice made knowing what it does.
   await first.page.click('#play-anyway');
+  assert.strictEqual(await first.page.textContent('#send-waiting-text'), 'Player 2 may be playing this turn on ' +
+                     'their device; playing it here parts this copy from theirs.');
+  await first.page.click('#play-anyway');
+  assert.strictEqual(await first.page.textContent('#seat'),
+                     'Your seat: Player 1. Player 2\'s turn, played on this device.');
+  await first.page.evaluate(() => globalThis.threeCitiesTerminal.focus());
   // The first page plays the whole game, answer after answer.
   await typeLines(first.page, everyAnswer.slice(SET_UP.length + PLAYER_1.length));
   const whole = await result(first.page);

@@ -367,6 +367,22 @@ async function checkPurchaseWords(browser, url) {
   }
 }
 
+// What is pasted into the field is text: Ctrl-D ends nothing, and an
+// escape sequence is shown whole, with what follows it.
+async function checkPastedField(browser, url) {
+  const { context, page, errors } = await touchPage(browser, url, DEVICES.phone);
+  try {
+    await answerInField(page, ['1']);
+    await answerInField(page, ['\x04', '\x1b[2J\x1b[H7']);
+    assert.strictEqual(await settled(page), 'waiting', 'the game goes on');
+    const dialogue = await page.evaluate(() => globalThis.threeCitiesDialogue());
+    assert.ok(dialogue.includes('have: ^D\n') && dialogue.includes('^[[2J^[[H7\n'), dialogue.slice(-300));
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
 // After a tapped answer, the focus goes to the next question's answers:
 // its buttons, or the field where it has none.
 async function checkFocusAfterTap(browser, url) {
@@ -442,6 +458,8 @@ withSiteInBrowser(site, async (browser, url) => {
   console.log('a double tap on End Turn: one turn ended, the next player named');
   await checkPurchaseWords(browser, url);
   console.log('a purchase: "Yes" refused with a word, "True." taken as true');
+  await checkPastedField(browser, url);
+  console.log('the field: a pasted Ctrl-D ends nothing, an escape sequence shown whole');
   await checkFocusAfterTap(browser, url);
   console.log('after a tapped answer, the focus at the next answers');
   await checkTerminalOnDemand(browser, url);

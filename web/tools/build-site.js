@@ -287,8 +287,8 @@ function servedScript(files) {
 
 // The page as one file, made from the served page: no manifest to install
 // and no other file to fetch from disk.
-/** @param {string} page @param {Record<string, string>} files @param {string} buildDir */
-function oneFilePage(page, files, buildDir) {
+/** @param {string} page @param {Record<string, string>} files */
+function oneFilePage(page, files) {
   page = replaceOnce(page, '<link rel="manifest" href="manifest.webmanifest">\n', '',
                      'the manifest');
   page = replaceOnce(page, '<link rel="apple-touch-icon" href="apple-touch-icon.png">\n', '',
@@ -364,7 +364,7 @@ function buildSite(buildDir, siteDir) {
   fs.writeFileSync(path.join(siteDir, 'index.html'),
                    replaceOnce(page, '<script type="module" src="main.mjs"></script>',
                                '<script type="module" src="page.mjs"></script>', 'main.mjs'));
-  fs.writeFileSync(path.join(siteDir, 'three-cities.html'), oneFilePage(page, files, buildDir));
+  fs.writeFileSync(path.join(siteDir, 'three-cities.html'), oneFilePage(page, files));
   writeServiceWorker(siteDir);
 }
 

@@ -240,10 +240,14 @@ export class GameLife {
     this.dispatch('leave', { goOn: false });
   }
 
-  // Tells the player what the other players did, a line a turn.
+  // Tells the player whose turn is on screen what the other players did, a
+  // line a turn.
   /** @param {string[]} lines */
   tell(lines) {
-    this.played().story = lines;
+    const played = this.played();
+    played.story = lines;
+    played.storyTurn = turnKey(played.turn());
+    played.storyOpen = true;
     this.render();
   }
 

@@ -77,8 +77,9 @@ function newSession(life, replay) {
     handed: (line) => {
       played.lastPlayed = reader.currentPlayer();
       life.journal?.add(line);
-      // What the others did was news until this player's first answer.
-      played.story = [];
+      // What the others did is news until this player's first answer, and
+      // may be read again until the turn is over.
+      played.storyOpen = false;
       life.dispatch('answered');
       played.latestFrom = dialogue.lineCount();
       life.render();

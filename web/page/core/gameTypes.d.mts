@@ -119,6 +119,8 @@ export interface LifePicture {
   offer: Offer;
   /** what the other players did since this player's last turn */
   story: string[];
+  /** whether that is told open, until the player's first answer */
+  storyOpen: boolean;
   /** the kept games offered, or null */
   list: ListEntry[] | null;
 }
@@ -127,6 +129,8 @@ export interface LifePicture {
 export interface Snapshot {
   /** the state of the game's life */
   life: LifeState;
+  /** the player whose turn this device plays though it is another's seat */
+  guest: number | null;
   /** what the page's style shows or hides: whether a game is on ('on'), has
    *  ended, or none is; whether the answers are given here or elsewhere
    *  (sent, or handed over); whether the turn on screen is hidden until
@@ -138,6 +142,8 @@ export interface Snapshot {
   turn: { turn: number[] | null; over: boolean };
   seat: number | null;
   story: string[];
+  /** whether the story is told open, or behind a control to open it */
+  storyOpen: boolean;
   /** the question the answers answer, and how many were asked before */
   question: Question | { kind: 'ended' } | null;
   asked: number;

@@ -2,7 +2,7 @@
 // rules (lifeRules.mjs) and for the picture of the page
 // (lifePresenter.mjs): where the game stands on screen, how it is played on
 // this device, and all that the page shows of it.
-import { boardPlayer, nextPlayer, seatOf, sendMode, sendTo, stateOf } from './lifeRules.mjs';
+import { boardPlayer, nextPlayer, seatOf, sendMode, sendTo, stateOf, turnKey } from './lifeRules.mjs';
 import { sentAsItStands } from './keptIndex.mjs';
 
 /** @typedef {import('./gameLife.mjs').GameLife} GameLife */
@@ -66,7 +66,8 @@ export function pictureOf(life) {
       to: sendTo(state, position, seating), mode: state === 'away' ? 'claim' : sendMode(turn, seating),
       waiting: state === 'sent' || state === 'away',
     },
-    story: game?.story ?? [],
+    story: game !== null && game.storyTurn === turnKey(turn) ? game.story : [],
+    storyOpen: game?.storyOpen ?? false,
     list: life.entries,
   };
 }

@@ -53,8 +53,10 @@ export function present(picture) {
     status: statusOf(picture),
     turn: shown && run.state !== 'ended' ? { turn, over: finished } : { turn: null, over: false },
     seat: shown ? seat : null,
+    guest: shown && state === 'playing' && seat !== null && turn !== null && turn[2] !== seat ? turn[2] : null,
     // What the others did is told to the player the turn is for, once here.
     story: shown && state !== 'away' ? story : [],
+    storyOpen: picture.storyOpen,
     question: questionOf(picture),
     asked: picture.asked,
     board: shown ? board : { player: null, report: null },

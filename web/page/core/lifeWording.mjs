@@ -40,6 +40,9 @@ export const STATUS_TEXTS = {
 export const turnText = ([x, y, z]) => `Player ${z}: turn ${x} of ${y}`;
 /** @param {number} seat */
 export const seatText = (seat) => `Your seat: Player ${seat}`;
+// Another player's turn played on this device, beside its seat.
+/** @param {number} player */
+export const guestText = (player) => `Player ${player}'s turn, played on this device.`;
 export const GAME_OVER_TEXT = 'The game is over. ';
 export const FINAL_CITIES_TEXT = 'See every player\'s final cities';
 
@@ -90,6 +93,11 @@ export const HAND_OVER = {
   /** @param {number} player @param {string} device */
   claim: (player, device) => `I am Player ${player} on this ${device === 'keyboard' ? 'computer' : device}`,
   anyway: 'Play it here anyway',
+  /** @param {number} player @param {string} device */
+  anywayAsk: (player, device) => `Player ${player} may be playing this turn on their ` +
+    `${device === 'phone' ? 'phone' : 'device'}; playing it here parts this copy from theirs.`,
+  /** @param {number} player */
+  anywaySure: (player) => `Play Player ${player}'s turn here`,
   tooLong: 'This game has grown too long to send by link.',
   codeLabel: 'The link as a QR code, to scan',
   codeTooLong: 'The link is too long for a QR code: send it instead.',

@@ -32,10 +32,14 @@ export class PlayedGame {
     this.passedOnce = null;
     /** @type {string | null} */
     this.arrivedTurn = null;
-    // What the other players did since this player's last turn, shown until
-    // their first answer.
+    // What the other players did since the last turn of the player whose
+    // turn it is (the turn `storyTurn`, a key of turnKey): told at the
+    // turn's start, and at hand until the turn is over; open until the
+    // player's first answer.
     /** @type {string[]} */
     this.story = [];
+    this.storyTurn = '';
+    this.storyOpen = false;
     // The board reports of the run as it last waited, by player.
     /** @type {Map<number, BoardReport | null>} */
     this.boards = new Map();

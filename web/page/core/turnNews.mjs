@@ -34,13 +34,15 @@ export function followGame(life) {
   if (turn !== followed.turn) greet(life);
 }
 
-// In hot seat, the player whose turn begins is told what the others did
-// since their last turn, until their first answer.
+// The player whose turn it is, in hot seat or on their own device, is told
+// what the others did since their last turn: as the turn begins, and again
+// after a reload within it.
 /** @param {GameLife} life */
 export function greet(life) {
   const played = /** @type {PlayedGame} */ (life.game);
   const turn = played.turn();
-  if (life.together !== true || turn === null || !played.reader.turnBegins()) return;
+  const own = life.together === false && life.journal?.facts.seat === turn?.[2];
+  if ((life.together !== true && !own) || turn === null) return;
   const turns = turnsOf(played.dialogue.text().split('\n'));
   life.tell(turnsSince(turns, turn[2]).map(storyLine));
 }
