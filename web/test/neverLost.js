@@ -326,10 +326,12 @@ async function checkRoomAsked(browser, url) {
   }
 }
 
-// A game of two storage chunks, and two pages: the first leaves the game
-// for the list, the second draws its list, then the first resumes the game. A delete from the second's list, older
-// than that, deletes nothing: the game is open in the first, which plays
-// on and keeps every answer.
+// A game of two storage chunks, and three pages: the first leaves the game
+// for the list, the others draw their lists, then the first resumes the
+// game. The third page's list follows: the game is open in another tab. A
+// delete from the second's list, which missed the change (as a tab whose
+// events wait may), deletes nothing: the game is open in the first, which
+// plays on and keeps every answer.
 async function checkStaleDelete(browser, url) {
   const context = await browser.newContext();
   try {
@@ -339,10 +341,19 @@ async function checkStaleDelete(browser, url) {
     assert.strictEqual(await settled(a.page), 'waiting');
     await a.page.reload();
     await keptGamesAfterReload(a.page);
-    const b = await open(context, url);
+    const stale = await context.newPage();
+    await stale.addInitScript(() => addEventListener('storage', (event) => event.stopImmediatePropagation()));
+    await stale.goto(`${url}?record`);
+    const b = { page: stale, errors: [] };
+    stale.on('pageerror', (error) => b.errors.push(error.message));
     assert.match((await keptGames(b.page))[0], /1500 moves/);
+    const c = await open(context, url);
+    assert.match((await keptGames(c.page))[0], /1500 moves/);
     await a.page.click('#resume-button');
     assert.strictEqual(await settled(a.page), 'waiting');
+    await c.page.waitForFunction(() => /It is open in another tab\./
+      .test(document.getElementById('kept-games')?.textContent ?? ''));
+    assert.strictEqual(await c.page.locator('#kept-games >> text=Delete').count(), 0);
     await b.page.click('text=Delete >> nth=0');
     await b.page.click('text=Delete for good');
     await b.page.waitForFunction(() => /open in another tab, so it was not deleted/
@@ -350,7 +361,7 @@ async function checkStaleDelete(browser, url) {
     await typeLines(a.page, ['1']);
     await a.page.reload();
     assert.match((await keptGamesAfterReload(a.page))[0], /1501 moves/);
-    assert.deepStrictEqual([...a.errors, ...b.errors], []);
+    assert.deepStrictEqual([...a.errors, ...b.errors, ...c.errors], []);
   } finally {
     await context.close();
   }
@@ -433,7 +444,7 @@ withSiteInBrowser(site, async (browser, url) => {
   await checkStorageFilledByOthers(browser, url);
   console.log('a storage filled by another script: no kept game let go, said once');
   await checkStaleDelete(browser, url);
-  console.log('a delete from a list older than a resume: refused, and the game kept whole');
+  console.log('a resume elsewhere: followed by a list, and a delete from a list older than it refused');
   await checkTwoWritersWithoutLocks(browser, url);
   console.log('without Web Locks, two pages resuming one game: the first stops, the second keeps it');
   await checkLargePaste(browser, url);
