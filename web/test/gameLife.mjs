@@ -855,6 +855,11 @@ test('a game played apart offers its end to every player, whose link tells each 
                                                   'final cities are below the game.']);
   assert.deepStrictEqual(sender.shown.told, ['Player 2, turn 1 of 1: bought nothing.']);
   assert.strictEqual(sender.store.index(/** @type {string} */ (sender.tabGame))?.seat, 1);
+  // A reload of the end that came by link tells it again, and offers no end to send.
+  stopRun(sender.life);
+  const again = await begin(sender.browser.tab({ tabGame: sender.tabGame }));
+  assert.deepStrictEqual([again.shown.told, again.offers.some(([to]) => to === 'all')],
+                         [['Player 2, turn 1 of 1: bought nothing.'], false]);
   // A device that did not hold the game is given no seat by the end.
   const fresh = await begin(new Browser().tab({ fragment: end }));
   assert.deepStrictEqual([fresh.state, fresh.store.index(/** @type {string} */ (fresh.tabGame))?.seat ?? null], ['arrived', null]);

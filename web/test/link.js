@@ -659,7 +659,62 @@ async function checkShareDismissed(browser, url) {
   console.log('a share dismissed: not sent, offered again; sent once the player says so');
 }
 
+// A link that comes while another is still replayed opens once that one is
+// done; both games are kept, and the second is the one on screen.
+async function checkLinkWhileOpening(browser, url) {
+  const senders = await browser.newContext();
+  // The first link's turn comes after many visits to a city: a long replay.
+  const first = await open(senders, url);
+  await typeLines(first.page, SET_UP);
+  await paste(first.page, '1\n7\n'.repeat(3000));
+  await typeLines(first.page, ['4']);
+  const long = await sendLink(first.page, 2);
+  const second = await open(senders, url);
+  await typeLines(second.page, ['1', '2', '1', '4']);
+  const short = await sendLink(second.page, 2);
+  await senders.close();
+
+  const context = await browser.newContext();
+  const { page, errors } = await open(context, url);
+  await settled(page);
+  await openHere(page, long);
+  await page.waitForFunction(() => document.body.dataset.life === 'opening');
+  await openHere(page, short);
+  await page.waitForFunction(() => document.body.dataset.life === 'arrived' && location.hash === '' &&
+    document.getElementById('turn')?.textContent === 'Player 2: turn 1 of 1', null, { timeout: 60000 });
+  assert.strictEqual((await keptIds(page)).length, 2, 'both links\' games kept');
+  assert.strictEqual(await page.textContent('#seat'), 'Your seat: Player 2');
+  assert.deepStrictEqual(errors, []);
+  await context.close();
+  console.log('a link that comes while another is replayed: opened next, both kept');
+}
+
+// A new game begun where one played apart has ended asks again, at its
+// first change of player, whether the players pass the device or send it.
+async function checkNextGameAsks(browser, url) {
+  const senders = await browser.newContext();
+  const sender = await open(senders, url);
+  await typeLines(sender.page, ['1', '2', '1', '4']);
+  const link = await sendLink(sender.page, 2);
+  await senders.close();
+  const context = await browser.newContext();
+  const { page, errors } = await open(context, url);
+  await page.goto(recorded(url, link));
+  await checkOpenedAt(page, 2);
+  await typeLines(page, ['4', '', '1', '2', '1', '4']);
+  await page.waitForSelector('#send:not([hidden])');
+  assert.strictEqual(await page.textContent('#send-ask'),
+                     'Player 2 plays next: pass them this keyboard, or send them the game.');
+  assert.ok(!(await page.isHidden('#send-together')), 'asked again');
+  assert.ok(await page.isHidden('#seat'), 'no seat yet in the new game');
+  assert.deepStrictEqual(errors, []);
+  await context.close();
+  console.log('a new game after one played apart: asked again how it is played');
+}
+
 withSiteInBrowser(site, async (browser, url) => {
+  await checkLinkWhileOpening(browser, url);
+  await checkNextGameAsks(browser, url);
   if (ENGINE === 'chromium') await checkShareDismissed(browser, url);
   await checkPassedOn(browser, url);
   await checkCopies(browser, url);

@@ -21,6 +21,7 @@ export function seatingOf({ journal, game, around }) {
   return {
     together: journal?.facts.together ?? null, seat: journal?.facts.seat ?? null, taken: game?.taken ?? null,
     passedOnce: game?.passedOnce ?? null, linksWork: around.linksWork(),
+    sent: journal !== null && sentAsItStands(journal.facts, journal.answers),
   };
 }
 

@@ -150,9 +150,10 @@ export const turnKey = (turn) => (turn === null ? '' : turn.join('/'));
 /**
  * How the game is played on this device: whether its players pass it
  * around (null: not said), its seat, the turns taken here after a hand-over
- * and passed this once (keys of turnKey), and whether links work here.
+ * and passed this once (keys of turnKey), whether links work here, and
+ * whether the game stands as its link was sent.
  * @typedef {{ together: boolean | null, seat: number | null, taken: string | null,
- *   passedOnce: string | null, linksWork: boolean }} Seating
+ *   passedOnce: string | null, linksWork: boolean, sent?: boolean }} Seating
  */
 
 // The player whose device this is, in a game played apart, or null.
@@ -175,13 +176,14 @@ export function nextPlayer({ waiting, turn, begins }, seating) {
 
 // Whom to offer the game to: the next player, at a hand-over, or once a
 // game played apart has finished, every player ('all'), until the next
-// game begins.
+// game begins; not an end that came here by link (`sent`, it stands as
+// it was sent).
 /** @param {LifeState} state @param {Position} position @param {Seating} seating @returns {number | 'all' | null} */
 export function sendTo(state, position, seating) {
   if (state === 'arrived' || !position.waiting) return null;
   if (position.turn === null) {
     return seating.linksWork && position.finishedPlayers !== null && seating.together === false &&
-      position.atMainMenu ? 'all' : null;
+      position.atMainMenu && !seating.sent ? 'all' : null;
   }
   return nextPlayer(position, seating);
 }

@@ -132,6 +132,8 @@ export class LinkArrival {
     // after what show() reads of it.
     queueMicrotask(() => queueMicrotask(() => life.journal?.save()));
     if (isEnd(turn)) {
+      // The end stands as it was sent to every player: a reload finds it so.
+      journal.markSent();
       life.linkNotice = life.around.notices.note(NOTICES.linkEnded);
       queueMicrotask(() => tellEnd(life));
       return;

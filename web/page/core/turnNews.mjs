@@ -2,7 +2,7 @@
 // new turn or end: kept at once for the list of kept games, so that a
 // reload, or a link that comes now, finds the game as it stands; and, in
 // hot seat, told to the player whose turn begins.
-import { followTurns, storyLine, turnsOf, turnsSince } from './story.mjs';
+import { followTurns, storyLine, turnsAfter, turnsOf, turnsSince } from './story.mjs';
 import { turnKey } from './lifeRules.mjs';
 
 /** @typedef {import('./gameLife.mjs').GameLife} GameLife */
@@ -31,17 +31,23 @@ export function followGame(life) {
   played.followed = { turn, finished, from };
   journal.describe(reader.heading, facts);
   journal.save();
-  if (turn !== followed.turn) greet(life);
+  if (turn !== followed.turn || finished !== followed.finished) greet(life);
 }
 
 // The player whose turn it is, in hot seat or on their own device, is told
 // what the others did since their last turn: as the turn begins, and again
-// after a reload within it.
+// after a reload within it. At the end of a game played apart, the player
+// of this device is told what came after their last turn.
 /** @param {GameLife} life */
 export function greet(life) {
   const played = /** @type {PlayedGame} */ (life.game);
   const turn = played.turn();
-  const own = life.together === false && life.journal?.facts.seat === turn?.[2];
+  const seat = life.journal?.facts.seat ?? null;
+  if (turn === null && life.together === false && played.reader.finishedPlayers !== null) {
+    life.tell(turnsAfter(turnsOf(played.dialogue.text().split('\n')), seat).map(storyLine));
+    return;
+  }
+  const own = life.together === false && seat === turn?.[2];
   if ((life.together !== true && !own) || turn === null) return;
   const turns = turnsOf(played.dialogue.text().split('\n'));
   life.tell(turnsSince(turns, turn[2]).map(storyLine));
