@@ -666,20 +666,31 @@ async function checkLinkWhileOpening(browser, url) {
   // The first link's turn comes after many visits to a city: a long replay.
   const first = await open(senders, url);
   await typeLines(first.page, SET_UP);
-  await paste(first.page, '1\n7\n'.repeat(3000));
+  await paste(first.page, '1\n7\n'.repeat(1000));
+  await first.page.waitForFunction(() => globalThis.threeCities.state === 'waiting' &&
+    !globalThis.threeCities.hasWork(), null, { timeout: 10 * PATIENCE });
   await typeLines(first.page, ['4']);
   const long = await sendLink(first.page, 2);
-  const second = await open(senders, url);
+  const others = await browser.newContext();
+  const second = await open(others, url);
   await typeLines(second.page, ['1', '2', '1', '4']);
   const short = await sendLink(second.page, 2);
-  await senders.close();
+  await Promise.all([senders.close(), others.close()]);
 
   const context = await browser.newContext();
   const { page, errors } = await open(context, url);
   await settled(page);
-  await openHere(page, long);
-  await page.waitForFunction(() => document.body.dataset.life === 'opening');
-  await openHere(page, short);
+  // The second link comes as soon as the first begins to replay.
+  await page.evaluate(([now, then]) => new Promise((resolve) => {
+    const watch = new MutationObserver(() => {
+      if (document.body.dataset.life !== 'opening') return;
+      watch.disconnect();
+      location.hash = then;
+      resolve(undefined);
+    });
+    watch.observe(document.body, { attributes: true, attributeFilter: ['data-life'] });
+    location.hash = now;
+  }), [long, short].map((link) => link.slice(link.indexOf('#'))));
   await page.waitForFunction(() => document.body.dataset.life === 'arrived' && location.hash === '' &&
     document.getElementById('turn')?.textContent === 'Player 2: turn 1 of 1', null, { timeout: 60000 });
   assert.strictEqual((await keptIds(page)).length, 2, 'both links\' games kept');
