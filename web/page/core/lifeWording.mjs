@@ -71,6 +71,11 @@ export const NOTICES = {
   notDeleted: 'That game is open in another tab, so it was not deleted.',
 };
 
+// The device that a player owns, as the hand-over names what players pass
+// around: a phone, or the computer whose keyboard they pass.
+/** @param {string} device */
+const owned = (device) => (device === 'keyboard' ? 'computer' : device);
+
 // The hand-over: what is said of whom the game goes to next (a player, or
 // every player when a link brings the end of the game), on a `device`
 // that the players may pass around.
@@ -88,10 +93,10 @@ export const HAND_OVER = {
   /** @param {number} player */
   waiting: (player) => `Sent to Player ${player}: waiting for their turn.`,
   /** @param {number} player @param {string} device */
-  away: (player, device) => `Player ${player}'s turn: the link was for them. If this ${device} is theirs ` +
-    'now, say so; else send the link on to them.',
+  away: (player, device) => `Player ${player}'s turn: the link was for them. If this ${owned(device)} is ` +
+    'theirs now, say so; else send the link on to them.',
   /** @param {number} player @param {string} device */
-  claim: (player, device) => `I am Player ${player} on this ${device === 'keyboard' ? 'computer' : device}`,
+  claim: (player, device) => `I am Player ${player} on this ${owned(device)}`,
   anyway: 'Play it here anyway',
   /** @param {number} player @param {string} device */
   anywayAsk: (player, device) => `Player ${player} may be playing this turn on their ` +
