@@ -42,7 +42,8 @@ function describe({ game, kind, thisTab, there }) {
     ? ' This browser no longer holds that version whole, so it cannot be resumed: save its answers to keep them.'
     : '';
   const story = game.story ? ` Last: ${game.story}` : '';
-  return `${standing(game)}.${story} ${moves}, ${when}.${thisTab ? ' The game of this tab.' : ''}` +
+  const guest = game.guest ? ` Player ${game.guest}'s turn was played here for them.` : '';
+  return `${standing(game)}.${guest}${story} ${moves}, ${when}.${thisTab ? ' The game of this tab.' : ''}` +
     `${notes[kind]}${gone}`;
 }
 

@@ -110,8 +110,11 @@ export class GameSender {
     this.offers = 0;
     // The offer last brought into sight.
     this.shownOffer = 0;
-    // Whether the player was told what playing the sent turn here does.
+    // Whether the player was told what playing the sent turn here does, and
+    // whose turn this copy played here for them.
     this.asked = false;
+    /** @type {number | null} */
+    this.guest = null;
     elements.button.addEventListener('click', () => { void this.send(); });
     elements.copy.addEventListener('click', () => { void this.copyAgain(); });
     elements.done.addEventListener('click', () => this.delivered());
@@ -147,9 +150,11 @@ export class GameSender {
 
   // Offers to send the game to `player` as `mode` asks, or its end to every
   // player ('all'), or withdraws the offer (null).
-  /** @param {number | 'all' | null} player @param {SendMode} [mode] */
-  offer(player, mode = 'ask') {
-    if (player === this.player && mode === this.mode) return;
+  // A copy that played another's turn here (`guest`) says so with the offer.
+  /** @param {number | 'all' | null} player @param {SendMode} [mode] @param {number | null} [guest] */
+  offer(player, mode = 'ask', guest = null) {
+    if (player === this.player && mode === this.mode && guest === this.guest) return;
+    this.guest = guest;
     const {
       container, ask, pass, take, choices, together, close, button, details, waiting,
     } = this.elements;
@@ -165,13 +170,14 @@ export class GameSender {
     this.player = player;
     this.mode = mode;
     if (player === null) return;
-    ask.textContent = HAND_OVER.ask(player, this.device);
+    const played = guest !== null && guest !== player;
+    ask.textContent = played ? HAND_OVER.guest(guest, player) : HAND_OVER.ask(player, this.device);
     pass.textContent = HAND_OVER.pass(player, this.device);
     take.textContent = HAND_OVER.take(player);
     button.textContent = linkTexts(player).button;
     together.textContent = HAND_OVER.together(this.device);
     close.textContent = HAND_OVER.close(player, this.device);
-    ask.hidden = mode !== 'ask';
+    ask.hidden = mode !== 'ask' && !played;
     together.hidden = mode !== 'ask';
     pass.hidden = mode !== 'together';
     take.hidden = mode !== 'together' || player === 'all';
@@ -191,12 +197,12 @@ export class GameSender {
   // the player it was sent to, waiting, as a reload finds it; the offer
   // that has just been sent to that player waits already.
   /** @param {import('./core/gameTypes.mjs').Offer} offer */
-  show({ to, mode, waiting }) {
+  show({ to, mode, waiting, guest }) {
     if (waiting && typeof to === 'number') {
       if (to !== this.player || (mode === 'claim') !== (this.mode === 'claim')) this.waitFor(to, mode);
       return;
     }
-    this.offer(to, mode);
+    this.offer(to, mode, guest);
   }
 
   // Gives the focus to the button that takes the turn, once it shows.

@@ -484,6 +484,16 @@ test('a game sent by link waits, also after a reload, until played here anyway',
   assert.strictEqual(again.state, 'playing');
 });
 
+test('a copy that played a sent turn here keeps that, and says so with its next offer', async () => {
+  const tab = await begin(new Browser().tab());
+  await tab.type('1', '3', '1', '4');
+  tab.life.handOver.linkSent();
+  tab.life.handOver.playHere();
+  assert.strictEqual(tab.store.index(/** @type {string} */ (tab.tabGame))?.guest, 2);
+  await tab.type('4');
+  assert.deepStrictEqual([tab.state, tab.snapshot.offer.to, tab.snapshot.offer.guest], ['handing', 3, 2]);
+});
+
 test('a link brings its game to its player\'s turn on another device, which is their seat', async () => {
   const sender = await atSecondPlayer(new Browser(), 2);
   const fragment = await sender.link();
@@ -510,6 +520,7 @@ test('a link brings its game to its player\'s turn on another device, which is t
   assert.deepStrictEqual(phone.offers.at(-1), [1, 'together']);
   phone.life.handOver.takeTurn();
   assert.deepStrictEqual([phone.state, phone.shown.board], ['playing', [1, { player: 1 }]]);
+  assert.deepStrictEqual([phone.shown.told, phone.snapshot.guest], [[], 1], 'nothing told to another seat\'s player');
 });
 
 // [what, the link (its fragment) made from the sender's game, the games
@@ -1267,7 +1278,7 @@ test('a seated device that opens the link for another seat waits, until that pla
   phone.life.handOver.linkSent();
   await linkArrives(phone, toThree);
   assert.deepStrictEqual([phone.state, phone.seat, phone.shown.told], ['away', 2, []]);
-  assert.deepStrictEqual(phone.offers.at(-1), ['waiting', 3]);
+  assert.deepStrictEqual([phone.offers.at(-1), phone.snapshot.offer.mode], [['waiting', 3], 'claim']);
   assert.ok(!phone.notes.some((text) => text.includes('Player 3, it is your turn')), phone.notes.join('\n'));
   phone.life.send('4\n');
   await settled();

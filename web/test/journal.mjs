@@ -288,7 +288,7 @@ test('a resumed game keeps its facts, and its index holds only what is known', a
   const { started, updated, ...facts } = resumed.facts;
   assert.deepStrictEqual([facts, resumed.answers], [{
     heading: 'Turn 1 of 2 for player 2.', players: 2, story: 'Player 1 bought nothing.', finished: true,
-    seat: 1, sent: 2, together: false, origin: null,
+    seat: 1, sent: 2, together: false, origin: null, guest: null,
   }, 2]);
   assert.ok(started > 0 && updated > 0);
   resumed.add('4\n');

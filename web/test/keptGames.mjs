@@ -141,7 +141,7 @@ test('the list: each game described, with the buttons its kind allows, named for
   const games = {
     held: { id: 'h', answers: 1, heading: 'Turn 1 of 2 for player 2.', updated: played },
     apart: { id: 'a', answers: 12, heading: 'Turn 2 of 2 for player 1.', updated: played,
-             players: 3, seat: 1, story: 'Player 3, turn 1 of 2: bought nothing.' },
+             players: 3, seat: 1, guest: 2, story: 'Player 3, turn 1 of 2: bought nothing.' },
     resumable: { id: 'r', answers: 2, heading: '', updated: 0 },
     foreign: { id: 'f', answers: 3, heading: 'Turn 2 of 2 for player 1.', updated: played },
     damaged: { id: 'd', answers: 0, updated: 0, damaged: 'its index cannot be read' },
@@ -175,7 +175,8 @@ test('the list: each game described, with the buttons its kind allows, named for
     [`A kept game, ${last}, is damaged and cannot be resumed: part 2 of 2 is missing (1 move can be read).`,
       `Save its answers: Before the first turn, 1 move, ${last}`,
       `Delete: Before the first turn, 1 move, ${last}`],
-    [`3 players, turn 2 of 2: your turn (Player 1). Last: Player 3, turn 1 of 2: bought nothing. 12 moves, ${last}.`,
+    ['3 players, turn 2 of 2: your turn (Player 1). Player 2\'s turn was played here for them. ' +
+      `Last: Player 3, turn 1 of 2: bought nothing. 12 moves, ${last}.`,
       `Resume: Turn 2 of 2 for player 1, 12 moves, ${last}`, `Delete: Turn 2 of 2 for player 1, 12 moves, ${last}`],
   ]);
   assert.strictEqual(container.hidden, false);

@@ -14,13 +14,13 @@ const BOARD = { player: 2, report: /** @type {any} */ ({ cities: [] }) };
 const playing = () => ({
   state: 'playing', touch: false, run: { state: 'waiting', error: null }, question: /** @type {any} */ (QUESTION),
   asked: 3, turn: [1, 2, 2], finished: false, next: null, replaying: 0, seat: null, board: BOARD,
-  offer: { to: null, mode: 'ask', waiting: false }, story: ['Player 1, turn 1 of 2: bought nothing.'], storyOpen: true,
+  offer: { to: null, mode: 'ask', waiting: false, guest: null }, story: ['Player 1, turn 1 of 2: bought nothing.'], storyOpen: true,
   list: null,
 });
 
 const NOTHING = {
   turn: { turn: null, over: false }, seat: null, story: [], question: null,
-  board: { player: null, report: null }, offer: { to: null, mode: 'ask', waiting: false },
+  board: { player: null, report: null }, offer: { to: null, mode: 'ask', waiting: false, guest: null },
 };
 
 // [what, the picture's facts changed, the snapshot's parts expected]
@@ -44,26 +44,29 @@ const CASES = [
   }],
   ['a program that failed', { state: 'failed', run: { state: 'failed', error: 'not loaded' } },
    { status: { text: 'not loaded', kind: 'error' }, marks: { game: 'none', answers: 'here', turnHidden: false, choosing: false } }],
-  ['a hand-over', { state: 'handing', next: 2, offer: { to: 2, mode: 'ask', waiting: false } }, {
-    status: { text: STATUS_TEXTS.handing(2), kind: 'handing' }, offer: { to: 2, mode: 'ask', waiting: false },
+  ['a hand-over', { state: 'handing', next: 2, offer: { to: 2, mode: 'ask', waiting: false, guest: null } }, {
+    status: { text: STATUS_TEXTS.handing(2), kind: 'handing' }, offer: { to: 2, mode: 'ask', waiting: false, guest: null },
     marks: { game: 'on', answers: 'elsewhere', turnHidden: true, choosing: false },
   }],
   ['a copy sent, on its seat', { state: 'sent', seat: 1, board: { player: 1, report: null },
-    offer: { to: 2, mode: 'apart', waiting: true } }, {
-    status: { text: STATUS_TEXTS.sent(2), kind: 'sent' }, seat: 1, board: { player: 1, report: null },
-    offer: { to: 2, mode: 'apart', waiting: true },
+    offer: { to: 2, mode: 'apart', waiting: true, guest: null } }, {
+    status: { text: STATUS_TEXTS.sent(2), kind: 'sent' }, seat: 1, guest: null, board: { player: 1, report: null },
+    offer: { to: 2, mode: 'apart', waiting: true, guest: null },
     marks: { game: 'on', answers: 'elsewhere', turnHidden: false, choosing: false },
   }],
   ['a link\'s turn for another seat', { state: 'away', seat: 2, story: ['Player 2, turn 1 of 2: bought nothing.'],
-    offer: { to: 3, mode: 'claim', waiting: true } }, {
+    offer: { to: 3, mode: 'claim', waiting: true, guest: null } }, {
     status: { text: STATUS_TEXTS.away(3, 2), kind: 'sent' }, seat: 2, story: [],
-    offer: { to: 3, mode: 'claim', waiting: true },
+    offer: { to: 3, mode: 'claim', waiting: true, guest: null },
     marks: { game: 'on', answers: 'elsewhere', turnHidden: false, choosing: false },
   }],
   ['another seat\'s turn played on this device', { seat: 1 }, { seat: 1, guest: 2 }],
   ['this device\'s own turn', { seat: 2 }, { seat: 2, guest: null }],
-  ['a link replayed', { state: 'opening', replaying: 4, seat: 2, offer: { to: 2, mode: 'apart', waiting: false } },
-   { status: { text: STATUS_TEXTS.opening(4), kind: 'running' }, ...NOTHING, offer: { to: null, mode: 'apart', waiting: false } }],
+  ['a turn on a device without a seat', {}, { seat: null, guest: null }],
+  ['the end, on a seat', { seat: 1, turn: null, finished: true }, { guest: null }],
+  ['another seat\'s turn, its run stopped', { seat: 1, run: null }, { guest: null }],
+  ['a link replayed', { state: 'opening', replaying: 4, seat: 2, offer: { to: 2, mode: 'apart', waiting: false, guest: null } },
+   { status: { text: STATUS_TEXTS.opening(4), kind: 'running' }, ...NOTHING, offer: { to: null, mode: 'apart', waiting: false, guest: null } }],
   ['the kept games offered', { state: 'offering', run: null, list: [] }, {
     status: { text: STATUS_TEXTS.choosing, kind: 'choosing' }, list: [], ...NOTHING,
     marks: { game: 'none', answers: 'here', turnHidden: false, choosing: true },

@@ -41,7 +41,7 @@ const TABLE = [
   ['playing', { ...LEAVING, ended: ENDED }],
   ['handing', { ...LEAVING, sent: 'playing: turnOver markSent', passed: 'playing: passOnce',
     taken: 'playing: takeTurn showRun focusAnswers', ended: ENDED }],
-  ['sent', { ...LEAVING, answered: 'playing:', playHere: 'playing: takeTurn showRun focusAnswers',
+  ['sent', { ...LEAVING, answered: 'playing:', playHere: 'playing: takeTurn markGuest showRun focusAnswers',
     ended: ENDED }],
   ['ended', { start: 'new: run', open: 'opening: run patience', leave: LEAVE_GAME, offer: OFFER }],
   ['failed', { open: 'opening: run patience' }],

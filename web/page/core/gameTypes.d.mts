@@ -94,6 +94,8 @@ export interface Offer {
   to: number | 'all' | null;
   mode: SendMode;
   waiting: boolean;
+  /** the player whose turn this copy played here after it was sent to them */
+  guest: number | null;
 }
 
 /** The facts of a game's life that the presenter makes its picture from. */

@@ -185,6 +185,14 @@ export class Journal {
     this.facts.seat = player;
   }
 
+  // This copy plays `player`'s turn here, though it was sent to them: the
+  // list, and the next offer to send it, say so.
+  /** @param {number} player */
+  markGuest(player) {
+    this.facts.guest = player;
+    this.save();
+  }
+
   // What the list of kept games says of it: the last turn heading, and any
   // of the `facts` given, written with the next line.
   /** @param {string} heading

@@ -38,6 +38,8 @@ export const KEPT_FACTS = {
   origin: { none: null, read: (/** @type {unknown} */ v) => (isGameId(v) ? v : undefined) },
   // The player whose device this is, in a game played apart.
   seat: { none: null, read: (/** @type {unknown} */ v) => (isPlayer(v) ? v : undefined) },
+  // The player whose turn this copy played here after it was sent to them.
+  guest: { none: null, read: (/** @type {unknown} */ v) => (isPlayer(v) ? v : undefined) },
   // The number of players, once known.
   players: { none: null, read: (/** @type {unknown} */ v) => (isPlayer(v) ? v : undefined) },
   // What happened in the last turn played, in a line.

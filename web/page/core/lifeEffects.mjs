@@ -69,6 +69,9 @@ const EFFECTS = {
     const played = playedGame(life);
     played.taken = turnKey(played.turn());
   },
+  markGuest: (life) => {
+    journal(life).markGuest(/** @type {number[]} */ (playedGame(life).turn())[2]);
+  },
   // This device is the seat of the player whose turn the link brought, and
   // that player is told so.
   claimSeat: (life) => {

@@ -65,7 +65,7 @@ export function pictureOf(life) {
       : game.boardShown(run, (player) => boardPlayer(state, player, seating)),
     offer: {
       to: sendTo(state, position, seating), mode: state === 'away' ? 'claim' : sendMode(turn, seating),
-      waiting: state === 'sent' || state === 'away',
+      waiting: state === 'sent' || state === 'away', guest: life.journal?.facts.guest ?? null,
     },
     story: game !== null && game.storyTurn === turnKey(turn) ? game.story : [],
     storyOpen: game?.storyOpen ?? false,

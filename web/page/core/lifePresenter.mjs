@@ -60,7 +60,7 @@ export function present(picture) {
     question: questionOf(picture),
     asked: picture.asked,
     board: shown ? board : { player: null, report: null },
-    offer: shown ? offer : { to: null, mode: offer.mode, waiting: false },
+    offer: shown ? offer : { to: null, mode: offer.mode, waiting: false, guest: null },
     list,
   };
 }

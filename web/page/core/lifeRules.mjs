@@ -54,11 +54,12 @@ import { moveKind } from './keptIndex.mjs';
  * link being opened; open a link that came meanwhile (`nextLink`); take back a link's notice (`turnOver`); end the kept
  * game (`endJournal`); let go of its lock; keep the link as sent
  * (`markSent`); pass the device for the turn on screen (`passOnce`); play
- * the turn on screen here (`takeTurn`); seat the player a link brought
+ * the turn on screen here (`takeTurn`), for its player (`markGuest`, after
+ * the game was sent to them); seat the player a link brought
  * (`claimSeat`); focus the answers; show the run
  * anew (`showRun`); keep the list of games offered.
  * @typedef {'run' | 'patience' | 'stopRun' | 'offerGames' | 'notice' | 'forgetTab' | 'dropLink' |
- *   'dropOpening' | 'nextLink' | 'turnOver' | 'endJournal' | 'release' | 'markSent' | 'passOnce' | 'takeTurn' | 'claimSeat' |
+ *   'dropOpening' | 'nextLink' | 'turnOver' | 'endJournal' | 'release' | 'markSent' | 'passOnce' | 'takeTurn' | 'markGuest' | 'claimSeat' |
  *   'focusAnswers' | 'showRun' | 'showList'} Effect
  */
 /** @typedef {{ to: Stage, effects: Effect[] }} Move */
@@ -103,7 +104,7 @@ export const LIFE_EVENTS = {
   },
   sent: {
     ...LEAVING, answered: PLAYED, ended: ENDED,
-    playHere: go('playing', 'takeTurn', 'showRun', 'focusAnswers'),
+    playHere: go('playing', 'takeTurn', 'markGuest', 'showRun', 'focusAnswers'),
   },
   ended: { start: LEAVING.start, open: LEAVING.open, leave: go('loading', 'stopRun', 'offerGames'), offer: LEAVING.offer },
   failed: { open: LEAVING.open },

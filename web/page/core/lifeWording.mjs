@@ -98,6 +98,10 @@ export const HAND_OVER = {
   /** @param {number} player @param {string} device */
   claim: (player, device) => `I am Player ${player} on this ${owned(device)}`,
   anyway: 'Play it here anyway',
+  /** @param {number} guest @param {number | 'all'} player */
+  guest: (guest, player) => `This copy played Player ${guest}'s turn here: if Player ${guest} played it on ` +
+    `their own device too, the copy you send to ${player === 'all' ? 'every player' : `Player ${player}`} ` +
+    'parts from theirs.',
   /** @param {number} player @param {string} device */
   anywayAsk: (player, device) => `Player ${player} may be playing this turn on their ` +
     `${device === 'phone' ? 'phone' : 'device'}; playing it here parts this copy from theirs.`,
