@@ -386,6 +386,7 @@ test('a new game: played, handed over at another player\'s turn, taken, ended, a
   assert.strictEqual(tab.state, 'playing', 'the last turn\'s pause');
   await tab.type('');
   assert.deepStrictEqual(tab.finals?.map(({ player }) => player), [1, 2]);
+  assert.deepStrictEqual(tab.shown.told, [], 'players who pass the device are told nothing at the end');
   await tab.type('2');
   assert.strictEqual(tab.state, 'ended');
   assert.deepStrictEqual([tab.store.list(), tab.tabGame], [[], null],

@@ -394,12 +394,23 @@ async function checkEndSent(browser, url) {
   assert.ok(!(await second.page.isHidden('#story')), 'what the others did, told');
   await typeLines(second.page, PLAYER_2.slice(0, 1));
   assert.ok(await second.page.isHidden('#story'), 'told until the first answer');
+  // Then it can be read again until the turn is over, also after a reload.
+  await second.page.click('#story-open');
+  assert.ok(await visible(second.page, '#story'));
+  await second.page.reload();
+  await second.page.waitForFunction(() => document.getElementById('story')?.hidden === false, null,
+    { timeout: 60000 });
+  assert.deepStrictEqual(await storyTold(second.page), [PLAYER_1_STORY]);
+  await second.page.evaluate(() => globalThis.threeCitiesTerminal.focus());
   await typeLines(second.page, PLAYER_2.slice(1));
   // The turn the link brought is over: its notice goes with it.
   assert.doesNotMatch(await second.page.textContent('#notice'), /it is your turn/);
   await third.page.goto(recorded(url, await sendLink(second.page, 3)));
   await checkOpenedAt(third.page, 3);
-  await typeLines(third.page, [...PLAYER_3, '']);
+  await typeLines(third.page, PLAYER_3);
+  // The last turn is over at its pause: the turn's notice goes.
+  await third.page.waitForFunction(() => !/it is your turn/.test(document.getElementById('notice')?.textContent ?? ''));
+  await typeLines(third.page, ['']);
   assert.deepStrictEqual(await finalBoard(third.page), FINAL_BOARD);
   await third.page.waitForSelector('#send:not([hidden])');
   assert.strictEqual(await third.page.textContent('#send-button'), 'Send the end of the game to every player');
@@ -659,6 +670,28 @@ async function checkShareDismissed(browser, url) {
   console.log('a share dismissed: not sent, offered again; sent once the player says so');
 }
 
+// A game grown past what a link may carry: the offer says it is too long to
+// send, and the game stays here, not marked sent.
+async function checkTooLongToSend(browser, url) {
+  const context = await browser.newContext();
+  const { page, errors } = await open(context, url);
+  await typeLines(page, ['1']);
+  // Answers the game asks again for, as long as a line may be.
+  await paste(page, `${'9'.repeat(4000)}\n`.repeat(51));
+  await page.waitForFunction(() => globalThis.threeCities.state === 'waiting' &&
+    !globalThis.threeCities.hasWork(), null, { timeout: 10 * PATIENCE });
+  await typeLines(page, ['2', '1', '4']);
+  await page.waitForSelector('#send:not([hidden])');
+  await page.click('#send-button');
+  await page.waitForFunction(() => document.querySelector('#send-status').textContent !== '');
+  assert.strictEqual(await page.textContent('#send-status'), 'This game has grown too long to send by link.');
+  assert.ok(await page.isHidden('#send-waiting'), 'not sent');
+  assert.ok(!(await page.isHidden('#send-together')), 'the device may still be passed');
+  assert.deepStrictEqual(errors, []);
+  await context.close();
+  console.log('a game too long for a link: said so at the offer, and kept here');
+}
+
 // A link that comes while another is still replayed opens once that one is
 // done; both games are kept, and the second is the one on screen.
 async function checkLinkWhileOpening(browser, url) {
@@ -725,6 +758,7 @@ async function checkNextGameAsks(browser, url) {
 
 withSiteInBrowser(site, async (browser, url) => {
   await checkLinkWhileOpening(browser, url);
+  await checkTooLongToSend(browser, url);
   await checkNextGameAsks(browser, url);
   if (ENGINE === 'chromium') await checkShareDismissed(browser, url);
   await checkPassedOn(browser, url);
