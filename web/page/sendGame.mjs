@@ -184,11 +184,14 @@ export class GameSender {
     button.hidden = mode === 'together';
     close.hidden = mode !== 'apart';
     if (mode === 'together') details.hidden = true;
-    // A turn passed to another player brings its offer into sight: on a
-    // desktop it stands below the terminal, which the hand-over hides.
+    // A turn passed to another player brings its offer into sight, with
+    // the focus on its first choice, so that Enter takes it: the terminal
+    // that had the focus is hidden by the hand-over.
     if (typeof player === 'number' && container.hidden === false && this.offers !== this.shownOffer) {
       this.shownOffer = this.offers;
       container.scrollIntoView({ block: 'nearest' });
+      const first = [...container.querySelectorAll('button')].find((choice) => choice.checkVisibility());
+      first?.focus({ preventScroll: true });
     }
   }
 

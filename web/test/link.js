@@ -496,6 +496,11 @@ async function checkTogether(browser, url) {
   await page.waitForSelector('#send:not([hidden])');
   assert.strictEqual(await page.textContent('#send-ask'),
                      'Player 2 plays next: pass them this keyboard, or send them the game.');
+  // The hand-over stands first, above the hidden turn, its first choice
+  // taking Enter.
+  assert.deepStrictEqual(await page.evaluate(() => [document.activeElement?.id,
+    document.getElementById('send').getBoundingClientRect().top <
+      document.getElementById('terminal').getBoundingClientRect().top]), ['send-button', true]);
   await page.click('#send-together');
   assert.strictEqual(await page.textContent('#send-pass'), 'Pass the keyboard to Player 2.');
   assert.ok(await page.isHidden('#send-button'), 'no link offered');
