@@ -10,7 +10,7 @@ import { test } from 'node:test';
 import { GameLife } from '../page/core/gameLife.mjs';
 import { stopRun } from '../page/core/gameRun.mjs';
 import { lostHold } from '../page/core/gameLeaving.mjs';
-import { NOTICES, RUN_TEXTS } from '../page/core/lifeWording.mjs';
+import { NOTICES, RUN_TEXTS, STATUS_TEXTS } from '../page/core/lifeWording.mjs';
 import { Journal } from '../page/core/journal.mjs';
 import { GameStore, MAX_GAMES } from '../page/core/gameStore.mjs';
 import { LINK_TEXTS, makeLink } from '../page/core/gameLink.mjs';
@@ -41,6 +41,11 @@ function answer(game, line) {
     case 'turn':
       // A choice the menu does not offer: it is asked again, in the same turn.
       if (value === 9) return `\nThat is no choice.${TURN_MENU}`;
+      // A purchase proposed, to confirm.
+      if (value === 8) {
+        game.at = 'confirm';
+        return '\nYou will be charged $100 .\nDo you wish to do this (true/false): ';
+      }
       if (game.player < game.players) game.player++;
       else if (game.turn < game.turns) Object.assign(game, { turn: game.turn + 1, player: 1 });
       else {
@@ -48,6 +53,9 @@ function answer(game, line) {
         return '\n';
       }
       return heading();
+    case 'confirm':
+      game.at = 'turn';
+      return `\nUpgrade failed.${TURN_MENU}`;
     default:
       game.at = 'menu';
       return `\nThe game finished. Restarting!\n\n${MAIN_MENU}`;
@@ -770,6 +778,18 @@ test('what the others did can be read again until the turn is over, also after a
   assert.deepStrictEqual([again.state, again.shown.told, again.snapshot.storyOpen], ['playing', told, true]);
   await again.type('4');
   assert.deepStrictEqual(again.shown.told, ['Player 2, turn 1 of 2: bought nothing.'], 'the next player\'s');
+});
+
+test('a purchase withdrawn is said so in the page\'s own words, until the next answer', async () => {
+  const tab = await begin(new Browser().tab());
+  await tab.type('1', '1', '1', '8', 'no');
+  assert.strictEqual(tab.status, `${STATUS_TEXTS.withdrawn} ${RUN_TEXTS.keys.waiting}`);
+  await tab.type('8', 'true');
+  assert.strictEqual(tab.status, RUN_TEXTS.keys.waiting, 'a purchase made is no withdrawal');
+  await tab.type('8', 'yes');
+  assert.strictEqual(tab.status, `${STATUS_TEXTS.withdrawn} ${RUN_TEXTS.keys.waiting}`, 'any other word withdraws');
+  await tab.type('9');
+  assert.strictEqual(tab.status, RUN_TEXTS.keys.waiting);
 });
 
 test('a game that is no longer kept says why, and plays on', async () => {

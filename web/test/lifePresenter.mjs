@@ -14,7 +14,7 @@ const BOARD = { player: 2, report: /** @type {any} */ ({ cities: [] }) };
 const playing = () => ({
   state: 'playing', touch: false, run: { state: 'waiting', error: null }, question: /** @type {any} */ (QUESTION),
   asked: 3, turn: [1, 2, 2], finished: false, next: null, replaying: 0, seat: null, board: BOARD,
-  offer: { to: null, mode: 'ask', waiting: false, guest: null }, story: ['Player 1, turn 1 of 2: bought nothing.'], storyOpen: true,
+  offer: { to: null, mode: 'ask', waiting: false, guest: null }, story: ['Player 1, turn 1 of 2: bought nothing.'], storyOpen: true, withdrawn: false,
   list: null,
 });
 
@@ -32,6 +32,10 @@ const CASES = [
     marks: { game: 'on', answers: 'here', turnHidden: false, choosing: false },
   }],
   ['a question by touch', { touch: true }, { status: { text: RUN_TEXTS.touch.waiting, kind: 'waiting' } }],
+  ['a question after a purchase withdrawn', { withdrawn: true },
+   { status: { text: `${STATUS_TEXTS.withdrawn} ${RUN_TEXTS.keys.waiting}`, kind: 'waiting' } }],
+  ['a run at work after a purchase withdrawn', { withdrawn: true, run: { state: 'running', error: null } },
+   { status: { text: 'Running.', kind: 'running' } }],
   ['the pause after the last turn', { question: { kind: 'pause', prompt: '', answers: [] } },
    { status: { text: RUN_TEXTS.keys.pause, kind: 'waiting' } }],
   ['the end of a game, at its menu', { turn: null, finished: true, board: { finals: [] } },

@@ -65,6 +65,15 @@ function clearTerminal(life) {
   life.term.write('\x1bc');
 }
 
+// Whether `line`, handed to the program at the question on screen, withdraws
+// a purchase: at its confirmation the game takes any word but "true" (buy)
+// and "false" (show it again) as no.
+/** @param {import('./question.mjs').QuestionReader} reader @param {string | null} line */
+function withdraws(reader, line) {
+  const word = line?.trim().split(/\s+/)[0] ?? '';
+  return word !== '' && word !== 'true' && word !== 'false' && reader.question().kind === 'confirm';
+}
+
 // The run of `replay` and then what the player types, read as it goes.
 /** @param {GameLife} life @param {(string | null)[]} replay */
 function newSession(life, replay) {
@@ -76,6 +85,7 @@ function newSession(life, replay) {
     listen: (bytes) => reader.add(bytes),
     handed: (line) => {
       played.lastPlayed = reader.currentPlayer();
+      played.withdrawn = withdraws(reader, line);
       life.journal?.add(line);
       // What the others did is news until this player's first answer, and
       // may be read again until the turn is over.

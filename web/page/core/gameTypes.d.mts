@@ -123,6 +123,8 @@ export interface LifePicture {
   story: string[];
   /** whether that is told open, until the player's first answer */
   storyOpen: boolean;
+  /** whether the last answer withdrew a purchase */
+  withdrawn: boolean;
   /** the kept games offered, or null */
   list: ListEntry[] | null;
 }

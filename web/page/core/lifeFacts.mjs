@@ -69,6 +69,7 @@ export function pictureOf(life) {
     },
     story: game !== null && game.storyTurn === turnKey(turn) ? game.story : [],
     storyOpen: game?.storyOpen ?? false,
+    withdrawn: game?.withdrawn ?? false,
     list: life.entries,
   };
 }

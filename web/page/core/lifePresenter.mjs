@@ -16,7 +16,7 @@ const ANSWERED_ELSEWHERE = ['handing', 'sent', 'away'];
 // What the status line says, and how it is marked; null leaves it as it
 // stands, between one run and the next.
 /** @param {LifePicture} picture @returns {Snapshot['status']} */
-function statusOf({ state, touch, run, question, next, offer, replaying, seat }) {
+function statusOf({ state, touch, run, question, next, offer, replaying, seat, withdrawn }) {
   if (state === 'offering') return { text: STATUS_TEXTS.choosing, kind: 'choosing' };
   if (run === null) return null;
   if (state === 'opening') return { text: STATUS_TEXTS.opening(replaying), kind: 'running' };
@@ -26,7 +26,8 @@ function statusOf({ state, touch, run, question, next, offer, replaying, seat })
   if (run.error !== null) return { text: run.error, kind: 'error' };
   const shown = question?.kind === 'pause' ? 'pause' : run.state;
   const texts = touch ? RUN_TEXTS.touch : RUN_TEXTS.keys;
-  return { text: texts[/** @type {keyof texts} */ (shown)] ?? '', kind: run.state };
+  const text = texts[/** @type {keyof texts} */ (shown)] ?? '';
+  return { text: withdrawn && run.state === 'waiting' ? `${STATUS_TEXTS.withdrawn} ${text}` : text, kind: run.state };
 }
 
 // The question that the answers answer: the one on screen while the run

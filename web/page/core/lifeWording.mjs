@@ -23,6 +23,8 @@ export const RUN_TEXTS = {
 
 export const STATUS_TEXTS = {
   choosing: 'Resume a kept game or start anew.',
+  // Said before what the run waits for, after a purchase was withdrawn.
+  withdrawn: 'You withdrew the purchase: nothing was bought and nothing was charged.',
   /** @param {number} answers */
   opening: (answers) => `Opening the game from its link: ${answers} answers to replay.`,
   /** @param {number | null} player */

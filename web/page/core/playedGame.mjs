@@ -20,9 +20,11 @@ export class PlayedGame {
     // The turns read so far for what the kept game says of itself: the
     // turn last read (turnKey), and the dialogue's line where it began.
     this.followed = { turn: '', finished: false, from: 0 };
-    // The player whose turn the last answer typed here was in.
+    // The player whose turn the last answer typed here was in, and whether
+    // that answer withdrew a purchase.
     /** @type {number | null} */
     this.lastPlayed = null;
+    this.withdrawn = false;
     // The turn taken here after a hand-over, one whose device the players
     // pass this once, though they play apart, and one that a link brought
     // (keys of turnKey).
