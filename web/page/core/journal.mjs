@@ -185,8 +185,7 @@ export class Journal {
     this.facts.seat = player;
   }
 
-  // This copy plays `player`'s turn here, though it was sent to them: the
-  // list, and the next offer to send it, say so.
+  // This copy plays `player`'s turn here, though it was sent to them.
   /** @param {number} player */
   markGuest(player) {
     this.facts.guest = player;
@@ -247,26 +246,13 @@ export class Journal {
   // exist nowhere else. Resolves to the game let go, or null for none. The
   // one way a kept game goes to make room.
   async letOldestGo() {
-    const oldest = this.store.oldest(await this.protectedGames());
-    if (oldest === null || !this.keeping || !(await this.mayLetGo(oldest)) || !this.keeping) {
+    const oldest = this.store.oldest(await protectedGames(this));
+    if (oldest === null || !this.keeping || !(await mayLetGo(this, oldest)) || !this.keeping) {
       return null;
     }
     this.store.remove(oldest.id);
     this.letGo(oldest);
     return oldest;
-  }
-
-  // Whether kept game `game` may go to make room: at once when its answers
-  // exist elsewhere, else when the player says so.
-  /** @param {KeptGame} game */
-  async mayLetGo(game) {
-    return answersElsewhere(game) || this.ask(game).catch(() => false);
-  }
-
-  // The games that may not go: this page's, and those other pages play now.
-  async protectedGames() {
-    const held = await this.held().catch(() => new Set());
-    return new Set([...this.keep, ...held]);
   }
 
   // Writes the chunks changed since the last save, then the index. When the
@@ -332,4 +318,19 @@ export class Journal {
     this.keeping = false;
     this.dropped(reason);
   }
+}
+
+// Whether kept game `game` may go to make room: at once when its answers
+// exist elsewhere, else when the player says so.
+/** @param {Journal} journal @param {KeptGame} game */
+function mayLetGo(journal, game) {
+  return answersElsewhere(game) || journal.ask(game).catch(() => false);
+}
+
+// The games that may not go: the journal's page's, and those other pages
+// play now.
+/** @param {Journal} journal */
+async function protectedGames(journal) {
+  const held = await journal.held().catch(() => new Set());
+  return new Set([...journal.keep, ...held]);
 }
