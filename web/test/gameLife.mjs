@@ -364,6 +364,15 @@ async function linkArrives(tab, fragment) {
   await until(() => tab.moves.length > moves && STILL.includes(tab.state));
 }
 
+// One game kept in `browser`, of one answer, that no tab plays.
+/** @param {Browser} browser */
+function keepOneGame(browser) {
+  const kept = new Journal(gameStore(browser.storage), BUILD, '00000000000000cc');
+  kept.add('1\n');
+  kept.save();
+  return kept;
+}
+
 // A tab whose new game of two players and `turns` turns waits at player
 // 2's first turn, after the hand-over.
 async function atSecondPlayer(browser = new Browser(), turns = 1) {
@@ -847,9 +856,7 @@ test('keys and pastes reach the run only while the game is played here', async (
 
 test('the kept games asked for during a game: the run stops, and the game is offered first', async () => {
   const browser = new Browser();
-  const other = new Journal(gameStore(browser.storage), BUILD, '00000000000000cc');
-  other.add('1\n');
-  other.save();
+  keepOneGame(browser);
   const tab = await begin(browser.tab());
   tab.life.startAnew();
   await settled();
@@ -930,9 +937,7 @@ function looks(tab) {
 const OUT_OF_MOMENT = [
   ['kept games offered', async () => {
     const browser = new Browser();
-    const other = new Journal(gameStore(browser.storage), BUILD, '00000000000000cc');
-    other.add('1\n');
-    other.save();
+    keepOneGame(browser);
     return begin(browser.tab());
   }, [['passOnce', (life) => life.handOver.passOnce()], ['takeTurn', (life) => life.handOver.takeTurn()],
       ['playHere', (life) => life.handOver.playHere()], ['linkSent', (life) => life.handOver.linkSent()],
@@ -1122,9 +1127,7 @@ test('a newer build is taken up between games, never while one is played or its 
   opening.life.begin();
   await until(() => opening.state === 'opening');
   const browser = new Browser();
-  const kept = new Journal(gameStore(browser.storage), BUILD, '00000000000000cc');
-  kept.add('1\n');
-  kept.save();
+  keepOneGame(browser);
   const offering = await begin(browser.tab());
   assert.deepStrictEqual([fresh, played, opening.life.betweenGames(), offering.life.betweenGames()],
                          [true, false, false, true]);
@@ -1132,9 +1135,7 @@ test('a newer build is taken up between games, never while one is played or its 
 
 test('a list or a resume that the life has moved on from meanwhile is dropped', async () => {
   const browser = new Browser();
-  const kept = new Journal(gameStore(browser.storage), BUILD, '00000000000000cc');
-  kept.add('1\n');
-  kept.save();
+  keepOneGame(browser);
   const listed = await begin(browser.tab());
   void listed.life.offerGames();
   listed.life.startAnew();
@@ -1165,9 +1166,7 @@ test('a lost lock stops the game it held, but no other, and not once that game h
   assert.deepStrictEqual([tab.state, tab.notes], ['ended', []]);
   // A resumed game's lock taken by another tab, for a link, stops it here.
   const browser = new Browser();
-  const kept = new Journal(gameStore(browser.storage), BUILD, '00000000000000cc');
-  kept.add('1\n');
-  kept.save();
+  keepOneGame(browser);
   const resumed = await begin(browser.tab());
   await resumed.life.resume(/** @type {any} */ (resumed.entries?.[0]));
   await until(() => resumed.state === 'playing');
@@ -1265,9 +1264,7 @@ test('a link that comes while another is replayed opens once that one is done', 
 
 test('a list of kept games follows what another tab does with them', async () => {
   const browser = new Browser();
-  const kept = new Journal(gameStore(browser.storage), BUILD, '00000000000000cc');
-  kept.add('1\n');
-  kept.save();
+  keepOneGame(browser);
   const listing = await begin(browser.tab());
   const drawn = listing.entries;
   listing.life.keptChanged();

@@ -53,6 +53,17 @@ async function sendLink(page, player, tap = false) {
   return link;
 }
 
+// The link for Player 2 of a game played, in a profile of its own, with
+// `lines`.
+async function linkAfter(browser, url, lines) {
+  const context = await browser.newContext();
+  const { page } = await open(context, url);
+  await typeLines(page, lines);
+  const link = await sendLink(page, 2);
+  await context.close();
+  return link;
+}
+
 // What the QR code on the page reads as, to zbarimg (package zbar-tools).
 async function qrText(page) {
   const image = path.join(buildDir, 'link-qr.png');
@@ -457,11 +468,7 @@ const keptAnswers = (page) => page.evaluate(() => {
 // replay stops, the terminal holds the link's game alone, and the kept
 // game keeps every answer.
 async function checkReplayInterrupted(browser, url) {
-  const elsewhere = await browser.newContext();
-  const sender = await open(elsewhere, url);
-  await typeLines(sender.page, [...SET_UP, ...PLAYER_1]);
-  const link = await sendLink(sender.page, 2);
-  await elsewhere.close();
+  const link = await linkAfter(browser, url, [...SET_UP, ...PLAYER_1]);
 
   const context = await browser.newContext();
   const { page, errors } = await open(context, url);
@@ -709,11 +716,8 @@ async function checkLinkWhileOpening(browser, url) {
     !globalThis.threeCities.hasWork(), null, { timeout: 10 * PATIENCE });
   await typeLines(first.page, ['4']);
   const long = await sendLink(first.page, 2);
-  const others = await browser.newContext();
-  const second = await open(others, url);
-  await typeLines(second.page, ['1', '2', '1', '4']);
-  const short = await sendLink(second.page, 2);
-  await Promise.all([senders.close(), others.close()]);
+  await senders.close();
+  const short = await linkAfter(browser, url, ['1', '2', '1', '4']);
 
   const context = await browser.newContext();
   const { page, errors } = await open(context, url);
@@ -741,11 +745,7 @@ async function checkLinkWhileOpening(browser, url) {
 // A new game begun where one played apart has ended asks again, at its
 // first change of player, whether the players pass the device or send it.
 async function checkNextGameAsks(browser, url) {
-  const senders = await browser.newContext();
-  const sender = await open(senders, url);
-  await typeLines(sender.page, ['1', '2', '1', '4']);
-  const link = await sendLink(sender.page, 2);
-  await senders.close();
+  const link = await linkAfter(browser, url, ['1', '2', '1', '4']);
   const context = await browser.newContext();
   const { page, errors } = await open(context, url);
   await page.goto(recorded(url, link));

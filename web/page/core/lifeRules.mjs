@@ -106,7 +106,7 @@ export const LIFE_EVENTS = {
     ...LEAVING, answered: PLAYED, ended: ENDED,
     playHere: go('playing', 'takeTurn', 'markGuest', 'showRun', 'focusAnswers'),
   },
-  ended: { start: LEAVING.start, open: LEAVING.open, leave: go('loading', 'stopRun', 'offerGames'), offer: LEAVING.offer },
+  ended: { start: LEAVING.start, open: LEAVING.open, leave: LEAVING.leave, offer: LEAVING.offer },
   failed: { open: LEAVING.open },
 };
 

@@ -8,7 +8,7 @@ import { LINK_TEXTS, isEnd, linkRelation } from './gameLink.mjs';
 import { NOTICES } from './lifeWording.mjs';
 import { turnKey } from './lifeRules.mjs';
 import { readLink } from './linkOpener.mjs';
-import { storyLine, turnsAfter, turnsOf, turnsSince } from './story.mjs';
+import { storyLine, turnsOf, turnsSince } from './story.mjs';
 
 /** @typedef {import('./gameLife.mjs').GameLife} GameLife */
 /** @typedef {import('./gameTypes.mjs').Link} Link */
@@ -134,8 +134,9 @@ export class LinkArrival {
     if (isEnd(turn)) {
       // The end stands as it was sent to every player: a reload finds it so.
       journal.markSent();
+      // What came after this player's turn is told as the end is read
+      // (greet in turnNews.mjs).
       life.linkNotice = life.around.notices.note(NOTICES.linkEnded);
-      queueMicrotask(() => tellEnd(life));
       return;
     }
     if (life.state !== 'away') life.linkNotice = life.around.notices.note(NOTICES.linkTurn(turn));
@@ -157,14 +158,4 @@ function tellStory(life, player) {
   life.tell(turnsSince(turns, player).map(storyLine));
   const now = turns[turns.length - 1];
   if (now !== undefined) life.game.latestFrom = dialogue.dropped + now.line;
-}
-
-// Tells the player of this device, whom the end's link has reached, what
-// the others did after their last turn; a device without a seat, the last
-// round.
-/** @param {GameLife} life */
-function tellEnd(life) {
-  if (life.dialogue === null) return;
-  const turns = turnsOf(life.dialogue.text().split('\n'));
-  life.tell(turnsAfter(turns, life.journal?.facts.seat ?? null).map(storyLine));
 }
