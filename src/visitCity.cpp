@@ -37,7 +37,8 @@ struct Purchase {
   const char* resultAfter;
 };
 
-// The page reads the line of a purchase made (web/page/core/gameWording.mjs).
+// The page reads the line of a purchase made and the type's question
+// (web/page/core/gameWording.mjs).
 constexpr Purchase kUpgradeBuilding = {
     &city::setBuilding,
     writeBuildingTypes,
@@ -49,7 +50,8 @@ constexpr Purchase kUpgradeBuilding = {
     "The chosen building now has ",
     " levels."};
 
-// The page reads the line of a purchase made (web/page/core/gameWording.mjs).
+// The page reads the line of a purchase made and the type's question
+// (web/page/core/gameWording.mjs).
 constexpr Purchase kHireTroops = {
     &city::setSoldier,
     writeSoldierTypes,
@@ -113,6 +115,7 @@ void visitCity(int cityToWorkOn, int playerNumber) {
     writeLines({"(1) Upgrade Buildings", "(2) Hire Troops",
                 "(3) Not implemented.", "(4) Check Money",
                 "(5) Check Buildings", "(6) Check Troops", "(7) Exit City"});
+    // The page reads this question (web/page/core/gameWording.mjs).
     const int answer = readNumber("What operation do you want to do: ");
     std::cout << std::endl;
     switch (answer) {

@@ -65,7 +65,8 @@ void appendCity(std::string& out, const city& c) {
 
 // Writes the cities of player `playerNumber` (zero-based) into `out` as
 // JSON, zero-terminated, and returns its length: {"buildings": [six names],
-// "soldiers": [six names], "cities": [three cities]}, each city with its
+// "soldiers": [six names], "maximums": [the six buildings' highest levels],
+// "cities": [three cities]}, each city with its
 // "money", "buildings" and "soldiers" (levels and counts in catalogue
 // order), "foodRoom" and "income". Returns -1 for a player outside the
 // table, and the length needed, writing nothing, when `size` bytes are too
@@ -80,6 +81,10 @@ extern "C" int threeCitiesBoard(int playerNumber, char* out, int size) {
   board += ',';
   list(board, "soldiers",
        [&](int type) { text(board, cities[0].getObjectName(0, type)); });
+  board += ',';
+  list(board, "maximums", [&](int type) {
+    board += std::to_string(cities[0].buildingInfo(1, type));
+  });
   board += ',';
   key(board, "cities");
   board += '[';

@@ -3,10 +3,14 @@
 // its moves, when it was last played) and what can be done with it. A game
 // of this version may be resumed; one of another version resumed on that
 // version, where the site still has it; a damaged one only have its answers
-// saved as text. Any of them may be deleted.
+// saved as text. Any of them may be deleted. The games stand in groups:
+// those whose move is made here, those that wait for other players, those
+// that have ended, and those this version cannot play; each is opened with
+// the word that fits it.
 
 import { describeKept, movesOf } from './core/gameStore.mjs';
-import { standing } from './core/keptList.mjs';
+import { GROUPS, standing } from './core/keptList.mjs';
+import { element } from './drawing.mjs';
 
 /** @typedef {import('./core/gameTypes.mjs').KeptGame} KeptGame */
 /** @typedef {import('./core/gameTypes.mjs').ListEntry} ListEntry */
@@ -47,16 +51,18 @@ function describe({ game, kind, thisTab, there }) {
     `${notes[kind]}${gone}`;
 }
 
+// The word that opens a game of each group here: one to play, one to look
+// at while others play, one to see how it ended.
+/** @type {Record<ListEntry['group'], string>} */
+const OPEN = { turn: 'Resume', waiting: 'Open it', ended: 'See its end', other: 'Resume' };
+
 // A button of the list, named for its game (`game`, as a screen reader
 // says it) besides what it shows.
 /** @param {string} text @param {string} game @param {() => void} action */
 function button(text, game, action, once = true) {
-  const element = document.createElement('button');
-  element.type = 'button';
-  element.textContent = text;
-  element.setAttribute('aria-label', `${text}: ${game}`);
-  element.addEventListener('click', action, { once });
-  return element;
+  const made = element('button', text, { type: 'button', 'aria-label': `${text}: ${game}` });
+  made.addEventListener('click', action, { once });
+  return /** @type {HTMLButtonElement} */ (made);
 }
 
 export class KeptGames {
@@ -76,30 +82,23 @@ export class KeptGames {
     anew.addEventListener('click', () => actions.anew());
   }
 
-  // Shows `entries` ({ game, kind, thisTab, there }: `kind` is 'resumable',
-  // 'held', 'foreign' or 'damaged'; `there` the address of the version
-  // that can resume a foreign game). The first game that can be resumed
-  // here gets the focus.
+  // Shows `entries` ({ game, kind, thisTab, there, group }: `kind` is
+  // 'resumable', 'held', 'foreign' or 'damaged'; `there` the address of the
+  // version that can resume a foreign game), in their groups. The first
+  // game that can be resumed here gets the focus.
   /** @param {ListEntry[]} entries */
   show(entries) {
-    const items = entries.map((entry) => {
-      const item = document.createElement('li');
-      const text = document.createElement('p');
-      text.textContent = describe(entry);
-      item.append(text);
-      const game = named(entry.game);
-      if (entry.kind === 'resumable') {
-        item.append(button('Resume', game, () => this.actions.resume(entry)));
-      } else if (entry.kind === 'foreign' && entry.there) {
-        item.append(button('Resume on its version', game, () => this.actions.resumeThere(entry)));
-      }
-      if ((entry.kind === 'foreign' || entry.kind === 'damaged') && (entry.game.answers ?? 0) > 0) {
-        item.append(button('Save its answers', game, () => this.actions.save(entry), false));
-      }
-      if (entry.kind !== 'held') item.append(this.askToDelete(entry, game));
-      return item;
+    const items = entries.map((entry) => this.item(entry));
+    const groups = GROUPS.flatMap(([group, heading]) => {
+      const members = items.filter((_, i) => entries[i].group === group);
+      if (members.length === 0) return [];
+      const section = element('section', '', { class: 'kept-group', 'data-group': group });
+      const list = element('ul');
+      list.append(...members);
+      section.append(element('h2', heading), list);
+      return [section];
     });
-    this.list.replaceChildren(...items);
+    this.list.replaceChildren(...groups);
     // Shown first: a hidden button cannot take the focus.
     this.container.hidden = false;
     const first = entries.findIndex((entry) => entry.kind === 'resumable');
@@ -108,6 +107,26 @@ export class KeptGames {
       resume.id = 'resume-button';
       resume.focus();
     }
+  }
+
+  // One game of the list, with what can be done with it.
+  /** @param {ListEntry} entry */
+  item(entry) {
+    const item = document.createElement('li');
+    const text = document.createElement('p');
+    text.textContent = describe(entry);
+    item.append(text);
+    const game = named(entry.game);
+    if (entry.kind === 'resumable') {
+      item.append(button(OPEN[entry.group], game, () => this.actions.resume(entry)));
+    } else if (entry.kind === 'foreign' && entry.there) {
+      item.append(button('Resume on its version', game, () => this.actions.resumeThere(entry)));
+    }
+    if ((entry.kind === 'foreign' || entry.kind === 'damaged') && (entry.game.answers ?? 0) > 0) {
+      item.append(button('Save its answers', game, () => this.actions.save(entry), false));
+    }
+    if (entry.kind !== 'held') item.append(this.askToDelete(entry, game));
+    return item;
   }
 
   // Delete asks first: its button gives way to "Keep it", where it stood,

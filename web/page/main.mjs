@@ -43,7 +43,10 @@
 //   lazyTerminal.mjs    the terminal, built only once it is shown;
 //   terminalFit.mjs     the terminal's columns and font for the screen;
 //   answers.mjs         the answer field and the answer buttons;
-//   board.mjs           the board of the current player's cities;
+//   board.mjs           the board: a card for each of the current
+//                       player's cities (cityPicture.mjs, their pictures),
+//                       and at the end the end's charts (endView.mjs);
+//   drawing.mjs         the page's elements and SVG shapes made;
 //   statusLine.mjs      the status line, whose turn it is, what the
 //                       others did, and notices;
 //   keptGames.mjs       the list of kept games that the page offers;
@@ -92,7 +95,9 @@ watchNotices();
 const container = byId('terminal');
 const form = /** @type {HTMLFormElement} */ (byId('answer-form'));
 const input = /** @type {HTMLInputElement} */ (byId('answer'));
-const rows = () => (innerWidth < 640 ? 24 : 30);
+// The terminal's rows: on a desktop as many as leave the status line and
+// the answer in sight below it, between 16 and 30.
+const rows = () => (innerWidth < 640 ? 24 : Math.max(16, Math.min(30, Math.floor((innerHeight - 300) / 18))));
 // For the tests: the program's build.
 globalThis.threeCitiesBuild = BUILD_ID;
 
@@ -186,7 +191,7 @@ const panel = new AnswerPanel(form, input, byId('answer-buttons'), (keys) => lif
 const view = new PageView({
   status: new StatusLine(byId('status'), byId('turn'), byId('story'), byId('seat')),
   panel,
-  board: new Board(/** @type {HTMLTableElement} */ (byId('board')), byId('final')),
+  board: new Board(byId('board'), byId('final'), byId('city-line')),
   list,
   sender,
   body: document.body,

@@ -9,6 +9,18 @@
 /** @param {unknown} a @param {unknown} b */
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
+// Says outside the page how many games wait here: in the tab's title, and
+// as an installed app's badge where the browser has one.
+/** @param {Snapshot['waiting']} waiting */
+function showWaiting({ count, title }) {
+  document.title = title;
+  const badges = /** @type {{ setAppBadge?: (n: number) => Promise<void>, clearAppBadge?: () => Promise<void> }} */ (
+    navigator);
+  // A browser may refuse a badge to a page not installed.
+  const done = count > 0 ? badges.setAppBadge?.(count) : badges.clearAppBadge?.();
+  done?.catch(() => {});
+}
+
 export class PageView {
   /**
    * @param {{ status: import('./statusLine.mjs').StatusLine, panel: import('./answers.mjs').AnswerPanel,
@@ -32,6 +44,7 @@ export class PageView {
     body.toggleAttribute('data-turn-hidden', marks.turnHidden);
     body.toggleAttribute('data-choosing', marks.choosing);
     if (snapshot.status !== null) status.set(snapshot.status.text, snapshot.status.kind);
+    if (last === null || last.waiting.count !== snapshot.waiting.count) showWaiting(snapshot.waiting);
     status.showTurn(snapshot.turn.turn, snapshot.turn.over);
     status.showSeat(snapshot.seat, snapshot.guest);
     if (last === null || !same(last.story, snapshot.story) || last.storyOpen !== snapshot.storyOpen) {
@@ -41,9 +54,9 @@ export class PageView {
       panel.show(snapshot.question);
     }
     if (last === null || !same(last.board, snapshot.board)) {
-      if ('finals' in snapshot.board) board.showFinal(snapshot.board.finals);
-      else board.show(snapshot.board.player, snapshot.board.report);
+      board.show(snapshot.board);
     }
+    if (last === null || last.cityLine !== snapshot.cityLine) board.showLine(snapshot.cityLine);
     sender.show(snapshot.offer);
     if (last === null || last.list !== snapshot.list) {
       if (snapshot.list === null) list.hide();

@@ -113,6 +113,9 @@ export class Session {
                                          () => this.wake(), handed);
     this.program = null;
     this.abandoned = false;
+    // Whether the program is in its read, where it may be asked for the
+    // board as it stands too.
+    this.reading = false;
     startProgram({
       writeOutput: (bytes) => {
         if (this.abandoned) return;
@@ -151,11 +154,12 @@ export class Session {
 
   // The cities of player `playerNumber` (zero-based) as the program holds
   // them (see src/webBoard.cpp), or null when the program is not there to
-  // ask. Only for a program that waits for input, never one that runs.
+  // ask. Only for a program that waits for input or reads it (an answer
+  // being handed over), never one that runs.
   /** @param {number} playerNumber @returns {import('./core/gameTypes.mjs').BoardReport | null} */
   board(playerNumber) {
     const program = this.program;
-    if (program === null || this.exitStatus !== null || this.resume === null) return null;
+    if (program === null || this.exitStatus !== null || (this.resume === null && !this.reading)) return null;
     const size = 4096;
     const buffer = program._malloc(size);
     try {
@@ -226,8 +230,13 @@ export class Session {
   // the next one from the queue, while this task's budget lasts.
   /** @param {number} max */
   take(max) {
-    this.feed();
-    return this.discipline.take(max);
+    this.reading = true;
+    try {
+      this.feed();
+      return this.discipline.take(max);
+    } finally {
+      this.reading = false;
+    }
   }
 
   // Hands the queue to the line discipline a slice at a time, until a line

@@ -12,7 +12,7 @@ const fs = require('fs');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const {
-  ENGINE, PATIENCE, settled, result, outputText, paste, typeInput, withSiteInBrowser,
+  ENGINE, PATIENCE, settled, result, outputText, paste, typeInput, typeLines, withSiteInBrowser,
 } = require('./browsers.js');
 
 const [buildDir, transcripts] = process.argv.slice(2);
@@ -250,6 +250,46 @@ async function checkWidths(browser, url) {
   }
 }
 
+// Where the parts of the page stand on a 1280x720 desktop: each bottom
+// within the screen, without scrolling.
+function bottoms(page, selectors) {
+  return page.evaluate((names) => Object.fromEntries(names.map((name) => {
+    const box = document.querySelector(name)?.getBoundingClientRect();
+    return [name, box === undefined || box.height === 0 ? 'absent' : box.bottom <= innerHeight];
+  })), selectors);
+}
+
+// A 1280x720 desktop holds the dialogue, the status line and the board in
+// one screen; at a hand-over, the offer with the account of the turn just
+// played, the next turn taking no room; at the end, the end's charts.
+async function checkDesktopScreen(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  try {
+    await page.goto(`${url}?record`);
+    await typeLines(page, ['1', '2', '1', '1', '1', '2', '2', 'true']);
+    const inSight = (selectors) => bottoms(page, selectors).then((found) =>
+      assert.deepStrictEqual(found, Object.fromEntries(selectors.map((name) => [name, true]))));
+    await inSight(['#terminal', '#status', '#games-button', '#board .city-card[data-visited]', '#board .figure:last-child']);
+    await page.keyboard.type('7\r4\r');
+    await page.waitForSelector('#send:not([hidden])');
+    await inSight(['#send', '#board .changes']);
+    assert.deepStrictEqual(await page.evaluate(() => ({
+      focus: document.activeElement?.id,
+      terminal: document.getElementById('terminal')?.getBoundingClientRect().height,
+      changes: document.querySelector('#board .changes')?.textContent,
+    })), { focus: 'send-button', terminal: 0, changes: 'Player 1\'s turn: -$400,000, +2 Farms' });
+    await typeLines(page, ['4', '']);
+    await page.waitForSelector('#final .money-chart');
+    await inSight(['#final .money-chart', '#final .end-table-box:last-child']);
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
 withSiteInBrowser(site, async (browser, url) => {
   let failed = 0;
   const names = fs.readdirSync(transcripts).filter((f) => f.endsWith('.in'))
@@ -268,6 +308,8 @@ withSiteInBrowser(site, async (browser, url) => {
   console.log('what the screen shows is what the program gets: passed');
   await checkLargePastes(browser, url);
   console.log('large pastes: passed');
+  await checkDesktopScreen(browser, url);
+  console.log('1280x720: the game, its board, a hand-over and the end\'s charts each in one screen');
   const single = pathToFileURL(path.resolve(site, 'three-cities.html')).href;
   const problem = await playTranscript(browser, single, 'typical_event');
   if (problem !== null) {

@@ -15,6 +15,7 @@ import { Journal } from '../page/core/journal.mjs';
 import { GameStore, MAX_GAMES } from '../page/core/gameStore.mjs';
 import { LINK_TEXTS, makeLink } from '../page/core/gameLink.mjs';
 import { fakeClock, fakeStorage, gameStore } from './fakes.mjs';
+import { city, report as boardReport } from './boardFixtures.mjs';
 
 const BUILD = 'B';
 const PAGE = 'https://example.org/three-cities/';
@@ -139,10 +140,11 @@ class FakeRun {
     this.abandoned = true;
   }
 
-  /** @param {number} index @returns {any} a stand-in for the player's report */
+  // The player's report: their first city's money is their number.
+  /** @param {number} index */
   board(index) {
     this.boardsAsked++;
-    return { player: index + 1 };
+    return boardReport([city({ money: String(index + 1) }), city(), city()]);
   }
 }
 
@@ -224,8 +226,8 @@ class Tab {
         shown.told = snapshot.story;
         shown.question = snapshot.question;
         const { board } = snapshot;
-        if ('finals' in board) this.finals = board.finals;
-        else shown.board = [board.player, board.report];
+        if ('end' in board) this.finals = board.end.players;
+        else shown.board = [board.player, board.cards[0]?.money ?? null];
         if (changed('offer')) {
           const { to, mode, waiting } = snapshot.offer;
           this.offers.push(waiting ? ['waiting', to] : [to, mode]);
@@ -402,7 +404,7 @@ test('a new game: played, handed over at another player\'s turn, taken, ended, a
   await tab.type('4');
   assert.strictEqual(tab.state, 'playing', 'the last turn\'s pause');
   await tab.type('');
-  assert.deepStrictEqual(tab.finals?.map(({ player }) => player), [1, 2]);
+  assert.deepStrictEqual(tab.finals, ['Player 1', 'Player 2']);
   assert.deepStrictEqual(tab.shown.told, [], 'players who pass the device are told nothing at the end');
   await tab.type('2');
   assert.strictEqual(tab.state, 'ended');
@@ -493,7 +495,7 @@ test('a game sent by link waits, also after a reload, until played here anyway',
   assert.deepStrictEqual(again.moves, ['resuming', 'sent']);
   assert.ok(again.offers.some(([what, player]) => what === 'waiting' && player === 2));
   assert.deepStrictEqual([again.seat, again.shown.board, again.status, again.statusKind],
-                         [1, [1, { player: 1 }], tab.status, 'sent'], 'after a reload too, the sender\'s seat');
+                         [1, [1, '$1'], tab.status, 'sent'], 'after a reload too, the sender\'s seat');
   again.life.handOver.playHere();
   assert.strictEqual(again.state, 'playing');
   await again.type('4');
@@ -532,12 +534,12 @@ test('a link brings its game to its player\'s turn on another device, which is t
   assert.strictEqual(phone.state, 'handing', 'player 1 plays next, elsewhere');
   assert.deepStrictEqual(phone.notes, [], 'the notice goes with the turn');
   assert.deepStrictEqual([phone.shown.told, phone.offers.at(-1), phone.shown.board],
-                         [[], [1, 'apart'], [2, { player: 2 }]], 'the phone\'s player is told nothing new');
+                         [[], [1, 'apart'], [2, '$2']], 'the phone\'s player is told nothing new');
   // Passed this once, player 1 plays here, and sees their own cities.
   phone.life.handOver.passOnce();
   assert.deepStrictEqual(phone.offers.at(-1), [1, 'together']);
   phone.life.handOver.takeTurn();
-  assert.deepStrictEqual([phone.state, phone.shown.board], ['playing', [1, { player: 1 }]]);
+  assert.deepStrictEqual([phone.state, phone.shown.board], ['playing', [1, '$1']]);
   assert.deepStrictEqual([phone.shown.told, phone.snapshot.guest], [[], 1], 'nothing told to another seat\'s player');
 });
 
@@ -730,7 +732,7 @@ test('the views are shown the question, the turn, the board, the latest lines an
                          [null, true, [tab.tabGame]], 'nothing to link or lose yet, and the game held');
   await tab.type('1', '2', '1');
   assert.deepStrictEqual([shown.turn, shown.board, tab.statusKind],
-                         [{ turn: [1, 1, 1], over: false }, [1, { player: 1 }], 'waiting']);
+                         [{ turn: [1, 1, 1], over: false }, [1, '$1'], 'waiting']);
   assert.match(shown.latest[0], /^Turn 1 of 1 for player 1\.\n/);
   await tab.type('4');
   tab.life.handOver.passTogether();
@@ -827,9 +829,9 @@ test('a game that is no longer kept says why, and plays on', async () => {
 test('while a sent game waits, the board shows this device\'s player; played here, the player whose turn it is', async () => {
   const tab = await atSecondPlayer();
   tab.life.handOver.linkSent();
-  assert.deepStrictEqual(tab.shown.board, [1, { player: 1 }]);
+  assert.deepStrictEqual(tab.shown.board, [1, '$1']);
   tab.life.handOver.playHere();
-  assert.deepStrictEqual(tab.shown.board, [2, { player: 2 }]);
+  assert.deepStrictEqual(tab.shown.board, [2, '$2']);
 });
 
 test('keys and pastes reach the run only while the game is played here', async () => {
@@ -1113,8 +1115,9 @@ test('each wait asks the run anew for the board, and its question is a new one',
   await tab.type('1', '1', '2');
   const { fake: run, snapshot: { asked } } = tab;
   assert.strictEqual(run.boardsAsked, 1, 'asked once for the one wait, however often drawn');
+  // The turn's first answer asks too, for player 1's cities as it began.
   await tab.type('4');
-  assert.deepStrictEqual([run.boardsAsked, tab.snapshot.asked, tab.shown.board], [2, asked + 1, [1, { player: 1 }]]);
+  assert.deepStrictEqual([run.boardsAsked, tab.snapshot.asked, tab.shown.board], [3, asked + 1, [1, '$1']]);
 });
 
 test('a newer build is taken up between games, never while one is played or its link opened', async () => {

@@ -61,6 +61,32 @@ async function checkResume(browser, url, name) {
   }
 }
 
+// The kept games in their groups, each opened with its own word, and the
+// tab's title that counts the games whose turn is played here.
+async function checkGroups(browser, url) {
+  const context = await browser.newContext();
+  try {
+    const { page, errors } = await open(context, url);
+    await typeLines(page, ['1', '2', '1', '4', '4', '']);
+    assert.strictEqual(await page.evaluate(() => document.title), 'three cities', 'an ended game waits for nobody');
+    await page.click('#games-button');
+    await page.click('#anew-button');
+    await typeLines(page, ['1', '2', '1']);
+    assert.strictEqual(await page.evaluate(() => document.title), '(1) Your turn: three cities');
+    await page.click('#games-button');
+    await page.waitForSelector('#resume-button');
+    const groups = await page.$$eval('#kept-games .kept-group', (sections) => sections.map((section) => [
+      section.querySelector('h2')?.textContent,
+      ...[...section.querySelectorAll('li')].map((item) => item.querySelector('button')?.textContent),
+    ]));
+    assert.deepStrictEqual(groups, [['Your turn', 'Resume'], ['Ended', 'See its end']]);
+    assert.strictEqual(await page.evaluate(() => document.title), '(1) Your turn: three cities');
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
 // Kept games from a game: Start anew gives the cities their starting state,
 // and the game before stays kept, listed after the new one, which a reload
 // goes on with.
@@ -205,6 +231,8 @@ withSiteInBrowser(site, async (browser, url) => {
                     'typical_event');
   console.log('the one-file page from disk: resumed after a reload');
   await checkAnew(browser, url);
+  await checkGroups(browser, url);
+  console.log('kept games in groups: your turn, then ended, each opened by its own word; the title counts turns here');
   console.log('start anew, with the game before kept: passed');
   // Saving watches the browser's download, and installability asks
   // Chromium's own protocol: neither is there in puppeteer's Firefox.

@@ -50,16 +50,22 @@ test('whose move a kept game waits for, as this device sees it', () => {
   }
 });
 
-test('the games whose move is here come first, after this tab\'s own', async () => {
+test('the list stands in groups: your turn, waiting for others, ended, then the others; this tab\'s first', async () => {
   const heading = 'Turn 1 of 2 for player 2.';
   const games = [
+    { id: 'damaged', build: null, answers: 0, damaged: 'its index cannot be read' },
     { id: 'sent', build: 'B', answers: 7, sent: 7, heading },
     { id: 'ended', build: 'B', answers: 9, finished: true, heading: '' },
-    { id: 'mine', build: 'B', answers: 7, sent: 7, heading },
+    { id: 'away', build: 'B', answers: 8, sent: 7, seat: 1, heading },
     { id: 'here', build: 'B', answers: 7, seat: 2, heading },
+    { id: 'unseated', build: 'B', answers: 3, heading },
+    { id: 'mine', build: 'B', answers: 7, together: true, heading },
   ].map((game) => ({ lines: [], ...game }));
   const entries = await listEntries(games, 'B', new Set(), 'mine', async () => null);
-  assert.deepStrictEqual(entries.map(({ game }) => game.id), ['mine', 'here', 'sent', 'ended']);
+  assert.deepStrictEqual(entries.map(({ game, group }) => [game.id, group]), [
+    ['mine', 'turn'], ['here', 'turn'], ['unseated', 'turn'], ['sent', 'waiting'], ['away', 'waiting'],
+    ['ended', 'ended'], ['damaged', 'other'],
+  ]);
 });
 
 // A stand-in for the few parts of the document that the list uses.
@@ -146,22 +152,38 @@ test('the list: each game described, with the buttons its kind allows, named for
     foreign: { id: 'f', answers: 3, heading: 'Turn 2 of 2 for player 1.', updated: played },
     damaged: { id: 'd', answers: 0, updated: 0, damaged: 'its index cannot be read' },
     readable: { id: 'x', answers: 1, updated: played, damaged: 'part 2 of 2 is missing' },
+    sent: { id: 's', answers: 7, sent: 7, seat: 1, heading: 'Turn 1 of 2 for player 2.', updated: 0 },
+    ended: { id: 'e', answers: 9, finished: true, heading: '', updated: 0 },
   };
-  kept.show([
-    { game: games.held, kind: 'held', thisTab: false, there: null },
-    { game: games.resumable, kind: 'resumable', thisTab: true, there: null },
-    { game: games.foreign, kind: 'foreign', thisTab: false, there: 'three-cities-old' },
-    { game: games.foreign, kind: 'foreign', thisTab: false, there: null },
-    { game: games.damaged, kind: 'damaged', thisTab: false, there: null },
-    { game: games.readable, kind: 'damaged', thisTab: false, there: null },
-    { game: games.apart, kind: 'resumable', thisTab: false, there: null },
-  ]);
-  const shown = list.children.map((item) => [item.children[0].textContent,
-    ...item.children.slice(1).map((button) => button.getAttribute('aria-label'))]);
-  assert.deepStrictEqual(shown, [
+  /** @param {string} name @param {string} kind @param {string} group */
+  const entry = (name, kind, group, thisTab = false, there = null) => ({ game: games[name], kind, thisTab, there, group });
+  kept.show(/** @type {any} */ ([
+    entry('held', 'held', 'turn'),
+    entry('resumable', 'resumable', 'turn', true),
+    entry('foreign', 'foreign', 'other', false, 'three-cities-old'),
+    entry('foreign', 'foreign', 'other'),
+    entry('ended', 'resumable', 'ended'),
+    entry('damaged', 'damaged', 'other'),
+    entry('readable', 'damaged', 'other'),
+    entry('sent', 'resumable', 'waiting'),
+    entry('apart', 'resumable', 'turn'),
+  ]));
+  // Each group under its heading, in the order of the groups.
+  const shown = list.children.map((section) => [section.children[0].textContent,
+    ...section.children[1].children.map((item) => [item.children[0].textContent,
+      ...item.children.slice(1).map((button) => button.getAttribute('aria-label'))])]);
+  assert.deepStrictEqual(shown.map(([heading]) => heading),
+                         ['Your turn', 'Waiting for others', 'Ended', 'Kept by another version, or damaged']);
+  assert.deepStrictEqual(shown.flatMap(([, ...items]) => items), [
     [`Turn 1 of 2: Player 2 to play. 1 move, ${last}. It is open in another tab.`],
     ['Before the first turn. 2 moves, from an earlier visit. The game of this tab.',
       'Resume: Before the first turn, 2 moves', 'Delete: Before the first turn, 2 moves'],
+    ['3 players, turn 2 of 2: your turn (Player 1). Player 2\'s turn was played here for them. ' +
+      `Last: Player 3, turn 1 of 2: bought nothing. 12 moves, ${last}.`,
+      `Resume: Turn 2 of 2 for player 1, 12 moves, ${last}`, `Delete: Turn 2 of 2 for player 1, 12 moves, ${last}`],
+    ['Turn 1 of 2: sent to Player 2, waiting. 7 moves, from an earlier visit.',
+      'Open it: Turn 1 of 2 for player 2, 7 moves', 'Delete: Turn 1 of 2 for player 2, 7 moves'],
+    ['Ended. 9 moves, from an earlier visit.', 'See its end: Ended, 9 moves', 'Delete: Ended, 9 moves'],
     [`Turn 2 of 2: Player 1 to play. 3 moves, ${last}. It was kept by another version of this page.`,
       `Resume on its version: Turn 2 of 2 for player 1, 3 moves, ${last}`,
       `Save its answers: Turn 2 of 2 for player 1, 3 moves, ${last}`,
@@ -175,19 +197,19 @@ test('the list: each game described, with the buttons its kind allows, named for
     [`A kept game, ${last}, is damaged and cannot be resumed: part 2 of 2 is missing (1 move can be read).`,
       `Save its answers: Before the first turn, 1 move, ${last}`,
       `Delete: Before the first turn, 1 move, ${last}`],
-    ['3 players, turn 2 of 2: your turn (Player 1). Player 2\'s turn was played here for them. ' +
-      `Last: Player 3, turn 1 of 2: bought nothing. 12 moves, ${last}.`,
-      `Resume: Turn 2 of 2 for player 1, 12 moves, ${last}`, `Delete: Turn 2 of 2 for player 1, 12 moves, ${last}`],
   ]);
   assert.strictEqual(container.hidden, false);
-  const resume = list.children[1].children[1];
+  const [turns, waiting, ended, others] = list.children.map((section) => section.children[1].children);
+  const resume = turns[1].children[1];
+  assert.deepStrictEqual([waiting[0].children[1].textContent, ended[0].children[1].textContent],
+                         ['Open it', 'See its end']);
   assert.strictEqual(fakeDocument.activeElement, resume);
   assert.strictEqual(resume.id, 'resume-button');
   assert.strictEqual(resume.textContent, 'Resume');
 
   // Each button acts once, but saving, which may be wanted again; Delete
   // asks first, and Keep it, which takes its place, brings it back.
-  const foreign = list.children[2];
+  const foreign = others[0];
   const [, resumeThere, save, remove] = foreign.children;
   for (const button of [resume, resume, resumeThere, save, save, remove, remove, anew]) button.click();
   const [keep, forGood] = foreign.children[3].children;
@@ -210,7 +232,8 @@ test('the list without a game to resume focuses nothing', () => {
   const [container, list, anew] = ['div', 'ul', 'button'].map((tag) => new FakeElement(tag));
   const kept = new KeptGames(/** @type {any} */ (container), /** @type {any} */ (list),
                              /** @type {any} */ (anew), /** @type {any} */ ({}));
-  kept.show([{ game: /** @type {any} */ ({ id: 'h', answers: 1, updated: 0 }), kind: 'held', thisTab: false, there: null }]);
+  kept.show([{ game: /** @type {any} */ ({ id: 'h', answers: 1, updated: 0 }), kind: 'held', thisTab: false, there: null,
+    group: 'turn' }]);
   assert.strictEqual(fakeDocument.activeElement, null);
   assert.strictEqual(container.hidden, false);
 });

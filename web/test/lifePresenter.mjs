@@ -5,9 +5,12 @@ import assert from 'assert';
 import { test } from 'node:test';
 import { present } from '../page/core/lifePresenter.mjs';
 import { RUN_TEXTS, STATUS_TEXTS } from '../page/core/lifeWording.mjs';
+import { report } from './boardFixtures.mjs';
 
 const QUESTION = { kind: 'menu', prompt: 'What do you want to do: ', answers: [] };
-const BOARD = { player: 2, report: /** @type {any} */ ({ cities: [] }) };
+const BOARD = { player: 2, report: report(), before: null, visited: 3, subject: null, account: false };
+// Player 2's cards, the third city visited.
+const CARDS = { player: 2, cards: [1, 2, 3].map((n) => ({ city: n, visited: n === 3 })) };
 
 // A game played here at player 2's turn, waiting for an answer.
 /** @returns {import('../page/core/gameTypes.mjs').LifePicture} */
@@ -20,7 +23,7 @@ const playing = () => ({
 
 const NOTHING = {
   turn: { turn: null, over: false }, seat: null, story: [], question: null,
-  board: { player: null, report: null }, offer: { to: null, mode: 'ask', waiting: false, guest: null },
+  board: { player: null, cards: [] }, offer: { to: null, mode: 'ask', waiting: false, guest: null },
 };
 
 // [what, the picture's facts changed, the snapshot's parts expected]
@@ -28,7 +31,7 @@ const NOTHING = {
 const CASES = [
   ['a question', {}, {
     status: { text: RUN_TEXTS.keys.waiting, kind: 'waiting' }, question: QUESTION, asked: 3,
-    turn: { turn: [1, 2, 2], over: false }, board: BOARD, story: ['Player 1, turn 1 of 2: bought nothing.'],
+    turn: { turn: [1, 2, 2], over: false }, board: CARDS, story: ['Player 1, turn 1 of 2: bought nothing.'],
     marks: { game: 'on', answers: 'here', turnHidden: false, choosing: false },
   }],
   ['a question by touch', { touch: true }, { status: { text: RUN_TEXTS.touch.waiting, kind: 'waiting' } }],
@@ -38,8 +41,10 @@ const CASES = [
    { status: { text: 'Running.', kind: 'running' } }],
   ['the pause after the last turn', { question: { kind: 'pause', prompt: '', answers: [] } },
    { status: { text: RUN_TEXTS.keys.pause, kind: 'waiting' } }],
-  ['the end of a game, at its menu', { turn: null, finished: true, board: { finals: [] } },
-   { turn: { turn: null, over: true }, board: { finals: [] } }],
+  ['the end of a game, at its menu',
+   { turn: null, finished: true, board: { finals: [{ player: 1, report: report() }, { player: 2, report: report() }],
+                                          money: [[[1, '3000000']], [[1, '3000000']]] } },
+   { turn: { turn: null, over: true }, board: { end: { players: ['Player 1', 'Player 2'], points: ['Turn 1', 'End'] } } }],
   ['a run at work', { run: { state: 'running', error: null }, question: null },
    { status: { text: 'Running.', kind: 'running' }, question: null }],
   ['a run that has ended', { state: 'ended', run: { state: 'ended', error: null } }, {
@@ -52,9 +57,9 @@ const CASES = [
     status: { text: STATUS_TEXTS.handing(2), kind: 'handing' }, offer: { to: 2, mode: 'ask', waiting: false, guest: null },
     marks: { game: 'on', answers: 'elsewhere', turnHidden: true, choosing: false },
   }],
-  ['a copy sent, on its seat', { state: 'sent', seat: 1, board: { player: 1, report: null },
+  ['a copy sent, on its seat', { state: 'sent', seat: 1, board: { player: 1, report: null, before: null, visited: null, subject: null, account: false },
     offer: { to: 2, mode: 'apart', waiting: true, guest: null } }, {
-    status: { text: STATUS_TEXTS.sent(2), kind: 'sent' }, seat: 1, guest: null, board: { player: 1, report: null },
+    status: { text: STATUS_TEXTS.sent(2), kind: 'sent' }, seat: 1, guest: null, board: { player: 1, cards: [] },
     offer: { to: 2, mode: 'apart', waiting: true, guest: null },
     marks: { game: 'on', answers: 'elsewhere', turnHidden: false, choosing: false },
   }],
@@ -75,18 +80,39 @@ const CASES = [
     status: { text: STATUS_TEXTS.choosing, kind: 'choosing' }, list: [], ...NOTHING,
     marks: { game: 'none', answers: 'here', turnHidden: false, choosing: true },
   }],
+  // The tab's title says how many games wait for a move here.
+  ['a turn to play here, in the title', {}, { waiting: { count: 1, title: '(1) Your turn: three cities' } }],
+  ['a hand-over, in the title', { state: 'handing', next: 2 }, { waiting: { count: 1, title: '(1) Your turn: three cities' } }],
+  ['a run at work: nothing waits', { run: { state: 'running', error: null } }, { waiting: { count: 0, title: 'three cities' } }],
+  ['a game set up, or over: no turn waits', { turn: null }, { waiting: { count: 0, title: 'three cities' } }],
+  ['a copy sent: nothing waits here', { state: 'sent', offer: { to: 2, mode: 'apart', waiting: true, guest: null } },
+   { waiting: { count: 0, title: 'three cities' } }],
+  ['the kept games whose move is here, counted', { state: 'offering', run: null, list: [
+    { group: 'turn', kind: 'resumable' }, { group: 'turn', kind: 'held' }, { group: 'turn', kind: 'resumable' },
+    { group: 'waiting', kind: 'resumable' }, { group: 'ended', kind: 'resumable' },
+  ] }, { waiting: { count: 2, title: '(2) Your turn: three cities' } }],
   ...(/** @type {const} */ (['new', 'resuming', 'arrived'])).map((state) => /** @type {[string, any, any]} */ ([
     `a game on, ${state}`, { state }, { marks: { game: 'on', answers: 'here', turnHidden: false, choosing: false } },
   ])),
   ['a run stopped: the status stands', { state: 'sent', run: null }, { status: null, ...NOTHING }],
 ];
 
+// The board as the cases name it: whose cards and which city is visited,
+// or the end's players and points (the figures are cityCards' and
+// endCharts' own tests).
+/** @param {any} board */
+const boardShown = (board) => ('end' in board
+  ? { end: { players: board.end.players, points: board.end.points } }
+  : { player: board.player, cards: board.cards.map((/** @type {any} */ { city: n, visited }) => ({ city: n, visited })) });
+
 test('what the page shows in each state of a game\'s life', async (t) => {
   for (const [what, facts, expected] of CASES) {
     await t.test(what, () => {
       const snapshot = /** @type {Record<string, any>} */ (present({ ...playing(), ...facts }));
       assert.strictEqual(snapshot.life, facts.state ?? 'playing');
-      for (const [part, value] of Object.entries(expected)) assert.deepStrictEqual(snapshot[part], value, part);
+      for (const [part, value] of Object.entries(expected)) {
+        assert.deepStrictEqual(part === 'board' ? boardShown(snapshot[part]) : snapshot[part], value, part);
+      }
     });
   }
 });

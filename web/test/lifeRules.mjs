@@ -148,5 +148,7 @@ test('how the game is offered, and whose cities the board shows', () => {
     boardPlayer('sent', 1, apart),
     boardPlayer('sent', null, apart), boardPlayer('handing', 2, HOT_SEAT),
     boardPlayer('handing', 2, { ...apart, together: true }),
-  ], [1, 1, 1, 2, 1, null, 2, 2]);
+    // At a hand-over, whoever has just played, when it is known.
+    boardPlayer('handing', 2, HOT_SEAT, 1), boardPlayer('handing', 3, apart, 2), boardPlayer('sent', 2, apart, 3),
+  ], [1, 1, 1, 2, 1, null, 2, 2, 1, 2, 1]);
 });

@@ -152,7 +152,7 @@ async function checkPassedOn(browser, url) {
   // The sender's device is Player 1's seat, which shows Player 1's cities
   // while the game is away.
   assert.strictEqual(await first.page.textContent('#seat'), 'Your seat: Player 1');
-  assert.strictEqual(await first.page.textContent('#board caption'), 'Player 1\'s cities');
+  assert.strictEqual(await first.page.textContent('#board-heading'), 'Player 1\'s cities');
   // Playing another's turn here is a choice made knowing what it does.
   await first.page.click('#play-anyway');
   assert.strictEqual(await first.page.textContent('#send-waiting-text'), 'Player 2 may be playing this turn on ' +
@@ -176,7 +176,7 @@ async function checkPassedOn(browser, url) {
   // What the replay showed is not new; the turn's first question is.
   assert.strictEqual(await latestText(phone),
                      'Turn 1 of 1 for player 2.\n\n(1-3) Visit a city.\n(4) End Turn.\nWhat do you want to do:');
-  assert.ok(await visible(phone, '#board tbody tr'), 'the board shows');
+  assert.ok(await visible(phone, '#board .city-card'), 'the board shows');
   if (onPhone) assert.ok(await visible(phone, '#reading'), 'the text view shows');
   assert.strictEqual(await phone.textContent('#seat'), 'Your seat: Player 2');
   // A reload goes on with the game it keeps, on Player 2's seat.
@@ -387,12 +387,18 @@ const openHere = (page, link) => page.evaluate((fragment) => {
   location.hash = fragment;
 }, link.slice(link.indexOf('#')));
 
-// The end of a game: every player's final cities, side by side.
+// The end of a game: every player's money over the turns, and their
+// buildings and soldiers, a row per player.
 const finalBoard = (page) => page.evaluate(() => ({
   heading: document.getElementById('final-heading')?.textContent,
-  players: [...document.querySelectorAll('#final .final-wide thead th')].map((cell) => cell.textContent),
+  lines: document.querySelectorAll('#final .money-chart .line').length,
+  players: [...document.querySelectorAll('#final .end-table')].map((table) =>
+    [.../** @type {HTMLTableElement} */ (table).tBodies[0].rows].map((row) => row.cells[0].textContent)),
 }));
-const FINAL_BOARD = { heading: 'Every player\'s final cities', players: ['Player 1', 'Player 2', 'Player 3'] };
+const PLAYERS = ['Player 1', 'Player 2', 'Player 3'];
+const FINAL_BOARD = {
+  heading: 'The end of the game: every player\'s cities', lines: 3, players: [PLAYERS, PLAYERS, PLAYERS],
+};
 
 // A game played apart on three devices: the last player sends its end to
 // the others, and every device shows every player's final cities.
@@ -574,7 +580,7 @@ async function checkCopies(browser, url) {
   await first.page.reload();
   await first.page.waitForSelector('#send-waiting:not([hidden])');
   await checkWaitsFor(first.page, 2);
-  assert.deepStrictEqual([await first.page.textContent('#seat'), await first.page.textContent('#board caption')],
+  assert.deepStrictEqual([await first.page.textContent('#seat'), await first.page.textContent('#board-heading')],
                          ['Your seat: Player 1', 'Player 1\'s cities'], 'the sender\'s seat after a reload');
   // Its entry among the kept games says whose move it is, and what came last.
   await first.page.click('#games-button');

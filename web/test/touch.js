@@ -67,22 +67,27 @@ async function answer(page, cdp, line, composed) {
   await page.keyboard.press('Enter');
 }
 
-// The board's figures as text: a row per figure, a column per city.
+// The board's figures as the program reports them: a card per city, each
+// figure by its name, and the city marked as visited.
 function boardFigures(page) {
   return page.evaluate(() => ({
     player: document.getElementById('board').dataset.player,
-    rows: [...document.querySelectorAll('#board tbody tr')]
-      .map((row) => [.../** @type {HTMLTableRowElement} */ (row).cells].slice(1).map((cell) => cell.textContent)),
+    cities: [...document.querySelectorAll('#board .city-card')].map((card) => Object.fromEntries(
+      [...card.querySelectorAll('[data-figure]')].map((figure) => [
+        /** @type {HTMLElement} */ (figure).dataset.figure, /** @type {HTMLElement} */ (figure).dataset.value,
+      ]))),
+    visited: [...document.querySelectorAll('#board .city-card[data-visited]')]
+      .map((card) => Number(/** @type {HTMLElement} */ (card).dataset.city)),
   }));
 }
 
-// What the city menu's checks printed since `from`, as the board's rows
-// show it: [row, figure].
-/** @type {[RegExp, (m: RegExpMatchArray) => number, (m: RegExpMatchArray) => string][]} */
+// What the city menu's checks printed since `from`, as the board's figures
+// name it: [figure, value].
+/** @type {[RegExp, (m: RegExpMatchArray) => string, (m: RegExpMatchArray) => string][]} */
 const CHECKS = [
-  [/^You have: \$(\d+) in this city\.$/, () => 0, (m) => `$${m[1]}`],
-  [/^The current level of building (\d) is (\d+)$/, (m) => 1 + Number(m[1]), (m) => m[2]],
-  [/^The current amount of soldiertype (\d) is (\d+)$/, (m) => 7 + Number(m[1]), (m) => m[2]],
+  [/^You have: \$(\d+) in this city\.$/, () => 'money', (m) => m[1]],
+  [/^The current level of building (\d) is (\d+)$/, (m) => `building-${m[1]}`, (m) => m[2]],
+  [/^The current amount of soldiertype (\d) is (\d+)$/, (m) => `soldier-${m[1]}`, (m) => m[2]],
 ];
 function checksIn(text) {
   const found = [];
@@ -95,35 +100,46 @@ function checksIn(text) {
   return found;
 }
 
-// After a game: the turn line says it is over, and the end shows the
-// players side by side: a row per player with their totals on a phone, a
-// column per player on a tablet, and each player's three cities a tap away.
-async function checkFinalCities(page, players, narrow) {
+// After a game: the turn line says it is over, the board gives its place to
+// the end's charts: a line of money per player with its legend, the money's
+// figures a tap away, and a row per player of bars for the buildings and the
+// soldiers, whose names stay in sight when the rows scroll sideways; the
+// page itself does not.
+async function checkEnd(page, players) {
   assert.match(await page.textContent('#turn'), /^The game is over\./);
-  const final = await page.evaluate(() => {
-    const shown = (selector) => {
-      const table = /** @type {HTMLTableElement | null} */ (document.querySelector(selector));
-      return table !== null && getComputedStyle(table).display !== 'none' ? table : null;
+  await page.tap('#final .end-figures summary');
+  const end = await page.evaluate(() => {
+    const final = /** @type {HTMLElement} */ (document.getElementById('final'));
+    const tables = /** @type {HTMLTableElement[]} */ ([...final.querySelectorAll('.end-table')]);
+    for (const box of final.querySelectorAll('.end-table-box')) box.scrollLeft = box.scrollWidth;
+    const inSight = (table) => {
+      const box = /** @type {HTMLElement} */ (table.parentElement).getBoundingClientRect();
+      return [...table.tBodies[0].rows].every((row) => {
+        const name = row.cells[0].getBoundingClientRect();
+        return name.width > 0 && name.left >= box.left - 1 && name.right <= box.right + 1;
+      });
     };
-    const wide = shown('#final .final-wide');
-    const narrowTable = shown('#final .final-narrow');
     return {
-      wide: wide === null ? null : [...wide.rows[0].cells].slice(1).map((cell) => cell.textContent),
-      wideRows: wide?.tBodies[0].rows.length ?? null,
-      narrow: narrowTable === null ? null
-        : [...narrowTable.tBodies[0].rows].map((row) => row.cells[0].textContent),
-      details: [...document.querySelectorAll('#final details summary')].map((summary) => summary.textContent),
-      cityRows: /** @type {HTMLTableElement | null} */ (document.querySelector('#final details table'))
-        ?.tBodies[0].rows.length,
+      boardHidden: /** @type {HTMLElement} */ (document.getElementById('board')).hidden,
+      lines: final.querySelectorAll('.money-chart .line').length,
+      legend: [...final.querySelectorAll('.legend li')].map((item) => item.textContent?.trim()),
+      rows: tables.map((table) => [...table.tBodies[0].rows].map((row) => row.cells[0].textContent)),
+      columns: tables.map((table) => table.tHead?.rows[0].cells.length),
+      namesInSight: tables.map(inSight),
+      pageFits: document.documentElement.scrollWidth <= innerWidth,
     };
   });
   const names = Array.from({ length: players }, (_, i) => `Player ${i + 1}`);
-  assert.deepStrictEqual(final, {
-    wide: narrow ? null : names,
-    wideRows: narrow ? null : 15,
-    narrow: narrow ? names : null,
-    details: names.map((name) => `${name}'s three cities`),
-    cityRows: 15,
+  assert.deepStrictEqual(end, {
+    boardHidden: true,
+    lines: players,
+    legend: names.map((name, i) => `${name} (P${i + 1})`),
+    rows: [names, names, names],
+    // The money at each turn's start and at the end; each building and
+    // each soldier type apart.
+    columns: [end.columns[0], 7, 7],
+    namesInSight: [true, true, true],
+    pageFits: true,
   });
 }
 
@@ -147,14 +163,17 @@ async function playByTouch(browser, url, device, name, { compareBoard = false, s
       const text = await outputText(page);
       if (compareBoard) {
         const board = await boardFigures(page);
-        for (const [row, figure] of checksIn(text.slice(seen))) {
-          assert.strictEqual(board.rows[row][city], figure,
-                             `player ${board.player}, city ${city + 1}, row ${row}`);
+        const checks = checksIn(text.slice(seen));
+        // A check is made in the city visited, which its card marks.
+        if (checks.length > 0) assert.deepStrictEqual(board.visited, [city + 1]);
+        for (const [figure, value] of checks) {
+          assert.strictEqual(board.cities[city][figure], value,
+                             `player ${board.player}, city ${city + 1}, ${figure}`);
           compared++;
         }
       }
       if (compareBoard && text.slice(seen).includes('The game finished. Restarting!')) {
-        await checkFinalCities(page, 2, device.viewport.width < 640);
+        await checkEnd(page, 2);
         compared++;
       }
       seen = text.length;
@@ -284,6 +303,70 @@ async function checkTerminalOnDemand(browser, url) {
   }
 }
 
+// The cards as a building grows: the city visited marked, its picture's
+// fields one more for each level of Farms, what changed told on its card,
+// and the city's line in sight above the field while the keyboard is up.
+async function checkCardsGrow(browser, url) {
+  const { context, page, errors } = await touchPage(browser, url, { viewport: { width: 360, height: 780 } });
+  try {
+    const fields = () => page.evaluate(() => document.querySelectorAll(
+      '#board .city-card[data-city="1"] .field:not(.unbuilt)').length);
+    await answerInField(page, ['1', '2', '2']);
+    assert.strictEqual(await fields(), 1);
+    await answerInField(page, ['1', '1', '2']);
+    await answerInField(page, ['2']);
+    const line = () => page.evaluate(() => {
+      const shown = /** @type {HTMLElement} */ (document.getElementById('city-line'));
+      const field = /** @type {HTMLElement} */ (document.getElementById('answer')).getBoundingClientRect();
+      const box = shown.getBoundingClientRect();
+      return { text: shown.hidden ? null : shown.firstElementChild?.textContent,
+               above: box.bottom <= field.top && box.top >= 0 };
+    });
+    await page.tap('#answer');
+    // The keyboard takes the lower half of the screen.
+    await page.setViewportSize({ width: 360, height: 400 });
+    await page.waitForTimeout(300);
+    assert.deepStrictEqual(await line(), { text: 'City 1: $1,000,001 · food 20 of 200 · Farms 1 of 30',
+                                           above: true });
+    await page.setViewportSize({ width: 360, height: 780 });
+    await answerInField(page, ['true']);
+    assert.strictEqual(await fields(), 3);
+    assert.deepStrictEqual(await page.evaluate(() => ({
+      visited: [...document.querySelectorAll('#board .city-card[data-visited]')]
+        .map((card) => /** @type {HTMLElement} */ (card).dataset.city),
+      changes: document.querySelector('#board .city-card[data-city="1"] .changes')?.textContent,
+      picture: document.querySelector('#board .city-card[data-city="1"] svg')?.getAttribute('aria-label'),
+    })), {
+      visited: ['1'],
+      changes: 'Since your last turn: -$400,000, +2 Farms',
+      picture: 'City 1: Castle level 1 of 3; Training Camp not built; Farms 3 of 30; forges at 1, 0, 0 of 100; ' +
+        '20 soldiers.',
+    });
+    assert.match((await line()).text ?? '', /Farms 3 of 30$/);
+    await page.tap('#city-line');
+    await page.waitForTimeout(300);
+    assert.ok(await page.evaluate(() => {
+      const { top } = /** @type {HTMLElement} */ (document.getElementById('board')).getBoundingClientRect();
+      return top >= 0 && top < innerHeight;
+    }), 'the board in sight at a tap');
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
+// Ten players' end on a phone turned to landscape: every name in sight.
+async function checkTenPlayersEnd(browser, url) {
+  const { context, page, errors } = await touchPage(browser, url, { viewport: { width: 780, height: 360 } });
+  try {
+    await answerInField(page, ['1', '10', '1', ...Array(10).fill('4'), '']);
+    await checkEnd(page, 10);
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
 // Answers each line in the answer field, with Enter, when the program waits.
 async function answerInField(page, lines) {
   for (const line of lines) {
@@ -326,7 +409,7 @@ async function checkWidth(browser, url, width) {
   const { context, page } = await touchPage(browser, url, { viewport: { width, height: 740 } });
   try {
     await answerInField(page, ['1', '2', '1']);
-    await page.waitForSelector('#board tbody tr');
+    await page.waitForSelector('#board .city-card');
     assertFits(await fitOf(page, width), width, `${width} px, the text view`, false);
     await page.tap('#view-button');
     await page.waitForSelector('.xterm-screen');
@@ -454,6 +537,10 @@ withSiteInBrowser(site, async (browser, url) => {
   console.log('360 px with the keyboard up: the price readable on screen and spoken');
   await checkReadable(browser, url, true);
   console.log('360 px, the keyboard opened at the question: the price still on screen');
+  await checkCardsGrow(browser, url);
+  console.log('a building grows: its city\'s picture and card change, the city\'s line in sight with the keyboard');
+  await checkTenPlayersEnd(browser, url);
+  console.log('ten players\' end in landscape: a line and a row of bars per player, every name in sight');
   await checkDoubleTap(browser, url);
   console.log('a double tap on End Turn: one turn ended, the next player named');
   await checkPurchaseWords(browser, url);

@@ -10,6 +10,7 @@ import { newJournal, takeHold } from './gameKeeping.mjs';
 /** @typedef {import('./gameLife.mjs').GameLife} GameLife */
 /** @typedef {import('./gameLife.mjs').GameToPlay} GameToPlay */
 /** @typedef {import('./gameTypes.mjs').Hold} Hold */
+/** @typedef {import('./gameTypes.mjs').Run} Run */
 
 // Begins a run of `game` (null: a new game), held by this page with
 // `hold`, or by a lock asked for here. A run that is left is stopped first.
@@ -79,13 +80,16 @@ function withdraws(reader, line) {
 function newSession(life, replay) {
   const played = /** @type {PlayedGame} */ (life.game);
   const { reader, dialogue } = played;
-  return life.around.newRun(life.term, (changed) => life.report(changed), {
+  /** @type {Run | null} */
+  let run = null;
+  run = life.around.newRun(life.term, (changed) => life.report(changed), {
     record: life.record,
     replay,
     listen: (bytes) => reader.add(bytes),
     handed: (line) => {
       played.lastPlayed = reader.currentPlayer();
       played.withdrawn = withdraws(reader, line);
+      played.answered(line, (player) => run?.board(player - 1) ?? null);
       life.journal?.add(line);
       // What the others did is news until this player's first answer, and
       // may be read again until the turn is over.
@@ -100,4 +104,5 @@ function newSession(life, replay) {
       played.latestFrom = dialogue.lineCount() - 1 + lineEnds;
     },
   });
+  return run;
 }

@@ -63,6 +63,9 @@ export interface ListEntry {
   thisTab: boolean;
   /** the cache of a foreign game's build, or null */
   there: string | null;
+  /** the list's group: whose move it is, or that it has ended or cannot
+   *  be played here */
+  group: 'turn' | 'waiting' | 'ended' | 'other';
 }
 
 /** One city's figures, as the program reports them. */
@@ -80,13 +83,70 @@ export interface BoardReport {
   cities: CityReport[];
   buildings: string[];
   soldiers: string[];
+  /** each building's highest level */
+  maximums: number[];
 }
 
-/** What the board shows: a player's cities (none, for no game), or every
- *  player's at the end of a game. */
+/** What the board shows, as the run reports it: a player's cities (none,
+ *  for no game) with the report that their changes are counted from, the
+ *  city visited (1 to 3) and whether the changes are those of the turn
+ *  just played (`account`); or every player's at the end of a game with
+ *  their money as each of their turns began. */
 export type BoardShown =
-  | { player: number | null; report: BoardReport | null }
-  | { finals: { player: number; report: BoardReport }[] };
+  | { player: number | null; report: BoardReport | null; before: BoardReport | null; visited: number | null;
+      subject: Subject | null; account: boolean }
+  | { finals: { player: number; report: BoardReport }[]; money: [number, string][][] };
+
+/** What a purchase in the city visited is of: a building or a soldier
+ *  type, by its number in the catalogue. */
+export interface Subject {
+  kind: 'building' | 'soldier';
+  type: number;
+}
+
+/** One city as the board's card shows it. */
+export interface CityCard {
+  city: number;
+  visited: boolean;
+  money: string;
+  /** the money and the income as the program reports them */
+  plain: { money: string; income: string };
+  buildings: { name: string; level: number; max: number }[];
+  soldiers: { name: string; count: number; text: string }[];
+  food: { used: number; total: number; text: string };
+  income: string;
+  /** what changed since the player's last turn, as a player reads it */
+  changes: string[];
+  picture: { buildings: number[]; max: number[]; soldiers: number };
+  /** the picture in words */
+  alt: string;
+}
+
+/** The end of a game as charts, a player per column of each. */
+export interface EndCharts {
+  players: string[];
+  /** the points of the money chart: each turn's start, then the end */
+  points: string[];
+  money: { player: number; points: string[]; texts: string[] }[];
+  /** the most money any player held at any point */
+  mostMoney: string;
+  /** per building and soldier type, each player's figure over their
+   *  cities, and the most there may be (0 for no bound) */
+  buildings: EndKind[];
+  soldiers: EndKind[];
+}
+
+export interface EndKind {
+  name: string;
+  most: number;
+  values: number[];
+  texts: string[];
+}
+
+/** The board as the page draws it: a player's cards, or the end. */
+export type BoardCards =
+  | { player: number | null; cards: CityCard[]; account: boolean }
+  | { end: EndCharts };
 
 /** The offer to send the game on: to whom (none, a player, or every player
  *  at the end), how, and whether the game waits for the player it went to. */
@@ -133,6 +193,9 @@ export interface LifePicture {
 export interface Snapshot {
   /** the state of the game's life */
   life: LifeState;
+  /** how many games wait for a move on this device, and the tab's title
+   *  that says so */
+  waiting: { count: number; title: string };
   /** the player whose turn this device plays though it is another's seat */
   guest: number | null;
   /** what the page's style shows or hides: whether a game is on ('on'), has
@@ -148,10 +211,13 @@ export interface Snapshot {
   story: string[];
   /** whether the story is told open, or behind a control to open it */
   storyOpen: boolean;
+  /** the city visited, in a line: its money, food room and the purchase's
+   *  building or soldier type; null outside a city */
+  cityLine: string | null;
   /** the question the answers answer, and how many were asked before */
   question: Question | { kind: 'ended' } | null;
   asked: number;
-  board: BoardShown;
+  board: BoardCards;
   offer: Offer;
   list: ListEntry[] | null;
 }

@@ -15,6 +15,10 @@ export const MAIN_PROMPT = 'Please choose an option: ';
 export const PLAYERS_PROMPT = 'Please choose how many players you want to have: ';
 export const TURNS_PROMPT = 'How many turns do you want to play: ';
 export const TURN_PROMPT = 'What do you want to do: ';
+// The city's menu, and the questions of a purchase's type (visitCity.cpp).
+export const CITY_PROMPT = 'What operation do you want to do: ';
+export const BUILDING_PROMPT = 'What building do you want to upgrade: ';
+export const SOLDIER_PROMPT = 'What type of soldier do you want to recruit: ';
 // An answer that is not a number (consoleInput.cpp).
 export const RETRY = 'Please enter a whole number.';
 // The end of a game (main.cpp).

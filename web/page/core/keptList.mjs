@@ -14,13 +14,32 @@ export function answersText(lines) {
     .map((line) => (line.endsWith('\n') ? line : `${line}\n`)).join('');
 }
 
+// The groups of the list, in order, with their headings: the games whose
+// move is made here, those that wait for other players, those that have
+// ended, and those that this version cannot play.
+export const GROUPS = /** @type {const} */ ([
+  ['turn', 'Your turn'], ['waiting', 'Waiting for others'], ['ended', 'Ended'],
+  ['other', 'Kept by another version, or damaged'],
+]);
+
+// The group of a kept game of kind `kind`.
+/** @param {KeptGame} game @param {ListEntry['kind']} kind @returns {ListEntry['group']} */
+export function groupOf(game, kind) {
+  if (kind === 'damaged' || kind === 'foreign') return 'other';
+  const move = moveOf(game);
+  if (move === 'ended') return 'ended';
+  // A game never handed over has no seat yet: its move is here.
+  return move === 'sent' || (move === 'away' && game.seat !== undefined && game.seat !== null) ? 'waiting' : 'turn';
+}
+
 // The entries of the list for the kept `games` (as the store lists them):
 // each with its kind ('damaged', 'foreign' to this build, 'held' by another
 // tab, or 'resumable'), whether it is this tab's own game (`thisTab`;
-// `tabId` names it), and for a foreign game the cache of its build
-// (`cacheOfBuild(build)`, or null). This tab's own game comes first, then the games whose move is on
-// this device: the page that a reload replaced may still hold the tab's
-// own game, so it is never taken as held elsewhere.
+// `tabId` names it), its group (groupOf), and for a foreign game the cache
+// of its build (`cacheOfBuild(build)`, or null). The entries stand in the
+// order of their groups, this tab's own game first in its group: the page
+// that a reload replaced may still hold the tab's own game, so it is never
+// taken as held elsewhere.
 /**
  * @param {KeptGame[]} games
  * @param {string} build
@@ -37,27 +56,29 @@ export async function listEntries(games, build, held, tabId, cacheOfBuild) {
     const kind = game.damaged ? 'damaged' : game.build !== build ? 'foreign'
       : held.has(game.id) && game.id !== tabId ? 'held' : 'resumable';
     const there = kind === 'foreign' ? await cacheOfBuild(/** @type {string} */ (game.build)) : null;
-    entries.push({ game, kind, thisTab: game.id === tabId, there });
+    entries.push({ game, kind, thisTab: game.id === tabId, there, group: groupOf(game, kind) });
   }
-  entries.sort((a, b) => Number(b.thisTab) - Number(a.thisTab) ||
-                        Number(moveHere(b.game, build)) - Number(moveHere(a.game, build)));
+  /** @param {ListEntry} entry */
+  const rank = (entry) => GROUPS.findIndex(([group]) => group === entry.group);
+  entries.sort((a, b) => rank(a) - rank(b) || Number(b.thisTab) - Number(a.thisTab));
   return entries;
 }
 
-// Whether the next move of kept game `game` is made on this page: it is
-// of this build, has not ended, nor waits for the player its link went to.
-/** @param {KeptGame} game @param {string} build */
-const moveHere = (game, build) => game.build === build && !game.damaged && !game.finished &&
-  !answersElsewhere(game);
+// Whose move kept game `game` waits for (moveKind).
+/** @param {KeptGame} game */
+function moveOf(game) {
+  const [, , z] = turnOf(game.heading ?? '') ?? [];
+  return moveKind({
+    player: z ?? null, finished: game.finished ?? false, sent: answersElsewhere(game),
+    together: game.together ?? null, seat: game.seat ?? null,
+  });
+}
 
 // Whose move kept game `game` waits for, as this device sees it.
 /** @param {KeptGame} game */
 export function whoseMove(game) {
   const [, , z] = turnOf(game.heading ?? '') ?? [];
-  const move = moveKind({
-    player: z ?? null, finished: game.finished ?? false, sent: answersElsewhere(game),
-    together: game.together ?? null, seat: game.seat ?? null,
-  });
+  const move = moveOf(game);
   return {
     ended: 'ended', unstarted: 'before the first turn', sent: `sent to Player ${z}, waiting`,
     together: `hot seat, Player ${z} to play`, here: `your turn (Player ${z})`, away: `Player ${z} to play`,

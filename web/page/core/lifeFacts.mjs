@@ -61,8 +61,8 @@ export function pictureOf(life) {
     seat: seatOf(seating),
     // The cities of the player whose turn it is, or of this device's
     // player between their turns, or every player's at the end.
-    board: game === null ? { player: null, report: null }
-      : game.boardShown(run, (player) => boardPlayer(state, player, seating)),
+    board: game === null ? { player: null, report: null, before: null, visited: null, subject: null, account: false }
+      : game.boardShown(run, (player, last) => boardPlayer(state, player, seating, last)),
     offer: {
       to: sendTo(state, position, seating), mode: state === 'away' ? 'claim' : sendMode(turn, seating),
       waiting: state === 'sent' || state === 'away', guest: life.journal?.facts.guest ?? null,

@@ -3,7 +3,9 @@
 // whose device, the board, the offer, the kept games) it makes the one
 // snapshot that the views draw, in the page's own words (lifeWording.mjs).
 // Nothing here keeps anything: the same facts give the same snapshot.
-import { RUN_TEXTS, STATUS_TEXTS } from './lifeWording.mjs';
+import { RUN_TEXTS, STATUS_TEXTS, titleText } from './lifeWording.mjs';
+import { cityCards, cityLine } from './cityCards.mjs';
+import { endCharts } from './endCharts.mjs';
 
 /** @typedef {import('./gameTypes.mjs').Snapshot} Snapshot */
 /** @typedef {import('./gameTypes.mjs').LifePicture} LifePicture */
@@ -39,12 +41,33 @@ function questionOf({ state, run, question }) {
   return run.state === 'waiting' ? question : null;
 }
 
+// How many games wait for a move on this device: the game on the page while
+// a turn of it is played or handed over here, or, while the kept games are
+// offered, those whose move is made here.
+/** @param {LifePicture} picture */
+function waitingHere({ state, run, list, turn }) {
+  if (state === 'offering') return (list ?? []).filter(({ group, kind }) => group === 'turn' && kind === 'resumable').length;
+  const playedHere = ['playing', 'arrived', 'handing'].includes(state) && run?.state === 'waiting' && turn !== null;
+  return playedHere ? 1 : 0;
+}
+
+// The board as drawn: the cards of the cities shown, or the end's charts.
+/** @param {LifePicture['board']} board @returns {Snapshot['board']} */
+function boardOf(board) {
+  if ('finals' in board) return { end: endCharts(board.finals, board.money) };
+  const { player, report, before, visited, account } = board;
+  return { player, cards: report === null ? [] : cityCards(report, before, visited), account };
+}
+
 /** @param {LifePicture} picture @returns {Snapshot} */
 export function present(picture) {
   const { state, run, turn, finished, seat, board, offer, story, list } = picture;
   const shown = run !== null && state !== 'opening';
+  const drawn = shown ? boardOf(board) : { player: null, cards: [], account: false };
+  const waiting = waitingHere(picture);
   return {
     life: state,
+    waiting: { count: waiting, title: titleText(waiting) },
     marks: {
       game: GAME_ON.includes(state) ? 'on' : state === 'ended' ? 'ended' : 'none',
       answers: ANSWERED_ELSEWHERE.includes(state) ? 'elsewhere' : 'here',
@@ -60,7 +83,8 @@ export function present(picture) {
     storyOpen: picture.storyOpen,
     question: questionOf(picture),
     asked: picture.asked,
-    board: shown ? board : { player: null, report: null },
+    board: drawn,
+    cityLine: 'cards' in drawn && 'subject' in board ? cityLine(drawn.cards, board.subject) : null,
     offer: shown ? offer : { to: null, mode: offer.mode, waiting: false, guest: null },
     list,
   };

@@ -198,11 +198,16 @@ export function sendMode(turn, { linksWork, passedOnce, together }) {
   return together ? 'together' : 'apart';
 }
 
-// Whose cities the board shows while `player` has the turn: between the
+// Whose cities the board shows while `player` has the turn: at a hand-over,
+// those of the player who has just played (`last`, when known); between the
 // turns of this device's player, and while another's turn waits here,
 // theirs; else the player's whose turn it is.
-/** @param {LifeState} state @param {number | null} player @param {Seating} seating */
-export function boardPlayer(state, player, seating) {
+/**
+ * @param {LifeState} state @param {number | null} player @param {Seating} seating
+ * @param {number | null} [last]
+ */
+export function boardPlayer(state, player, seating, last = null) {
+  if (state === 'handing' && last !== null) return last;
   const seat = seatOf(seating);
   if (seat === null || player === null || seat === player) return player;
   return ['sent', 'handing', 'away'].includes(state) ? seat : player;

@@ -45,6 +45,10 @@ export const seatText = (seat) => `Your seat: Player ${seat}`;
 // Another player's turn played on this device, beside its seat.
 /** @param {number} player */
 export const guestText = (player) => `Player ${player}'s turn, played on this device.`;
+// The tab's title, which says outside the page how many games wait for a
+// move on this device.
+/** @param {number} waiting */
+export const titleText = (waiting) => (waiting > 0 ? `(${waiting}) Your turn: three cities` : 'three cities');
 export const GAME_OVER_TEXT = 'The game is over. ';
 export const FINAL_CITIES_TEXT = 'See every player\'s final cities';
 

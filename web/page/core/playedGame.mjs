@@ -3,13 +3,23 @@
 // replaces it: the question and turn on screen, the dialogue, and how the
 // game is played on this device. The game's life (gameLife.mjs) makes one
 // for each run, so that nothing of a run before carries over.
+import { Chronicle } from './gameChronicle.mjs';
 import { Dialogue } from './dialogue.mjs';
 import { END_TURN } from './gameLink.mjs';
-import { turnOf } from './gameWording.mjs';
+import { BUILDING_PROMPT, CITY_PROMPT, SOLDIER_PROMPT, TURN_PROMPT, turnOf } from './gameWording.mjs';
 import { QuestionReader } from './question.mjs';
 
 /** @typedef {import('./gameTypes.mjs').Run} Run */
 /** @typedef {import('./gameTypes.mjs').BoardReport} BoardReport */
+
+// The number from `first` to `last` that `line` answers, or null: the game
+// reads a line's first word, where "+02" is 2 too.
+/** @param {string | null} line @param {number} first @param {number} last */
+function chosen(line, first, last) {
+  const word = /^\s*\+?0*(\d)(?:\s|$)/.exec(line ?? '');
+  const number = word === null ? NaN : Number(word[1]);
+  return number >= first && number <= last ? number : null;
+}
 
 export class PlayedGame {
   constructor() {
@@ -45,6 +55,36 @@ export class PlayedGame {
     // The board reports of the run as it last waited, by player.
     /** @type {Map<number, BoardReport | null>} */
     this.boards = new Map();
+    // Each player's cities as their turns began and ended.
+    this.chronicle = new Chronicle();
+    // The city (1 to 3) last chosen at a turn's menu, and the building or
+    // soldier type chosen there for a purchase.
+    /** @type {number | null} */
+    this.city = null;
+    /** @type {import('./gameTypes.mjs').Subject | null} */
+    this.subject = null;
+  }
+
+  // Notes an answer handed to the program at the question on screen, of
+  // which the program is asked, while it reads it, for whose cities
+  // `boardOf` names.
+  /** @param {string | null} line @param {(player: number) => BoardReport | null} boardOf */
+  answered(line, boardOf) {
+    const { reader } = this;
+    reader.read();
+    this.chronicle.answered(this.turn(), boardOf);
+    const prompt = reader.current;
+    if (prompt === TURN_PROMPT) this.city = chosen(line, 1, 3);
+    if (prompt === TURN_PROMPT || prompt === CITY_PROMPT) this.subject = null;
+    const type = chosen(line, 0, 5);
+    if (prompt === BUILDING_PROMPT) this.subject = type === null ? null : { kind: 'building', type };
+    if (prompt === SOLDIER_PROMPT) this.subject = type === null ? null : { kind: 'soldier', type };
+  }
+
+  // The city being visited: one is while a turn's question is not its menu.
+  visited() {
+    const { reader } = this;
+    return reader.player !== null && reader.current !== TURN_PROMPT ? this.city : null;
   }
 
   // The turn on screen, [turn, of turns, player], or null.
@@ -85,19 +125,34 @@ export class PlayedGame {
   // whose turn it is.
   /**
    * @param {Run | null} run
-   * @param {(player: number | null) => number | null} whose
+   * @param {(player: number | null, last: number | null) => number | null} whose
    * @returns {import('./gameTypes.mjs').BoardShown}
    */
   boardShown(run, whose) {
-    if (run === null) return { player: null, report: null };
+    if (run === null) return { player: null, report: null, before: null, visited: null, subject: null, account: false };
     const player = this.reader.currentPlayer();
     const players = this.reader.finishedPlayers;
+    const { chronicle } = this;
     if (player === null && players !== null) {
       const finals = Array.from({ length: players }, (_, i) => ({ player: i + 1, report: this.boardOf(run, i + 1) }));
       const reported = finals.flatMap(({ player: who, report }) => (report === null ? [] : [{ player: who, report }]));
-      if (reported.length === finals.length) return { finals: reported };
+      if (reported.length === finals.length) {
+        return { finals: reported, money: reported.map(({ player: who }) => chronicle.moneyOver(who)) };
+      }
     }
-    const shown = whose(player);
-    return { player: shown, report: shown === null ? null : this.boardOf(run, shown) };
+    // The player of the turn before the one on screen, until its first
+    // answer: who has just played.
+    const last = chronicle.player === player ? null : chronicle.player;
+    const shown = whose(player, last);
+    return {
+      player: shown,
+      report: shown === null ? null : this.boardOf(run, shown),
+      // The turn just played is told as it changed the cities.
+      before: shown === null ? null : shown === last ? chronicle.starts.get(shown) ?? null : chronicle.since(shown),
+      // Only the player whose turn it is visits a city.
+      visited: shown === player ? this.visited() : null,
+      subject: shown === player && this.visited() !== null ? this.subject : null,
+      account: shown !== null && shown === last,
+    };
   }
 }
