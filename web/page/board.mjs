@@ -74,7 +74,7 @@ export class Board {
     // On a phone the cards scroll sideways, also from the keyboard.
     this.cards = element('div', '', { class: 'cards', tabindex: '0', role: 'group', 'aria-labelledby': 'board-heading' });
     section.replaceChildren(this.heading, this.cards);
-    this.show({ player: null, cards: [], account: false });
+    this.show({ player: null, name: '', cards: [], account: false });
   }
 
   // Shows the cards of a player's cities, or the end of a game.
@@ -90,11 +90,11 @@ export class Board {
       showEnd(this.final, board.end);
       return;
     }
-    const { player, cards, account } = board;
+    const { player, name, cards, account } = board;
     this.section.dataset.player = player === null ? '' : String(player);
     this.heading.textContent = player === null || cards.length === 0
-      ? 'Your cities show here during a game.' : `Player ${player}'s cities`;
-    const changed = account ? `Player ${player}'s turn` : 'Since your last turn';
+      ? 'Your cities show here during a game.' : `${name}'s cities`;
+    const changed = account ? `${name}'s turn` : 'Since your last turn';
     this.cards.replaceChildren(...cards.map((card) => cityCard(card, changed)));
   }
 

@@ -10,6 +10,7 @@
 
 import { describeKept, movesOf } from './core/gameStore.mjs';
 import { GROUPS, standing } from './core/keptList.mjs';
+import { playerName } from './core/playerNames.mjs';
 import { element } from './drawing.mjs';
 
 /** @typedef {import('./core/gameTypes.mjs').KeptGame} KeptGame */
@@ -46,7 +47,7 @@ function describe({ game, kind, thisTab, there }) {
     ? ' This browser no longer holds that version whole, so it cannot be resumed: save its answers to keep them.'
     : '';
   const story = game.story ? ` Last: ${game.story}` : '';
-  const guest = game.guest ? ` Player ${game.guest}'s turn was played here for them.` : '';
+  const guest = game.guest ? ` ${playerName(game.names, game.guest)}'s turn was played here for them.` : '';
   return `${standing(game)}.${guest}${story} ${moves}, ${when}.${thisTab ? ' The game of this tab.' : ''}` +
     `${notes[kind]}${gone}`;
 }

@@ -47,6 +47,7 @@
 //                       player's cities (cityPicture.mjs, their pictures),
 //                       and at the end the end's charts (endView.mjs);
 //   drawing.mjs         the page's elements and SVG shapes made;
+//   namesForm.mjs       the players' names, given at a game's set-up;
 //   statusLine.mjs      the status line, whose turn it is, what the
 //                       others did, and notices;
 //   keptGames.mjs       the list of kept games that the page offers;
@@ -66,6 +67,8 @@ import { loadProgram } from './program.mjs';
 import { BUILD_ID } from './build.mjs';
 import { AnswerPanel } from './answers.mjs';
 import { Board } from './board.mjs';
+import { NamesForm } from './namesForm.mjs';
+import { keepNames } from './core/playerNaming.mjs';
 import { GameStore, PREFIX } from './core/gameStore.mjs';
 import { answersText } from './core/keptList.mjs';
 import { announceTaken, pageStorage } from './gameLocks.mjs';
@@ -194,6 +197,9 @@ const view = new PageView({
   board: new Board(byId('board'), byId('final'), byId('city-line')),
   list,
   sender,
+  // The life is made below, before any name can be written.
+  names: new NamesForm(/** @type {HTMLFormElement} */ (byId('names')), byId('names-fields'), byId('names-word'),
+                       (texts) => keepNames(life, texts)),
   body: document.body,
 });
 /** @type {GameLife} */

@@ -25,6 +25,7 @@ export class PageView {
   /**
    * @param {{ status: import('./statusLine.mjs').StatusLine, panel: import('./answers.mjs').AnswerPanel,
    *   board: import('./board.mjs').Board, list: import('./keptGames.mjs').KeptGames,
+   *   names: import('./namesForm.mjs').NamesForm,
    *   sender: import('./sendGame.mjs').GameSender, body: HTMLElement }} parts
    */
   constructor(parts) {
@@ -35,7 +36,7 @@ export class PageView {
 
   /** @param {Snapshot} snapshot */
   show(snapshot) {
-    const { status, panel, board, list, sender, body } = this.parts;
+    const { status, panel, board, list, sender, names, body } = this.parts;
     const last = this.last;
     this.last = snapshot;
     const { marks } = snapshot;
@@ -45,8 +46,8 @@ export class PageView {
     body.toggleAttribute('data-choosing', marks.choosing);
     if (snapshot.status !== null) status.set(snapshot.status.text, snapshot.status.kind);
     if (last === null || last.waiting.count !== snapshot.waiting.count) showWaiting(snapshot.waiting);
-    status.showTurn(snapshot.turn.turn, snapshot.turn.over);
-    status.showSeat(snapshot.seat, snapshot.guest);
+    status.showTurn(snapshot.turn.turn, snapshot.turn.over, snapshot.names);
+    status.showSeat(snapshot.seat, snapshot.guest, snapshot.names);
     if (last === null || !same(last.story, snapshot.story) || last.storyOpen !== snapshot.storyOpen) {
       status.tell(snapshot.story, snapshot.storyOpen);
     }
@@ -57,7 +58,8 @@ export class PageView {
       board.show(snapshot.board);
     }
     if (last === null || last.cityLine !== snapshot.cityLine) board.showLine(snapshot.cityLine);
-    sender.show(snapshot.offer);
+    sender.show(snapshot.offer, snapshot.names);
+    names.show(snapshot.naming);
     if (last === null || last.list !== snapshot.list) {
       if (snapshot.list === null) list.hide();
       else list.show(snapshot.list);

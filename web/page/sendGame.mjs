@@ -12,6 +12,7 @@
 // until this player chooses to play it here anyway.
 
 import { HAND_OVER, linkTexts } from './core/lifeWording.mjs';
+import { playerName } from './core/playerNames.mjs';
 
 const SVG = 'http://www.w3.org/2000/svg';
 
@@ -115,6 +116,9 @@ export class GameSender {
     this.asked = false;
     /** @type {number | null} */
     this.guest = null;
+    // The players' names, where they gave them.
+    /** @type {(string | null)[] | null} */
+    this.names = null;
     elements.button.addEventListener('click', () => { void this.send(); });
     elements.copy.addEventListener('click', () => { void this.copyAgain(); });
     elements.done.addEventListener('click', () => this.delivered());
@@ -138,8 +142,8 @@ export class GameSender {
     elements.anyway.addEventListener('click', () => {
       if (this.mode !== 'claim' && !this.asked) {
         this.asked = true;
-        elements.waitingText.textContent = HAND_OVER.anywayAsk(/** @type {number} */ (this.player), this.device);
-        elements.anyway.textContent = HAND_OVER.anywaySure(/** @type {number} */ (this.player));
+        elements.waitingText.textContent = HAND_OVER.anywayAsk(this.who(/** @type {number} */ (this.player)), this.device);
+        elements.anyway.textContent = HAND_OVER.anywaySure(this.who(/** @type {number} */ (this.player)));
         return;
       }
       elements.waiting.hidden = true;
@@ -152,8 +156,8 @@ export class GameSender {
   // player ('all'), or withdraws the offer (null).
   // A copy that played another's turn here (`guest`) says so with the offer.
   /** @param {number | 'all' | null} player @param {SendMode} [mode] @param {number | null} [guest] */
-  offer(player, mode = 'ask', guest = null) {
-    if (player === this.player && mode === this.mode && guest === this.guest) return;
+  offer(player, mode = 'ask', guest = null, renamed = false) {
+    if (player === this.player && mode === this.mode && guest === this.guest && !renamed) return;
     this.guest = guest;
     const {
       container, ask, pass, take, choices, together, close, button, details, waiting,
@@ -171,10 +175,11 @@ export class GameSender {
     this.mode = mode;
     if (player === null) return;
     const played = guest !== null && guest !== player;
-    ask.textContent = played ? HAND_OVER.guest(guest, player) : HAND_OVER.ask(player, this.device);
-    pass.textContent = HAND_OVER.pass(player, this.device);
-    take.textContent = HAND_OVER.take(player);
-    button.textContent = linkTexts(player).button;
+    const who = this.who(player);
+    ask.textContent = played ? HAND_OVER.guest(this.who(guest), who) : HAND_OVER.ask(who, this.device);
+    pass.textContent = HAND_OVER.pass(who, this.device);
+    take.textContent = HAND_OVER.take(who);
+    button.textContent = linkTexts(who).button;
     together.textContent = HAND_OVER.together(this.device);
     close.textContent = HAND_OVER.close(player, this.device);
     ask.hidden = mode !== 'ask' && !played;
@@ -199,13 +204,22 @@ export class GameSender {
   // core/gameTypes.d.mts): made, withdrawn, or, for a game that waits for
   // the player it was sent to, waiting, as a reload finds it; the offer
   // that has just been sent to that player waits already.
-  /** @param {import('./core/gameTypes.mjs').Offer} offer */
-  show({ to, mode, waiting, guest }) {
+  /** @param {import('./core/gameTypes.mjs').Offer} offer @param {(string | null)[] | null} [names] */
+  show({ to, mode, waiting, guest }, names = null) {
+    const renamed = JSON.stringify(names) !== JSON.stringify(this.names);
+    this.names = names;
     if (waiting && typeof to === 'number') {
-      if (to !== this.player || (mode === 'claim') !== (this.mode === 'claim')) this.waitFor(to, mode);
+      if (to !== this.player || (mode === 'claim') !== (this.mode === 'claim') || renamed) this.waitFor(to, mode);
       return;
     }
-    this.offer(to, mode, guest);
+    this.offer(to, mode, guest, renamed);
+  }
+
+  // How the offer names `player`: by the name they gave, or as "Player N";
+  // every player stays 'all'.
+  /** @param {number | 'all'} player */
+  who(player) {
+    return player === 'all' ? 'all' : playerName(this.names, player);
   }
 
   // Gives the focus to the button that takes the turn, once it shows.
@@ -234,8 +248,9 @@ export class GameSender {
     this.asked = false;
     const claim = this.mode === 'claim';
     waiting.hidden = false;
-    waitingText.textContent = claim ? HAND_OVER.away(player, this.device) : HAND_OVER.waiting(player);
-    anyway.textContent = claim ? HAND_OVER.claim(player, this.device) : HAND_OVER.anyway;
+    const who = this.who(player);
+    waitingText.textContent = claim ? HAND_OVER.away(who, this.device) : HAND_OVER.waiting(who);
+    anyway.textContent = claim ? HAND_OVER.claim(who, this.device) : HAND_OVER.anyway;
   }
 
   async send() {
@@ -262,7 +277,7 @@ export class GameSender {
     code.replaceChildren(...(svg === null ? [] : [svg]));
     if (this.local) caption.textContent = HAND_OVER.local;
     else if (svg === null) caption.textContent = HAND_OVER.codeTooLong;
-    else caption.textContent = linkTexts(player).scan;
+    else caption.textContent = linkTexts(this.who(player)).scan;
     const { shared, text } = await this.share(link, player);
     if (offers !== this.offers) return;
     status.textContent = text;
@@ -287,7 +302,7 @@ export class GameSender {
     const copied = await copyToClipboard(link);
     if (offers !== this.offers) return;
     this.elements.status.textContent = copied
-      ? HAND_OVER.copied(player) : HAND_OVER.notCopied;
+      ? HAND_OVER.copied(this.who(player)) : HAND_OVER.notCopied;
     if (copied) this.delivered();
     else this.elements.field.select();
   }
@@ -307,17 +322,18 @@ export class GameSender {
   // whether it went out, and what to say of it.
   /** @param {string} link @param {number | 'all'} player */
   async share(link, player) {
+    const who = this.who(player);
     if (typeof navigator.share === 'function' && !this.local) {
       try {
-        await navigator.share({ title: 'three cities', text: linkTexts(player).shared, url: link });
-        return { shared: true, text: HAND_OVER.shared(player) };
+        await navigator.share({ title: 'three cities', text: linkTexts(who).shared, url: link });
+        return { shared: true, text: HAND_OVER.shared(who) };
       } catch {
-        return { shared: false, text: HAND_OVER.notShared(player) };
+        return { shared: false, text: HAND_OVER.notShared(who) };
       }
     }
-    if (await copyToClipboard(link)) return { shared: true, text: HAND_OVER.copied(player) };
+    if (await copyToClipboard(link)) return { shared: true, text: HAND_OVER.copied(who) };
     this.elements.field.select();
-    return { shared: false, text: HAND_OVER.copyByHand(player) };
+    return { shared: false, text: HAND_OVER.copyByHand(who) };
   }
 }
 

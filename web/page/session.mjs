@@ -71,21 +71,25 @@ export class Session {
   // lines (and null for an end) handed to an earlier run, which this one is
   // given first, shown as they were, so that it comes to where that one
   // stood.
-  // `replayedAll(lineEnds)` hears once that the last of them has been
-  // handed over, with the line ends of what was written for the terminal
-  // and has not yet reached `written`, its echo's the last of them.
+  // `replayedLine(line)` hears each of them as it is handed over, as the
+  // program reads it. `replayedAll(lineEnds)` hears once that the last of
+  // them has been handed over, with the line ends of what was written for
+  // the terminal and has not yet reached `written`, its echo's the last of
+  // them.
   // With `record`, the output is also kept in `output`, up to a bound.
   /**
    * @param {import('./core/gameTypes.mjs').Terminal} term
    * @param {(session: Session) => void} report
    * @param {{ record?: boolean, listen?: (bytes: Uint8Array) => void,
    *   handed?: (line: string | null) => void, written?: (bytes: Uint8Array) => void,
-   *   replay?: (string | null)[], replayedAll?: (lineEnds: number) => void }} [options]
+   *   replay?: (string | null)[], replayedLine?: (line: string | null) => void,
+   *   replayedAll?: (lineEnds: number) => void }} [options]
    */
   constructor(term, report, {
     record = false, listen = () => {}, handed = () => {}, written = () => {}, replay = [],
-    replayedAll = () => {},
+    replayedLine = () => {}, replayedAll = () => {},
   } = {}) {
+    this.replayedLine = replayedLine;
     this.replayedAll = replayedAll;
     this.state = 'running';
     this.exitStatus = null;
@@ -246,7 +250,9 @@ export class Session {
     while (!this.discipline.hasReady() && !this.discipline.ended &&
            this.replayed < this.replaying.length && !this.writer.busy() && this.inBudget()) {
       this.counted(0);
-      this.discipline.replay(this.replaying[this.replayed++]);
+      const line = this.replaying[this.replayed++];
+      this.discipline.replay(line);
+      this.replayedLine(line);
       if (this.replayed === this.replaying.length) this.replayedAll(this.writer.pendingLineEnds());
     }
     while (!this.discipline.hasReady() && !this.discipline.ended &&

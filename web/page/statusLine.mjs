@@ -4,6 +4,7 @@
 import {
   FINAL_CITIES_TEXT, GAME_OVER_TEXT, guestText, seatText, turnText,
 } from './core/lifeWording.mjs';
+import { playerName } from './core/playerNames.mjs';
 
 // The most notices shown at once; an older one gives way to a newer.
 const MAX_NOTES = 3;
@@ -123,9 +124,11 @@ export class StatusLine {
 
   // Whose device this is, in a game played apart (null for none), and
   // whose turn it plays if it is another's (`guest`).
-  /** @param {number | null} seat @param {number | null} guest */
-  showSeat(seat, guest) {
-    const text = seat === null ? '' : guest === null ? seatText(seat) : `${seatText(seat)}. ${guestText(guest)}`;
+  /** @param {number | null} seat @param {number | null} guest @param {(string | null)[] | null} [names] */
+  showSeat(seat, guest, names = null) {
+    const text = seat === null ? ''
+      : guest === null ? seatText(playerName(names, seat))
+        : `${seatText(playerName(names, seat))}. ${guestText(playerName(names, guest))}`;
     if (this.seat.textContent !== text) this.seat.textContent = text;
     this.seat.hidden = text === '';
   }
@@ -133,8 +136,8 @@ export class StatusLine {
   // Whose turn it is (`turn` is [turn, of turns, player]), or nothing;
   // when a game has just finished (`over`), that it has, with a link to
   // every player's final cities.
-  /** @param {number[] | null} turn @param {boolean} [over] */
-  showTurn(turn, over = false) {
+  /** @param {number[] | null} turn @param {boolean} [over] @param {(string | null)[] | null} [names] */
+  showTurn(turn, over = false, names = null) {
     if (turn === null && over) {
       if (this.turn.textContent !== `${GAME_OVER_TEXT}${FINAL_CITIES_TEXT}`) {
         const link = document.createElement('a');
@@ -145,7 +148,7 @@ export class StatusLine {
       this.turn.hidden = false;
       return;
     }
-    const text = turn === null ? '' : turnText(turn);
+    const text = turn === null ? '' : turnText(turn, playerName(names, turn[2]));
     if (this.turn.textContent !== text) this.turn.textContent = text;
     this.turn.hidden = text === '';
   }

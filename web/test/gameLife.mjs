@@ -9,6 +9,8 @@ import assert from 'assert';
 import { test } from 'node:test';
 import { GameLife } from '../page/core/gameLife.mjs';
 import { stopRun } from '../page/core/gameRun.mjs';
+import { keepNames } from '../page/core/playerNaming.mjs';
+import { NAME_TEXTS } from '../page/core/playerNames.mjs';
 import { lostHold } from '../page/core/gameLeaving.mjs';
 import { NOTICES, RUN_TEXTS, STATUS_TEXTS } from '../page/core/lifeWording.mjs';
 import { Journal } from '../page/core/journal.mjs';
@@ -111,6 +113,7 @@ class FakeRun {
     if (this.state === 'ended') return;
     this.options.written(encoder.encode(line ?? ''));
     if (handed) this.options.handed(line);
+    else this.options.replayedLine(line);
     const said = line === null ? null : answer(this.game, line.trim());
     if (said === null) this.state = 'ended';
     else this.output(said);
@@ -1310,4 +1313,37 @@ test('a seated device that opens the link for another seat waits, until that pla
   assert.ok(phone.notes.includes('This game came by link. Player 3, it is your turn (turn 1 of 1).'));
   assert.deepStrictEqual(phone.shown.told, ['Player 1, turn 1 of 1: bought nothing.',
     'Player 2, turn 1 of 1: bought nothing.']);
+});
+
+test('the players name themselves at the set-up, until the first turn is answered; the names are kept', async () => {
+  const browser = new Browser();
+  const tab = await begin(browser.tab());
+  await tab.type('1');
+  assert.strictEqual(tab.snapshot.naming, null, 'not before the players are counted');
+  await tab.type('2');
+  assert.deepStrictEqual(tab.snapshot.naming, { players: 2, names: null });
+  assert.deepStrictEqual(keepNames(tab.life, ['A\u0007', 'x'.repeat(25)]), [NAME_TEXTS.control, NAME_TEXTS.long]);
+  assert.strictEqual(tab.snapshot.names, null, 'nothing kept of names refused');
+  assert.strictEqual(keepNames(tab.life, [' Ana ', '']), null);
+  assert.deepStrictEqual(tab.snapshot.naming, { players: 2, names: ['Ana', null] });
+  await tab.type('2');
+  assert.strictEqual(tab.snapshot.naming?.players, 2, 'still at the first turn\'s first question');
+  await tab.type('9');
+  assert.strictEqual(tab.snapshot.naming, null, 'no more once the first turn is answered');
+  assert.deepStrictEqual(tab.snapshot.names, ['Ana', null]);
+  // The names travel with the game's link.
+  const elsewhere = new Browser();
+  elsewhere.ids = 100;
+  await tab.type('1');
+  const phone = await begin(elsewhere.tab({ fragment: await tab.link() }));
+  assert.deepStrictEqual([phone.state, phone.snapshot.names], ['arrived', ['Ana', null]]);
+  const chronicle = /** @type {any} */ (tab.life.game).chronicle.moneyOver(1);
+  assert.strictEqual(chronicle.length, 1);
+  stopRun(tab.life);
+  // A reload keeps the names, and reads the turns again from the answers
+  // replayed.
+  const again = await begin(browser.tab({ tabGame: tab.tabGame }));
+  assert.deepStrictEqual(again.snapshot.names, ['Ana', null]);
+  assert.deepStrictEqual(/** @type {any} */ (again.life.game).chronicle.moneyOver(1), chronicle);
+  assert.strictEqual(again.snapshot.naming, null);
 });

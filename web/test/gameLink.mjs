@@ -214,3 +214,39 @@ for (const [what, kept, lines, relation] of RELATIONS) {
     assert.strictEqual(linkRelation(kept, lines), relation);
   });
 }
+
+test('the players\' names travel in a link under its sum; a link without them is as before', async () => {
+  const names = ['Ana', null, 'سارا'];
+  const fragment = fragmentOf(await makeLink(PAGE, { ...GAME, names }));
+  const parsed = parseLink(fragment);
+  assert.deepStrictEqual([parsed.names, await unpackLink(parsed)], [names, GAME.lines]);
+  // No names, no field: the link is summed as links were before names.
+  const plain = fragmentOf(await makeLink(PAGE, { ...GAME, names: [null, null, null] }));
+  assert.ok(!new URLSearchParams(plain.slice(1)).has('names'));
+  assert.strictEqual(parseLink(plain).names, null);
+  assert.strictEqual(await outcome(forged(JSON.stringify(['1\n']))), 'opened', 'a link of the form before names');
+  const field = (list) => Buffer.from(JSON.stringify(list)).toString('base64url');
+  // A forger's names, summed as the page sums them.
+  const forgedNames = (list) => {
+    const base = forged(JSON.stringify(['1\n']));
+    const fields = new URLSearchParams(base.slice(1));
+    const answersJson = JSON.stringify(['1\n']);
+    fields.set('sum', crc32(Buffer.from(`${GAME.id}\n${GAME.build}\n1.3.2\n${answersJson}\n${field(list)}`)));
+    fields.set('names', field(list));
+    return `#${fields}`;
+  };
+  assert.strictEqual(await outcome(forgedNames(['Ana', null])), 'opened');
+  /** @type {[string, string][]} */
+  const cases = [
+    ['names changed on the way', withField(fragment, 'names', field(['Bob', null, 'سارا']))],
+    ['names dropped on the way', fragment.replace(/&names=[^&]*/, '')],
+    ['two names fields', `${fragment}&names=${field(['Ana'])}`],
+    ['a names field that is no JSON', withField(fragment, 'names', 'bm90IGpzb24')],
+    ['a name with a control character', forgedNames(['A\u0007na'])],
+    ['a name that reverses the text', forgedNames(['\u202eAna'])],
+    ['a name too long', forgedNames(['x'.repeat(25)])],
+    ['names for eleven players', forgedNames(Array(11).fill(null))],
+    ['a name of another kind', forgedNames([7])],
+  ];
+  for (const [what, bad] of cases) assert.strictEqual(await outcome(bad), 'damaged', what);
+});

@@ -280,7 +280,8 @@ test('a resumed game keeps its facts, and its index holds only what is known', a
   const KEY = `three-cities-game-${journal.id}`;
   assert.deepStrictEqual(Object.keys(JSON.parse(storage.getItem(KEY))).sort(),
                          ['build', 'chunks', 'generation', 'heading', 'started', 'updated']);
-  journal.describe('Turn 1 of 2 for player 2.', { players: 2, story: 'Player 1 bought nothing.', finished: true });
+  journal.describe('Turn 1 of 2 for player 2.',
+                   { players: 2, story: 'Player 1 bought nothing.', finished: true, names: ['Ana', null] });
   journal.markSeat(1);
   journal.markSent();
   const resumed = new Journal(store, 'build A', journal.id);
@@ -288,7 +289,7 @@ test('a resumed game keeps its facts, and its index holds only what is known', a
   const { started, updated, ...facts } = resumed.facts;
   assert.deepStrictEqual([facts, resumed.answers], [{
     heading: 'Turn 1 of 2 for player 2.', players: 2, story: 'Player 1 bought nothing.', finished: true,
-    seat: 1, sent: 2, together: false, origin: null, guest: null,
+    seat: 1, sent: 2, together: false, origin: null, guest: null, names: ['Ana', null],
   }, 2]);
   assert.ok(started > 0 && updated > 0);
   resumed.add('4\n');

@@ -10,20 +10,20 @@ import { report } from './boardFixtures.mjs';
 const QUESTION = { kind: 'menu', prompt: 'What do you want to do: ', answers: [] };
 const BOARD = { player: 2, report: report(), before: null, visited: 3, subject: null, account: false };
 // Player 2's cards, the third city visited.
-const CARDS = { player: 2, cards: [1, 2, 3].map((n) => ({ city: n, visited: n === 3 })) };
+const CARDS = { player: 2, name: 'Player 2', cards: [1, 2, 3].map((n) => ({ city: n, visited: n === 3 })) };
 
 // A game played here at player 2's turn, waiting for an answer.
 /** @returns {import('../page/core/gameTypes.mjs').LifePicture} */
 const playing = () => ({
   state: 'playing', touch: false, run: { state: 'waiting', error: null }, question: /** @type {any} */ (QUESTION),
   asked: 3, turn: [1, 2, 2], finished: false, next: null, replaying: 0, seat: null, board: BOARD,
-  offer: { to: null, mode: 'ask', waiting: false, guest: null }, story: ['Player 1, turn 1 of 2: bought nothing.'], storyOpen: true, withdrawn: false,
+  offer: { to: null, mode: 'ask', waiting: false, guest: null }, story: ['Player 1, turn 1 of 2: bought nothing.'], storyOpen: true, withdrawn: false, names: null, naming: null,
   list: null,
 });
 
 const NOTHING = {
   turn: { turn: null, over: false }, seat: null, story: [], question: null,
-  board: { player: null, cards: [] }, offer: { to: null, mode: 'ask', waiting: false, guest: null },
+  board: { player: null, name: '', cards: [] }, offer: { to: null, mode: 'ask', waiting: false, guest: null },
 };
 
 // [what, the picture's facts changed, the snapshot's parts expected]
@@ -59,7 +59,7 @@ const CASES = [
   }],
   ['a copy sent, on its seat', { state: 'sent', seat: 1, board: { player: 1, report: null, before: null, visited: null, subject: null, account: false },
     offer: { to: 2, mode: 'apart', waiting: true, guest: null } }, {
-    status: { text: STATUS_TEXTS.sent(2), kind: 'sent' }, seat: 1, guest: null, board: { player: 1, cards: [] },
+    status: { text: STATUS_TEXTS.sent(2), kind: 'sent' }, seat: 1, guest: null, board: { player: 1, name: 'Player 1', cards: [] },
     offer: { to: 2, mode: 'apart', waiting: true, guest: null },
     marks: { game: 'on', answers: 'elsewhere', turnHidden: false, choosing: false },
   }],
@@ -80,6 +80,12 @@ const CASES = [
     status: { text: STATUS_TEXTS.choosing, kind: 'choosing' }, list: [], ...NOTHING,
     marks: { game: 'none', answers: 'here', turnHidden: false, choosing: true },
   }],
+  ['a hand-over among named players', { state: 'handing', next: 2, names: ['Ana', 'Bia'] }, {
+    status: { text: STATUS_TEXTS.handing('\u2068Bia\u2069'), kind: 'handing' }, names: ['Ana', 'Bia'],
+    board: { ...CARDS, name: '\u2068Bia\u2069' },
+  }],
+  ['the players name themselves', { naming: 2, names: ['Ana', null] },
+   { naming: { players: 2, names: ['Ana', null] } }],
   // The tab's title says how many games wait for a move here.
   ['a turn to play here, in the title', {}, { waiting: { count: 1, title: '(1) Your turn: three cities' } }],
   ['a hand-over, in the title', { state: 'handing', next: 2 }, { waiting: { count: 1, title: '(1) Your turn: three cities' } }],
@@ -103,7 +109,7 @@ const CASES = [
 /** @param {any} board */
 const boardShown = (board) => ('end' in board
   ? { end: { players: board.end.players, points: board.end.points } }
-  : { player: board.player, cards: board.cards.map((/** @type {any} */ { city: n, visited }) => ({ city: n, visited })) });
+  : { player: board.player, name: board.name, cards: board.cards.map((/** @type {any} */ { city: n, visited }) => ({ city: n, visited })) });
 
 test('what the page shows in each state of a game\'s life', async (t) => {
   for (const [what, facts, expected] of CASES) {

@@ -89,7 +89,7 @@ async function answerInField(page, lines) {
 }
 
 // The page has opened a link at `player`'s turn, as a game it keeps.
-async function checkOpenedAt(page, player) {
+async function checkOpenedAt(page, player, who = `Player ${player}`) {
   assert.strictEqual(await settled(page), 'waiting');
   // The page has done with the link once its game has left `opening`
   // (taking the game from a tab that holds it comes after the run waits).
@@ -98,8 +98,8 @@ async function checkOpenedAt(page, player) {
     return state !== undefined && state !== 'loading' && state !== 'opening' && state;
   }, null, { timeout: 60000 })).jsonValue();
   assert.strictEqual(life, 'arrived', await page.textContent('#notice'));
-  assert.strictEqual(await page.textContent('#turn'), `Player ${player}: turn 1 of 1`);
-  assert.match(await page.textContent('#notice'), new RegExp(`came by link\\. Player ${player}, it is your turn`));
+  assert.strictEqual(await page.textContent('#turn'), `${who}: turn 1 of 1`);
+  assert.match(await page.textContent('#notice'), new RegExp(`came by link\\. ${who}, it is your turn`));
   assert.strictEqual(await page.evaluate(() => location.hash), '', 'the link leaves the address');
   assert.ok(await page.isHidden('#send'), 'no offer to send the game to its own player');
   assert.ok(await page.evaluate(() => Object.keys(localStorage)
@@ -386,6 +386,42 @@ const noticeSays = (page, pattern) => page.waitForFunction(
 const openHere = (page, link) => page.evaluate((fragment) => {
   location.hash = fragment;
 }, link.slice(link.indexOf('#')));
+
+// Names given at the set-up: one that holds a control character is refused
+// with a word; the names kept name the players on the page (the turn, the
+// offer) and travel in the link to the next player's device, where a name
+// written right to left stands isolated in the turn and the seat.
+async function checkNames(browser, url) {
+  const devices = [await browser.newContext(), await browser.newContext()];
+  const [first, second] = await Promise.all(devices.map((context) => open(context, url)));
+  const { page } = first;
+  await typeLines(page, ['1', '2']);
+  await page.waitForSelector('#names:not([hidden])');
+  await page.fill('#name-1', 'Ana\t1');
+  await page.fill('#name-2', 'سارا');
+  await page.click('#names button[type="submit"]');
+  assert.match(await page.textContent('#name-1-word'), /no control characters/);
+  await page.fill('#name-1', 'Ana');
+  await page.click('#names button[type="submit"]');
+  assert.deepStrictEqual([await page.textContent('#names-word'), await page.textContent('#name-1-word')],
+                         ['The names are kept.', '']);
+  await page.evaluate(() => globalThis.threeCitiesTerminal.focus());
+  await typeLines(page, ['1']);
+  assert.strictEqual(await page.textContent('#turn'), '\u2068Ana\u2069: turn 1 of 1');
+  await typeLines(page, ['4']);
+  await page.waitForSelector('#send:not([hidden])');
+  assert.ok(await page.isHidden('#names'), 'named at the set-up only');
+  assert.strictEqual(await page.textContent('#send-button'), 'Send the game to \u2068سارا\u2069');
+  await page.click('#send-button');
+  await page.waitForFunction(() => document.querySelector('#send-status')?.textContent !== '');
+  const link = await page.evaluate(() => /** @type {HTMLInputElement} */ (document.querySelector('#send-link')).value);
+  await second.page.goto(recorded(url, link));
+  await checkOpenedAt(second.page, 2, '\u2068سارا\u2069');
+  assert.strictEqual(await second.page.textContent('#seat'), 'Your seat: \u2068سارا\u2069');
+  assert.deepStrictEqual([...first.errors, ...second.errors], []);
+  await Promise.all(devices.map((context) => context.close()));
+  console.log('names given at the set-up: one refused with a word, the others on the page and in the link');
+}
 
 // The end of a game: every player's money over the turns, and their
 // buildings and soldiers, a row per player.
@@ -777,6 +813,7 @@ withSiteInBrowser(site, async (browser, url) => {
   await checkRefusedLinkTakesNothing(browser, url);
   await checkTogether(browser, url);
   await checkEndSent(browser, url);
+  await checkNames(browser, url);
   await checkReplayInterrupted(browser, url);
   await checkOneFilePageSends(browser);
   if (ENGINE === 'chromium') await checkOtherVersion(browser);

@@ -21,18 +21,20 @@ const CORE_MODULES = ['byteBuffer.mjs', 'gameWording.mjs', 'lifeWording.mjs', 'l
   'terminalWriter.mjs', 'question.mjs', 'keptIndex.mjs', 'gameStore.mjs', 'journal.mjs', 'keptList.mjs',
   'dialogue.mjs', 'gameLink.mjs', 'story.mjs', 'linkOpener.mjs', 'lifeRules.mjs', 'lifePresenter.mjs',
   'lifeFacts.mjs', 'turnNews.mjs', 'gameLeaving.mjs', 'gameKeeping.mjs', 'keptOffer.mjs', 'linkArrival.mjs',
-  'handOver.mjs', 'cityCards.mjs', 'gameChronicle.mjs', 'endCharts.mjs', 'playedGame.mjs', 'gameRun.mjs',
-  'lifeEffects.mjs', 'gameLife.mjs'];
+  'handOver.mjs', 'playerNames.mjs', 'playerNaming.mjs', 'cityCards.mjs', 'gameChronicle.mjs', 'endCharts.mjs',
+  'playedGame.mjs', 'gameRun.mjs', 'lifeEffects.mjs', 'gameLife.mjs'];
 
 // The page's own modules, each after the ones it imports; the program's
 // first, so that its fetching and compiling start before the others run.
-const PAGE_MODULES = ['build.mjs', 'program.mjs', 'byteBuffer.mjs', 'gameWording.mjs', 'lifeWording.mjs',
+const PAGE_MODULES = ['build.mjs', 'program.mjs', 'byteBuffer.mjs', 'gameWording.mjs', 'playerNames.mjs',
+  'lifeWording.mjs',
   'pageAddress.mjs', 'lineDiscipline.mjs', 'terminalWriter.mjs', 'lazyTerminal.mjs', 'session.mjs',
   'terminalFit.mjs', 'question.mjs', 'answers.mjs', 'drawing.mjs', 'cityPicture.mjs', 'endView.mjs', 'board.mjs',
+  'namesForm.mjs',
   'keptIndex.mjs', 'gameStore.mjs',
   'journal.mjs', 'gameLocks.mjs', 'keptList.mjs', 'keptGames.mjs',
   'dialogue.mjs', 'reading.mjs', 'gameLink.mjs', 'lean-qr.mjs', 'sendGame.mjs', 'statusLine.mjs',
-  'story.mjs', 'updates.mjs', 'linkOpener.mjs', 'saving.mjs', 'lifeRules.mjs', 'cityCards.mjs',
+  'story.mjs', 'updates.mjs', 'linkOpener.mjs', 'saving.mjs', 'lifeRules.mjs', 'playerNaming.mjs', 'cityCards.mjs',
   'gameChronicle.mjs', 'endCharts.mjs', 'lifePresenter.mjs',
   'lifeFacts.mjs', 'turnNews.mjs', 'gameLeaving.mjs', 'gameKeeping.mjs', 'keptOffer.mjs', 'linkArrival.mjs',
   'handOver.mjs', 'playedGame.mjs', 'gameRun.mjs', 'lifeEffects.mjs', 'gameLife.mjs', 'surroundings.mjs', 'pageView.mjs', 'main.mjs'];

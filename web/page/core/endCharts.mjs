@@ -5,6 +5,7 @@
 // Nothing here needs a browser.
 import { grouped, money } from './cityCards.mjs';
 import { moneyOf } from './gameChronicle.mjs';
+import { playerName } from './playerNames.mjs';
 
 /** @typedef {import('./gameTypes.mjs').BoardReport} BoardReport */
 /** @typedef {import('./gameTypes.mjs').EndCharts} EndCharts */
@@ -14,16 +15,18 @@ const overCities = (report, figure) => report.cities.reduce((total, city) => tot
 
 // The charts of a game's end from each player's final cities (`finals`, in
 // the players' order) and their money as each of their turns began
-// (`moneyOver`, a list of [turn, money] for each of them).
+// (`moneyOver`, a list of [turn, money] for each of them), the players
+// named by their `names`, where they gave them.
 /**
  * @param {{ player: number, report: BoardReport }[]} finals
  * @param {[number, string][][]} moneyOver
+ * @param {(string | null)[] | null} [names]
  * @returns {EndCharts}
  */
-export function endCharts(finals, moneyOver) {
+export function endCharts(finals, moneyOver, names = null) {
   const { buildings, soldiers, maximums } = finals[0].report;
   const turns = Math.max(0, ...moneyOver.map((series) => series.length));
-  const players = finals.map(({ player }) => `Player ${player}`);
+  const players = finals.map(({ player }) => playerName(names, player));
   const lines = finals.map(({ player, report }, i) => {
     const points = [...(moneyOver[i] ?? []).map(([, figure]) => figure), moneyOf(report)];
     return { player, points, texts: points.map(money) };

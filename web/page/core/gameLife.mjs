@@ -136,12 +136,17 @@ export class GameLife {
 
   // What a link to the game made now carries: its id, its build, the turn
   // it names and its lines, the lines handed to the program in this run (a
-  // resumed game's first); null where no link can name a turn.
-  /** @returns {{ id: string, build: string, turn: number[], lines: string[] } | null} */
+  // resumed game's first), and the players' names; null where no link can
+  // name a turn.
+  /**
+   * @returns {{ id: string, build: string, turn: number[], lines: string[],
+   *   names: (string | null)[] | null } | null}
+   */
   linkGame() {
     const turn = this.game?.linkTurn() ?? null;
     if (turn === null || this.journal === null) return null;
-    return { id: this.journal.id, build: this.around.build, turn, lines: this.journal.lines() };
+    const { id, facts } = this.journal;
+    return { id, build: this.around.build, turn, lines: this.journal.lines(), names: facts.names };
   }
 
   // The dialogue as it would be saved, or null before a game.

@@ -4,13 +4,16 @@
 // them in its fragment (after "#"), which the browser never sends to a
 // server:
 //
-//   PAGE#game=ID&build=BUILD&turn=X.Y.Z&sum=CRC&answers=PACKED
+//   PAGE#game=ID&build=BUILD&turn=X.Y.Z&sum=CRC&answers=PACKED[&names=NAMES]
 //
 // ID is the game's id; BUILD the program the answers were played into;
 // X.Y.Z the turn they lead to (turn X of Y for player Z); PACKED the answers,
 // a JSON array of the lines handed to the program, compressed with raw
-// deflate and written in base64url; CRC the CRC-32 of all the rest, in hex,
-// so that a link cut short or changed on its way is told from a sound one.
+// deflate and written in base64url; NAMES, where the players gave names,
+// a JSON array of a name or null for each player, in base64url; CRC the
+// CRC-32 of all the rest, in hex, so that a link cut short or changed on
+// its way is told from a sound one. A link without names is summed as
+// links were before names came, so those open as they did.
 //
 // A link is untrusted input: its length, every field, the size of the
 // answers once unpacked and each line are bounded and checked before
@@ -18,6 +21,7 @@
 
 import { MAX_JOURNAL_CHARACTERS, charactersIn } from './gameStore.mjs';
 import { MAX_LINE_BYTES } from './lineDiscipline.mjs';
+import { readNames } from './playerNames.mjs';
 
 // The most characters a link's fragment may have.
 export const MAX_LINK = 65536;
@@ -33,6 +37,10 @@ const FIELDS = {
   sum: /^[0-9a-f]{8}$/,
   answers: /^[\w-]*$/,
 };
+
+// The names' field, which a link may leave out: ten names of 24 characters
+// each, written out, are well within it.
+const NAMES_FIELD = /^[\w-]{1,4096}$/;
 
 // What the page says of a link that it does not open.
 export const LINK_TEXTS = {
@@ -102,9 +110,13 @@ function crc32(bytes) {
 
 // What the checksum covers: every field but the sum, and the answers as
 // they were before packing.
-/** @param {{ id: string, build: string, turn: number[] }} link @param {string} answersJson */
+/**
+ * @param {{ id: string, build: string, turn: number[], namesField: string }} link
+ * @param {string} answersJson
+ */
 const summed = (link, answersJson) => new TextEncoder()
-  .encode(`${link.id}\n${link.build}\n${link.turn.join('.')}\n${answersJson}`);
+  .encode(`${link.id}\n${link.build}\n${link.turn.join('.')}\n${answersJson}` +
+          (link.namesField === '' ? '' : `\n${link.namesField}`));
 
 /** @param {Uint8Array} bytes */
 function toBase64Url(bytes) {
@@ -215,21 +227,26 @@ export const isEnd = (turn) => turn.join() === END_TURN.join();
 
 // The link to the page at `page` that brings the game `id` of `build` to
 // `turn` ([X, Y, Z], or END_TURN) with `lines`, the lines handed to the
-// program; null when it would be longer than a link may be, or carry more
-// than a device opens: it is read back as a device would read it.
+// program, and the players' `names` where they gave any; null when it would
+// be longer than a link may be, or carry more than a device opens: it is
+// read back as a device would read it.
 /**
  * @param {string} page
- * @param {{ id: string, build: string, turn: number[], lines: (string | null)[] }} game
+ * @param {{ id: string, build: string, turn: number[], lines: (string | null)[],
+ *   names?: (string | null)[] | null }} game
  */
-export async function makeLink(page, { id, build, turn, lines }) {
+export async function makeLink(page, { id, build, turn, lines, names = null }) {
   const answersJson = JSON.stringify(lines.filter((line) => line !== null));
+  const namesField = names?.some((name) => name !== null)
+    ? toBase64Url(new TextEncoder().encode(JSON.stringify(names))) : '';
   const fields = new URLSearchParams({
     game: id,
     build,
     turn: turn.join('.'),
-    sum: crc32(summed({ id, build, turn }, answersJson)),
+    sum: crc32(summed({ id, build, turn, namesField }, answersJson)),
     answers: toBase64Url(await deflate(new TextEncoder().encode(answersJson))),
   });
+  if (namesField !== '') fields.set('names', namesField);
   const fragment = fields.toString();
   try {
     await unpackLink(/** @type {import('./gameTypes.mjs').Link} */ (parseLink(fragment)));
@@ -241,9 +258,9 @@ export async function makeLink(page, { id, build, turn, lines }) {
 }
 
 // The game link in `fragment` (an address's "#..."), unchecked as yet in
-// its answers: { id, build, turn: [X, Y, Z], sum, packed }. Null when the
-// fragment is no game link; throws a LinkError when it is one that cannot
-// be opened.
+// its answers and sum: { id, build, turn: [X, Y, Z], sum, packed, names,
+// namesField }. Null when the fragment is no game link; throws a LinkError
+// when it is one that cannot be opened.
 /** @param {string} fragment @returns {import('./gameTypes.mjs').Link | null} */
 export function parseLink(fragment) {
   const text = fragment.startsWith('#') ? fragment.slice(1) : fragment;
@@ -259,7 +276,26 @@ export function parseLink(fragment) {
     throw new LinkError('damaged');
   }
   const field = (/** @type {string} */ name) => /** @type {string} */ (fields.get(name));
-  return { id: field('game'), build: field('build'), turn, sum: field('sum'), packed: field('answers') };
+  return {
+    id: field('game'), build: field('build'), turn, sum: field('sum'), packed: field('answers'),
+    ...namesOf(fields.getAll('names')),
+  };
+}
+
+// The names a link carries in its `values` of the names' field (none, or
+// one); throws a LinkError when they are not sound.
+/** @param {string[]} values @returns {{ names: (string | null)[] | null, namesField: string }} */
+function namesOf(values) {
+  if (values.length === 0) return { names: null, namesField: '' };
+  if (values.length > 1 || !NAMES_FIELD.test(values[0])) throw new LinkError('damaged');
+  let names;
+  try {
+    names = readNames(JSON.parse(new TextDecoder('utf-8', { fatal: true }).decode(fromBase64Url(values[0]))));
+  } catch {
+    throw new LinkError('damaged');
+  }
+  if (names === undefined) throw new LinkError('damaged');
+  return { names, namesField: values[0] };
 }
 
 // The lines that the link `link` (from parseLink) carries, checked against

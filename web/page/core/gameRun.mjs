@@ -82,6 +82,8 @@ function newSession(life, replay) {
   const { reader, dialogue } = played;
   /** @type {Run | null} */
   let run = null;
+  /** @param {number} player */
+  const boardOf = (player) => run?.board(player - 1) ?? null;
   run = life.around.newRun(life.term, (changed) => life.report(changed), {
     record: life.record,
     replay,
@@ -89,7 +91,7 @@ function newSession(life, replay) {
     handed: (line) => {
       played.lastPlayed = reader.currentPlayer();
       played.withdrawn = withdraws(reader, line);
-      played.answered(line, (player) => run?.board(player - 1) ?? null);
+      played.answered(line, boardOf);
       life.journal?.add(line);
       // What the others did is news until this player's first answer, and
       // may be read again until the turn is over.
@@ -99,6 +101,8 @@ function newSession(life, replay) {
       life.render();
     },
     written: (/** @type {Uint8Array} */ bytes) => dialogue.add(bytes),
+    // What the answers replayed did is read as they are, as if typed.
+    replayedLine: (line) => played.answered(line, boardOf),
     // A game replayed is not new: what is new starts after its last answer.
     replayedAll: (lineEnds) => {
       played.latestFrom = dialogue.lineCount() - 1 + lineEnds;

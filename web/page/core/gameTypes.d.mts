@@ -35,6 +35,10 @@ export interface Link {
   turn: number[];
   sum: string;
   packed: string;
+  /** the players' names where they gave them, and the field that carries
+   *  them ('' for none) */
+  names: (string | null)[] | null;
+  namesField: string;
 }
 
 /** One answer of a menu or a confirmation, and what its button says. */
@@ -145,7 +149,7 @@ export interface EndKind {
 
 /** The board as the page draws it: a player's cards, or the end. */
 export type BoardCards =
-  | { player: number | null; cards: CityCard[]; account: boolean }
+  | { player: number | null; name: string; cards: CityCard[]; account: boolean }
   | { end: EndCharts };
 
 /** The offer to send the game on: to whom (none, a player, or every player
@@ -185,6 +189,10 @@ export interface LifePicture {
   storyOpen: boolean;
   /** whether the last answer withdrew a purchase */
   withdrawn: boolean;
+  /** the players' names, where they gave them */
+  names: (string | null)[] | null;
+  /** how many players may name themselves now, or null */
+  naming: number | null;
   /** the kept games offered, or null */
   list: ListEntry[] | null;
 }
@@ -193,6 +201,10 @@ export interface LifePicture {
 export interface Snapshot {
   /** the state of the game's life */
   life: LifeState;
+  /** the players' names, where they gave them */
+  names: (string | null)[] | null;
+  /** the players who may name themselves now, and their names so far */
+  naming: { players: number; names: (string | null)[] | null } | null;
   /** how many games wait for a move on this device, and the tab's title
    *  that says so */
   waiting: { count: number; title: string };
@@ -269,6 +281,7 @@ export interface RunOptions {
   listen(bytes: Uint8Array): void;
   handed(line: string | null): void;
   written(bytes: Uint8Array): void;
+  replayedLine(line: string | null): void;
   replayedAll(lineEnds: number): void;
 }
 

@@ -195,7 +195,8 @@ export class Journal {
   // What the list of kept games says of it: the last turn heading, and any
   // of the `facts` given, written with the next line.
   /** @param {string} heading
-   *  @param {Partial<{ players: number | null, story: string, finished: boolean }>} [facts] */
+   *  @param {Partial<{ players: number | null, story: string, finished: boolean,
+   *    names: (string | null)[] | null }>} [facts] */
   describe(heading, facts = {}) {
     this.facts = { ...this.facts, ...facts, heading: heading ?? '' };
   }

@@ -6,6 +6,8 @@
 // Beside these facts an index holds its frame, which the store alone reads:
 // the build, the number of chunks and the generation.
 
+import { readNames } from './playerNames.mjs';
+
 // The one journal of earlier versions of the page, read as this game id.
 export const LEGACY_ID = 'legacy';
 
@@ -46,6 +48,8 @@ export const KEPT_FACTS = {
   story: { none: '', read: text(MAX_STORY_CHARACTERS) },
   // Whether the game has come to its end.
   finished: { none: false, read: (/** @type {unknown} */ v) => (v === true ? true : undefined) },
+  // The players' names, where they gave them: one or null for each.
+  names: { none: null, read: readNames },
 };
 
 /** @typedef {typeof KEPT_FACTS} FactFields */

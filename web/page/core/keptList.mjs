@@ -3,6 +3,7 @@
 import { answersElsewhere } from './gameStore.mjs';
 import { turnOf } from './gameWording.mjs';
 import { moveKind } from './keptIndex.mjs';
+import { playerName } from './playerNames.mjs';
 
 /** @typedef {import('./gameTypes.mjs').KeptGame} KeptGame */
 /** @typedef {import('./gameTypes.mjs').ListEntry} ListEntry */
@@ -79,9 +80,10 @@ function moveOf(game) {
 export function whoseMove(game) {
   const [, , z] = turnOf(game.heading ?? '') ?? [];
   const move = moveOf(game);
+  const who = z === undefined ? '' : playerName(game.names, z);
   return {
-    ended: 'ended', unstarted: 'before the first turn', sent: `sent to Player ${z}, waiting`,
-    together: `hot seat, Player ${z} to play`, here: `your turn (Player ${z})`, away: `Player ${z} to play`,
+    ended: 'ended', unstarted: 'before the first turn', sent: `sent to ${who}, waiting`,
+    together: `hot seat, ${who} to play`, here: `your turn (${who})`, away: `${who} to play`,
   }[move];
 }
 

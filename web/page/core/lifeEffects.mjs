@@ -8,6 +8,7 @@ import { offerGames } from './keptOffer.mjs';
 import { LINK_PATIENCE_MS } from './linkArrival.mjs';
 import { turnKey } from './lifeRules.mjs';
 import { NOTICES } from './lifeWording.mjs';
+import { playerName } from './playerNames.mjs';
 import { startRun, stopRun } from './gameRun.mjs';
 
 /** @typedef {import('./gameLife.mjs').GameLife} GameLife */
@@ -78,7 +79,7 @@ const EFFECTS = {
     const turn = /** @type {number[]} */ (playedGame(life).turn());
     journal(life).markSeat(turn[2]);
     journal(life).save();
-    life.linkNotice = life.around.notices.note(NOTICES.linkTurn(turn));
+    life.linkNotice = life.around.notices.note(NOTICES.linkTurn(turn, playerName(journal(life).facts.names, turn[2])));
   },
   focusAnswers: (life) => life.focusAnswers(),
   showRun: (life) => life.show(/** @type {import('./gameTypes.mjs').Run} */ (life.session)),

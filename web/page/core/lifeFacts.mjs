@@ -4,6 +4,7 @@
 // this device, and all that the page shows of it.
 import { boardPlayer, nextPlayer, seatOf, sendMode, sendTo, stateOf, turnKey } from './lifeRules.mjs';
 import { sentAsItStands } from './keptIndex.mjs';
+import { namingPlayers } from './playerNaming.mjs';
 
 /** @typedef {import('./gameLife.mjs').GameLife} GameLife */
 /** @typedef {import('./lifeRules.mjs').LifeState} LifeState */
@@ -70,6 +71,8 @@ export function pictureOf(life) {
     story: game !== null && game.storyTurn === turnKey(turn) ? game.story : [],
     storyOpen: game?.storyOpen ?? false,
     withdrawn: game?.withdrawn ?? false,
+    names: life.journal?.facts.names ?? null,
+    naming: namingPlayers(life),
     list: life.entries,
   };
 }

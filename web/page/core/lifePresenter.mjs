@@ -6,6 +6,7 @@
 import { RUN_TEXTS, STATUS_TEXTS, titleText } from './lifeWording.mjs';
 import { cityCards, cityLine } from './cityCards.mjs';
 import { endCharts } from './endCharts.mjs';
+import { playerName } from './playerNames.mjs';
 
 /** @typedef {import('./gameTypes.mjs').Snapshot} Snapshot */
 /** @typedef {import('./gameTypes.mjs').LifePicture} LifePicture */
@@ -18,13 +19,15 @@ const ANSWERED_ELSEWHERE = ['handing', 'sent', 'away'];
 // What the status line says, and how it is marked; null leaves it as it
 // stands, between one run and the next.
 /** @param {LifePicture} picture @returns {Snapshot['status']} */
-function statusOf({ state, touch, run, question, next, offer, replaying, seat, withdrawn }) {
+function statusOf({ state, touch, run, question, next, offer, replaying, seat, withdrawn, names }) {
+  /** @param {number | 'all' | null} player */
+  const who = (player) => (typeof player === 'number' ? playerName(names, player) : player);
   if (state === 'offering') return { text: STATUS_TEXTS.choosing, kind: 'choosing' };
   if (run === null) return null;
   if (state === 'opening') return { text: STATUS_TEXTS.opening(replaying), kind: 'running' };
-  if (state === 'handing') return { text: STATUS_TEXTS.handing(next), kind: 'handing' };
-  if (state === 'sent') return { text: STATUS_TEXTS.sent(offer.to), kind: 'sent' };
-  if (state === 'away') return { text: STATUS_TEXTS.away(offer.to, seat), kind: 'sent' };
+  if (state === 'handing') return { text: STATUS_TEXTS.handing(who(next)), kind: 'handing' };
+  if (state === 'sent') return { text: STATUS_TEXTS.sent(who(offer.to)), kind: 'sent' };
+  if (state === 'away') return { text: STATUS_TEXTS.away(who(offer.to), who(seat)), kind: 'sent' };
   if (run.error !== null) return { text: run.error, kind: 'error' };
   const shown = question?.kind === 'pause' ? 'pause' : run.state;
   const texts = touch ? RUN_TEXTS.touch : RUN_TEXTS.keys;
@@ -52,21 +55,27 @@ function waitingHere({ state, run, list, turn }) {
 }
 
 // The board as drawn: the cards of the cities shown, or the end's charts.
-/** @param {LifePicture['board']} board @returns {Snapshot['board']} */
-function boardOf(board) {
-  if ('finals' in board) return { end: endCharts(board.finals, board.money) };
+/** @param {LifePicture['board']} board @param {LifePicture['names']} names @returns {Snapshot['board']} */
+function boardOf(board, names) {
+  if ('finals' in board) return { end: endCharts(board.finals, board.money, names) };
   const { player, report, before, visited, account } = board;
-  return { player, cards: report === null ? [] : cityCards(report, before, visited), account };
+  return {
+    player, name: player === null ? '' : playerName(names, player),
+    cards: report === null ? [] : cityCards(report, before, visited), account,
+  };
 }
 
 /** @param {LifePicture} picture @returns {Snapshot} */
 export function present(picture) {
   const { state, run, turn, finished, seat, board, offer, story, list } = picture;
   const shown = run !== null && state !== 'opening';
-  const drawn = shown ? boardOf(board) : { player: null, cards: [], account: false };
+  const { names } = picture;
+  const drawn = shown ? boardOf(board, names) : { player: null, name: '', cards: [], account: false };
   const waiting = waitingHere(picture);
   return {
     life: state,
+    names,
+    naming: picture.naming === null ? null : { players: picture.naming, names },
     waiting: { count: waiting, title: titleText(waiting) },
     marks: {
       game: GAME_ON.includes(state) ? 'on' : state === 'ended' ? 'ended' : 'none',

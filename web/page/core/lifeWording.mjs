@@ -21,30 +21,35 @@ export const RUN_TEXTS = {
   },
 };
 
+// A player as the page names them: "Player N", or the name given (see
+// playerNames.mjs), which the callers pass in its place.
+/** @param {number | string | null} player */
+const who = (player) => (typeof player === 'string' ? player : `Player ${player}`);
+
 export const STATUS_TEXTS = {
   choosing: 'Resume a kept game or start anew.',
   // Said before what the run waits for, after a purchase was withdrawn.
   withdrawn: 'You withdrew the purchase: nothing was bought and nothing was charged.',
   /** @param {number} answers */
   opening: (answers) => `Opening the game from its link: ${answers} answers to replay.`,
-  /** @param {number | null} player */
-  handing: (player) => `Player ${player} plays next: their turn begins when they take it.`,
-  /** @param {number | 'all' | null} player */
-  sent: (player) => `Sent to Player ${player}: waiting for their turn. To play it on this ` +
+  /** @param {number | string | null} player */
+  handing: (player) => `${who(player)} plays next: their turn begins when they take it.`,
+  /** @param {number | string | null} player */
+  sent: (player) => `Sent to ${who(player)}: waiting for their turn. To play it on this ` +
     'device instead, choose Play it here anyway.',
-  /** @param {number | 'all' | null} player @param {number | null} seat */
-  away: (player, seat) => `This link brings Player ${player}'s turn, and this device is Player ${seat}'s ` +
-    `seat: nothing is played here until Player ${player} says it is theirs.`,
+  /** @param {number | string | null} player @param {number | string | null} seat */
+  away: (player, seat) => `This link brings ${who(player)}'s turn, and this device is ${who(seat)}'s ` +
+    `seat: nothing is played here until ${who(player)} says it is theirs.`,
 };
 
 // Whose turn it is, whose device this is, and the end of a game.
-/** @param {number[]} turn [turn, of turns, player] */
-export const turnText = ([x, y, z]) => `Player ${z}: turn ${x} of ${y}`;
-/** @param {number} seat */
-export const seatText = (seat) => `Your seat: Player ${seat}`;
+/** @param {number[]} turn [turn, of turns, player] @param {number | string} [z] the player, or their name */
+export const turnText = ([x, y, player], z = player) => `${who(z)}: turn ${x} of ${y}`;
+/** @param {number | string} seat */
+export const seatText = (seat) => `Your seat: ${who(seat)}`;
 // Another player's turn played on this device, beside its seat.
-/** @param {number} player */
-export const guestText = (player) => `Player ${player}'s turn, played on this device.`;
+/** @param {number | string} player */
+export const guestText = (player) => `${who(player)}'s turn, played on this device.`;
 // The tab's title, which says outside the page how many games wait for a
 // move on this device.
 /** @param {number} waiting */
@@ -68,8 +73,8 @@ export const NOTICES = {
     `recently (${asked}) should go, and its answers are kept nowhere else. If ` +
     'you keep that game and the storage holds no more, this one is played without being kept.',
   linkEnded: 'This game came by link: it has ended. Every player\'s final cities are below the game.',
-  /** @param {number[]} turn [turn, of turns, player] */
-  linkTurn: ([x, y, z]) => `This game came by link. Player ${z}, it is your turn (turn ${x} of ${y}).`,
+  /** @param {number[]} turn [turn, of turns, player] @param {number | string} [z] the player, or their name */
+  linkTurn: ([x, y, player], z = player) => `This game came by link. ${who(z)}, it is your turn (turn ${x} of ${y}).`,
   takenElsewhere: 'Another tab took this game and plays it now, so this tab stopped playing it.',
   linkElsewhere: 'This game link was opened in another tab, where it is played now.',
   furtherElsewhere: 'A link took this game further in another tab, where it is played now.',
@@ -86,33 +91,33 @@ const owned = (device) => (device === 'keyboard' ? 'computer' : device);
 // every player when a link brings the end of the game), on a `device`
 // that the players may pass around.
 export const HAND_OVER = {
-  /** @param {number | 'all'} player @param {string} device */
-  ask: (player, device) => `Player ${player} plays next: pass them this ${device}, or send them the game.`,
-  /** @param {number | 'all'} player @param {string} device */
-  pass: (player, device) => `Pass the ${device} to Player ${player}.`,
-  /** @param {number | 'all'} player */
-  take: (player) => `I am Player ${player}: start my turn`,
+  /** @param {number | string} player @param {string} device */
+  ask: (player, device) => `${who(player)} plays next: pass them this ${device}, or send them the game.`,
+  /** @param {number | string} player @param {string} device */
+  pass: (player, device) => `Pass the ${device} to ${who(player)}.`,
+  /** @param {number | string} player */
+  take: (player) => `I am ${who(player)}: start my turn`,
   /** @param {string} device */
   together: (device) => `We pass the ${device}`,
-  /** @param {number | 'all'} player @param {string} device */
+  /** @param {number | string} player @param {string} device */
   close: (player, device) => (player === 'all' ? 'Close' : `Pass the ${device} instead`),
-  /** @param {number} player */
-  waiting: (player) => `Sent to Player ${player}: waiting for their turn.`,
-  /** @param {number} player @param {string} device */
-  away: (player, device) => `Player ${player}'s turn: the link was for them. If this ${owned(device)} is ` +
+  /** @param {number | string} player */
+  waiting: (player) => `Sent to ${who(player)}: waiting for their turn.`,
+  /** @param {number | string} player @param {string} device */
+  away: (player, device) => `${who(player)}'s turn: the link was for them. If this ${owned(device)} is ` +
     'theirs now, say so; else send the link on to them.',
-  /** @param {number} player @param {string} device */
-  claim: (player, device) => `I am Player ${player} on this ${owned(device)}`,
+  /** @param {number | string} player @param {string} device */
+  claim: (player, device) => `I am ${who(player)} on this ${owned(device)}`,
   anyway: 'Play it here anyway',
-  /** @param {number} guest @param {number | 'all'} player */
-  guest: (guest, player) => `This copy played Player ${guest}'s turn here: if Player ${guest} played it on ` +
-    `their own device too, the copy you send to ${player === 'all' ? 'every player' : `Player ${player}`} ` +
+  /** @param {number | string} guest @param {number | string} player */
+  guest: (guest, player) => `This copy played ${who(guest)}'s turn here: if ${who(guest)} played it on ` +
+    `their own device too, the copy you send to ${player === 'all' ? 'every player' : who(player)} ` +
     'parts from theirs.',
-  /** @param {number} player @param {string} device */
-  anywayAsk: (player, device) => `Player ${player} may be playing this turn on their ` +
+  /** @param {number | string} player @param {string} device */
+  anywayAsk: (player, device) => `${who(player)} may be playing this turn on their ` +
     `${device === 'phone' ? 'phone' : 'device'}; playing it here parts this copy from theirs.`,
-  /** @param {number} player */
-  anywaySure: (player) => `Play Player ${player}'s turn here`,
+  /** @param {number | string} player */
+  anywaySure: (player) => `Play ${who(player)}'s turn here`,
   tooLong: 'This game has grown too long to send by link.',
   codeLabel: 'The link as a QR code, to scan',
   codeTooLong: 'The link is too long for a QR code: send it instead.',
@@ -120,20 +125,20 @@ export const HAND_OVER = {
     'browser of this computer. To play apart on other devices, use the page served from the web.',
   shareAgain: 'Share again',
   notCopied: 'The link could not be copied: select it below and copy it.',
-  /** @param {number | 'all'} player */
+  /** @param {number | string} player */
   copied: (player) => `The link is copied: send it to ${linkTexts(player).opens}.`,
-  /** @param {number | 'all'} player */
+  /** @param {number | string} player */
   shared: (player) => `The link was shared with ${linkTexts(player).opens}.`,
-  /** @param {number | 'all'} player */
+  /** @param {number | string} player */
   notShared: (player) => 'The link was not shared. Share it again or copy it, ' +
     `and send it to ${linkTexts(player).opens}.`,
-  /** @param {number | 'all'} player */
+  /** @param {number | string} player */
   copyByHand: (player) => `Copy the link below and send it to ${linkTexts(player).opens}.`,
 };
 
 // What a link to `player` says of itself: its button, the text it is
 // shared with, whom it opens for, and the QR code's caption.
-/** @param {number | 'all'} player */
+/** @param {number | string} player */
 export function linkTexts(player) {
   if (player === 'all') {
     return {
@@ -144,9 +149,9 @@ export function linkTexts(player) {
     };
   }
   return {
-    button: `Send the game to Player ${player}`,
-    shared: `Your turn in three cities, Player ${player}.`,
-    opens: `Player ${player}, who opens it to play the turn`,
-    scan: `Or let Player ${player} scan this code.`,
+    button: `Send the game to ${who(player)}`,
+    shared: `Your turn in three cities, ${who(player)}.`,
+    opens: `${who(player)}, who opens it to play the turn`,
+    scan: `Or let ${who(player)} scan this code.`,
   };
 }

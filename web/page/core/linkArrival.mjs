@@ -6,6 +6,7 @@ import { lostHold, refuseLink } from './gameLeaving.mjs';
 import { charactersIn } from './gameStore.mjs';
 import { LINK_TEXTS, isEnd, linkRelation } from './gameLink.mjs';
 import { NOTICES } from './lifeWording.mjs';
+import { playerName } from './playerNames.mjs';
 import { turnKey } from './lifeRules.mjs';
 import { readLink } from './linkOpener.mjs';
 import { storyLine, turnsOf, turnsSince } from './story.mjs';
@@ -124,7 +125,7 @@ export class LinkArrival {
     // A game kept here under the link's id is the same game, which the
     // link takes further: it is taken from any other writer and written
     // anew.
-    journal.describe(reader.heading);
+    journal.describe(reader.heading, { names: this.link.names });
     journal.replaceKept();
     journal.beginWith(lines);
     void journal.makeRoom(charactersIn(lines));
@@ -139,7 +140,9 @@ export class LinkArrival {
       life.linkNotice = life.around.notices.note(NOTICES.linkEnded);
       return;
     }
-    if (life.state !== 'away') life.linkNotice = life.around.notices.note(NOTICES.linkTurn(turn));
+    if (life.state !== 'away') {
+      life.linkNotice = life.around.notices.note(NOTICES.linkTurn(turn, playerName(this.link.names, turn[2])));
+    }
     /** @type {NonNullable<GameLife['game']>} */ (life.game).arrivedTurn = turnKey(turn);
     // Once the terminal writer has handed the dialogue this task's output,
     // and before what is new is shown.

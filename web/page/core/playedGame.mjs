@@ -6,7 +6,9 @@
 import { Chronicle } from './gameChronicle.mjs';
 import { Dialogue } from './dialogue.mjs';
 import { END_TURN } from './gameLink.mjs';
-import { BUILDING_PROMPT, CITY_PROMPT, SOLDIER_PROMPT, TURN_PROMPT, turnOf } from './gameWording.mjs';
+import {
+  BUILDING_PROMPT, CITY_PROMPT, PLAYERS_PROMPT, SOLDIER_PROMPT, TURN_PROMPT, turnOf,
+} from './gameWording.mjs';
 import { QuestionReader } from './question.mjs';
 
 /** @typedef {import('./gameTypes.mjs').Run} Run */
@@ -16,7 +18,7 @@ import { QuestionReader } from './question.mjs';
 // reads a line's first word, where "+02" is 2 too.
 /** @param {string | null} line @param {number} first @param {number} last */
 function chosen(line, first, last) {
-  const word = /^\s*\+?0*(\d)(?:\s|$)/.exec(line ?? '');
+  const word = /^\s*\+?0*(\d+)(?:\s|$)/.exec(line ?? '');
   const number = word === null ? NaN : Number(word[1]);
   return number >= first && number <= last ? number : null;
 }
@@ -63,6 +65,9 @@ export class PlayedGame {
     this.city = null;
     /** @type {import('./gameTypes.mjs').Subject | null} */
     this.subject = null;
+    // How many play the game, as its set-up was answered.
+    /** @type {number | null} */
+    this.players = null;
   }
 
   // Notes an answer handed to the program at the question on screen, of
@@ -74,6 +79,7 @@ export class PlayedGame {
     reader.read();
     this.chronicle.answered(this.turn(), boardOf);
     const prompt = reader.current;
+    if (prompt === PLAYERS_PROMPT) this.players = chosen(line, 2, 10);
     if (prompt === TURN_PROMPT) this.city = chosen(line, 1, 3);
     if (prompt === TURN_PROMPT || prompt === CITY_PROMPT) this.subject = null;
     const type = chosen(line, 0, 5);
