@@ -65,14 +65,26 @@ async function checkResume(browser, url, name) {
 // tab's title that counts the games whose turn is played here.
 async function checkGroups(browser, url) {
   const context = await browser.newContext();
+  // The app's badge, where the browser has one, as the page sets it.
+  await context.addInitScript(() => {
+    const badges = /** @type {number[]} */ ([]);
+    Object.assign(globalThis, { badges });
+    Object.assign(navigator, {
+      setAppBadge: (/** @type {number} */ count) => Promise.resolve(badges.push(count)),
+      clearAppBadge: () => Promise.resolve(badges.push(0)),
+    });
+  });
+  const badge = (page) => page.evaluate(() => /** @type {any} */ (globalThis).badges.at(-1));
   try {
     const { page, errors } = await open(context, url);
     await typeLines(page, ['1', '2', '1', '4', '4', '']);
     assert.strictEqual(await page.evaluate(() => document.title), 'three cities', 'an ended game waits for nobody');
+    assert.strictEqual(await badge(page), 0);
     await page.click('#games-button');
     await page.click('#anew-button');
     await typeLines(page, ['1', '2', '1']);
     assert.strictEqual(await page.evaluate(() => document.title), '(1) Your turn: three cities');
+    assert.strictEqual(await badge(page), 1);
     await page.click('#games-button');
     await page.waitForSelector('#resume-button');
     const groups = await page.$$eval('#kept-games .kept-group', (sections) => sections.map((section) => [

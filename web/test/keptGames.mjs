@@ -4,7 +4,7 @@
 import assert from 'assert';
 import { test } from 'node:test';
 import { KeptGames } from '../page/keptGames.mjs';
-import { answersText, listEntries, whoseMove } from '../page/core/keptList.mjs';
+import { answersText, listEntries, standing, whoseMove } from '../page/core/keptList.mjs';
 
 test('the answers as text: a line each, the end of input left out', () => {
   assert.strictEqual(answersText(['1\n', '2', null]), '1\n2\n');
@@ -31,6 +31,13 @@ test('each kept game offered as what it is, this tab\'s own first', async () => 
     ['d', 'damaged', false, null],
     ['f', 'foreign', false, null],
   ]);
+});
+
+test('a kept game names its players where they gave names', () => {
+  const game = { id: 'g', build: 'B', lines: [], answers: 9, players: 3, heading: 'Turn 1 of 2 for player 3.', seat: 1 };
+  assert.strictEqual(standing(game), '3 players, turn 1 of 2: Player 3 to play');
+  assert.strictEqual(standing({ ...game, names: ['Ana', null, 'Bia'] }),
+                     '\u2068Ana\u2069, Player 2 and \u2068Bia\u2069, turn 1 of 2: \u2068Bia\u2069 to play');
 });
 
 test('whose move a kept game waits for, as this device sees it', () => {

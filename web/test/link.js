@@ -395,13 +395,17 @@ async function checkNames(browser, url) {
   const devices = [await browser.newContext(), await browser.newContext()];
   const [first, second] = await Promise.all(devices.map((context) => open(context, url)));
   const { page } = first;
+  // What a player writes in a name's field.
+  const write = (id, text) => page.evaluate(([field, value]) => {
+    /** @type {HTMLInputElement} */ (document.getElementById(field)).value = value;
+  }, [id, text]);
   await typeLines(page, ['1', '2']);
   await page.waitForSelector('#names:not([hidden])');
-  await page.fill('#name-1', 'Ana\t1');
-  await page.fill('#name-2', 'سارا');
+  await write('name-1', 'Ana\t1');
+  await write('name-2', 'سارا');
   await page.click('#names button[type="submit"]');
   assert.match(await page.textContent('#name-1-word'), /no control characters/);
-  await page.fill('#name-1', 'Ana');
+  await write('name-1', 'Ana');
   await page.click('#names button[type="submit"]');
   assert.deepStrictEqual([await page.textContent('#names-word'), await page.textContent('#name-1-word')],
                          ['The names are kept.', '']);

@@ -87,12 +87,19 @@ export function whoseMove(game) {
   }[move];
 }
 
-// The game's players and turn, and whose move it is.
+// The game's players (by name, where they gave names) and turn, and whose
+// move it is.
 /** @param {KeptGame} game */
 export function standing(game) {
   const [x, y] = turnOf(game.heading ?? '') ?? [];
   const parts = [];
-  if (game.players !== undefined) parts.push(`${game.players} players`);
+  const { players, names } = game;
+  if (players !== undefined && names) {
+    const named = Array.from({ length: players }, (_, i) => playerName(names, i + 1));
+    parts.push(`${named.slice(0, -1).join(', ')} and ${named.at(-1)}`);
+  } else if (players !== undefined) {
+    parts.push(`${players} players`);
+  }
   if (x !== undefined && !game.finished) parts.push(`turn ${x} of ${y}`);
   const where = parts.join(', ');
   const whose = whoseMove(game);
