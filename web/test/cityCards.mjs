@@ -10,7 +10,7 @@ test('figures with their digits grouped, money with its sign before the dollar',
   /** @type {[string | number, string, string][]} */
   const cases = [
     [0, '0', '$0'], [999, '999', '$999'], [1000, '1,000', '$1,000'], ['1000001', '1,000,001', '$1,000,001'],
-    ['-400000', '-400,000', '-$400,000'], ['9223372036854775807', '9,223,372,036,854,775,807', '$9,223,372,036,854,775,807'],
+    ['-400000', '-400,000', '-$400,000'], [-100000, '-100,000', '-$100,000'], ['9223372036854775807', '9,223,372,036,854,775,807', '$9,223,372,036,854,775,807'],
   ];
   for (const [figure, digits, dollars] of cases) {
     assert.strictEqual(grouped(figure), digits, String(figure));
@@ -31,6 +31,10 @@ test('a card per city: levels of their highest, soldiers by type, the food room 
                          ['1/3', '1/1', '2/30', '3/100', '0/100', '0/100']);
   assert.deepStrictEqual(card.soldiers.map(({ text }) => text), ['5', '0', '0', '0', '0', '1,000']);
   assert.deepStrictEqual(card.food, { used: 1005, total: 1005, text: '1,005 of 1,005' });
+  assert.deepStrictEqual([card.plain, card.picture], [{ money: '600000', income: '3' },
+    { buildings: [1, 1, 2, 3, 0, 0], max: [3, 1, 30, 100, 100, 100], soldiers: 1005 }]);
+  const room = cityCards(report([city({ soldiers: [1, 0, 0, 0, 0, 0], foodRoom: 199 }), city(), city()]), null, null)[0];
+  assert.deepStrictEqual([room.food.text, room.alt.endsWith('; 1 soldier.')], ['1 of 200', true]);
   assert.strictEqual(card.alt, 'City 2: Castle level 1 of 3; Training Camp built; Farms 2 of 30; ' +
     'forges at 3, 0, 0 of 100; 1,005 soldiers.');
   assert.strictEqual(cards[0].alt, 'City 1: Castle level 0 of 3; Training Camp not built; Farms 0 of 30; ' +
@@ -40,7 +44,8 @@ test('a card per city: levels of their highest, soldiers by type, the food room 
 
 test('what changed since a report before, each kind apart, in the board\'s order', () => {
   const before = city({ money: '1000000', income: '1', buildings: [0, 0, 1, 1, 0, 0], foodRoom: 200 });
-  /** @type {[string, Partial<ReturnType<typeof city>>, string[]][]} */
+  // Each case's city now, and the soldiers it held before where they differ.
+  /** @type {[string, Partial<ReturnType<typeof city>> & { before?: number[] }, string[]][]} */
   const cases = [
     ['nothing', {}, []],
     ['two levels of Farms bought', { money: '600000', buildings: [0, 0, 3, 1, 0, 0], foodRoom: 600 },
@@ -49,10 +54,12 @@ test('what changed since a report before, each kind apart, in the board\'s order
      ['+$1', '+1 Blacksmith 1', '+$1 income']],
     ['soldiers hired', { money: '250000', soldiers: [3, 0, 0, 0, 0, 1], foodRoom: 196 },
      ['-$750,000', '+3 Pikeman', '+1 SuperSoldier']],
+    ['soldiers lost', { soldiers: [0, 0, 0, 0, 0, 0], before: [5, 0, 0, 0, 0, 0] }, ['-5 Pikeman']],
   ];
-  for (const [what, now, expected] of cases) {
+  for (const [what, { before: soldiers, ...now }, expected] of cases) {
     const base = city({ money: '1000000', income: '1', buildings: [0, 0, 1, 1, 0, 0], foodRoom: 200 });
-    assert.deepStrictEqual(changesOf(report(), { ...base, ...now }, before), expected, what);
+    const then = soldiers === undefined ? before : { ...before, soldiers };
+    assert.deepStrictEqual(changesOf(report(), { ...base, ...now }, then), expected, what);
   }
   const cards = cityCards(report([city({ money: '1' }), city(), city()]), report(), null);
   assert.deepStrictEqual(cards.map((card) => card.changes), [['-$999,999'], [], []]);

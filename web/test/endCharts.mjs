@@ -16,7 +16,7 @@ test('the chronicle takes each turn\'s start and the turn before\'s end, once a 
   /** @param {number} player */
   const boardOf = (player) => {
     asked.push(player);
-    return /** @type {ReturnType<typeof report>} */ (now.get(player));
+    return now.get(player) ?? null;
   };
   chronicle.answered(null, boardOf);
   chronicle.answered([1, 2, 1], boardOf);
@@ -33,9 +33,14 @@ test('the chronicle takes each turn\'s start and the turn before\'s end, once a 
   assert.strictEqual(chronicle.since(1), bought, 'the turn before\'s end, through the next turn');
   assert.deepStrictEqual(chronicle.moneyOver(1), [[1, '3000000'], [2, '2600005']]);
   assert.deepStrictEqual(chronicle.moneyOver(2), [[1, '3000000']]);
+  // A turn's end that the program could not report leaves the one before.
+  now.delete(1);
+  chronicle.answered([2, 2, 2], boardOf);
+  assert.strictEqual(chronicle.since(1), bought);
+  now.set(1, report());
   // The next game begins again.
   chronicle.answered([1, 3, 1], boardOf);
-  assert.deepStrictEqual(chronicle.moneyOver(1), [[1, '2600005']]);
+  assert.deepStrictEqual(chronicle.moneyOver(1), [[1, '3000000']]);
   assert.deepStrictEqual(chronicle.moneyOver(2), []);
   assert.strictEqual(chronicle.since(2), null);
 });

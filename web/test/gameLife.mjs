@@ -1323,18 +1323,33 @@ test('the players name themselves at the set-up, until the first turn is answere
   await tab.type('2');
   assert.deepStrictEqual(tab.snapshot.naming, { players: 2, names: null });
   assert.deepStrictEqual(keepNames(tab.life, ['A\u0007', 'x'.repeat(25)]), [NAME_TEXTS.control, NAME_TEXTS.long]);
+  assert.deepStrictEqual(keepNames(tab.life, ['Ana', 'A\u0007']), ['', NAME_TEXTS.control]);
   assert.strictEqual(tab.snapshot.names, null, 'nothing kept of names refused');
   assert.strictEqual(keepNames(tab.life, [' Ana ', '']), null);
+  assert.deepStrictEqual(tab.snapshot.names, ['Ana', null]);
+  // No name at all is as if none were given.
+  assert.strictEqual(keepNames(tab.life, ['', ' ']), null);
+  assert.strictEqual(tab.snapshot.names, null);
+  keepNames(tab.life, ['Ana', '']);
   assert.deepStrictEqual(tab.snapshot.naming, { players: 2, names: ['Ana', null] });
   await tab.type('2');
   assert.strictEqual(tab.snapshot.naming?.players, 2, 'still at the first turn\'s first question');
   await tab.type('9');
   assert.strictEqual(tab.snapshot.naming, null, 'no more once the first turn is answered');
+  // Nor at the next player's first question, handed over or taken.
+  await tab.type('1');
+  assert.deepStrictEqual([tab.state, tab.snapshot.naming], ['handing', null]);
+  const hotSeat = await begin(new Browser().tab());
+  await hotSeat.type('1', '2', '2', '1');
+  hotSeat.life.handOver.passTogether();
+  hotSeat.life.handOver.takeTurn();
+  await settled();
+  assert.deepStrictEqual([hotSeat.state, hotSeat.snapshot.turn.turn, hotSeat.snapshot.naming],
+                         ['playing', [1, 2, 2], null]);
   assert.deepStrictEqual(tab.snapshot.names, ['Ana', null]);
   // The names travel with the game's link.
   const elsewhere = new Browser();
   elsewhere.ids = 100;
-  await tab.type('1');
   const phone = await begin(elsewhere.tab({ fragment: await tab.link() }));
   assert.deepStrictEqual([phone.state, phone.snapshot.names], ['arrived', ['Ana', null]]);
   const chronicle = /** @type {any} */ (tab.life.game).chronicle.moneyOver(1);

@@ -83,7 +83,7 @@ test('at the end of a game the board shows every player\'s cities, once all are 
 test('the city visited: chosen at the turn\'s menu, left at that menu again; only its player\'s', () => {
   const CITY_MENU = '\n(1) Upgrade Buildings\n(7) Exit City\nWhat operation do you want to do: ';
   /** @type {[string, number | null][]} */
-  const cases = [['2', 2], [' +03 ', 3], ['1 7', 1], ['4', null], ['12', null], ['x', null]];
+  const cases = [['2', 2], [' +03 ', 3], ['1 7', 1], ['4', null], ['12', null], ['x', null], ['0', null]];
   for (const [answer, city] of cases) {
     const game = gameAt(TURN(2));
     const asked = /** @type {number[]} */ ([]);
@@ -111,10 +111,27 @@ test('at a hand-over the board tells the turn just played, from its start', () =
   const waiting = runOf('waiting', { 1: 'one', 2: 'two' });
   assert.deepStrictEqual(game.boardShown(waiting, (player, last) => last ?? player),
                          { player: 1, report: 'one', before: atStart, visited: null, subject: null, account: true });
+  // Player 2's own cities count their changes from player 2's last turn.
   assert.deepStrictEqual(game.boardShown(waiting, (player) => player), shownOf(2, 'two'));
+  game.chronicle.ends.set(2, /** @type {any} */ ('two, as it ended'));
+  assert.strictEqual(/** @type {any} */ (game.boardShown(waiting, (player) => player)).before, 'two, as it ended');
   game.answered('1', () => null);
   assert.strictEqual(/** @type {any} */ (game.boardShown(waiting, (player, last) => last ?? player)).player, 2,
                      'once the next turn is answered, nobody has just played');
+});
+
+test('how many play, as the set-up was answered', () => {
+  const PLAYERS = '\nPlease choose how many players you want to have: ';
+  /** @type {[string, number | null][]} */
+  const cases = [['10', 10], ['2', 2], ['1', null], ['11', null], ['x', null]];
+  for (const [answer, players] of cases) {
+    const game = gameAt(PLAYERS);
+    game.answered(answer, () => null);
+    assert.strictEqual(game.players, players, answer);
+  }
+  const game = gameAt(TURN(1));
+  game.answered('3', () => null);
+  assert.strictEqual(game.players, null, 'only the set-up\'s answer counts them');
 });
 
 test('what a purchase is of: the building or soldier type chosen in the city, until its menu again', () => {

@@ -11,9 +11,8 @@
 // `figure`'s digits in groups of three: "1000001" is "1,000,001".
 /** @param {string | number | bigint} figure */
 export function grouped(figure) {
-  const text = String(figure);
-  const sign = text.startsWith('-') ? '-' : '';
-  return sign + text.slice(sign.length).replace(/\B(?=(\d{3})+$)/g, ',');
+  // A sign before the digits is no digit: no comma comes after it.
+  return String(figure).replace(/\B(?=(\d{3})+$)/g, ',');
 }
 
 // A sum of money: "$1,000,001", "-$400,000".

@@ -13,9 +13,8 @@ import { checkName } from './playerNames.mjs';
 // not been answered.
 /** @param {GameLife} life @returns {number | null} */
 export function namingPlayers(life) {
-  const { game, session, journal } = life;
-  if (game === null || journal === null || session?.state !== 'waiting' || game.players === null) return null;
-  if (!['new', 'playing'].includes(life.state)) return null;
+  const { game } = life;
+  if (game === null || game.players === null || !['new', 'playing'].includes(life.state)) return null;
   const { reader } = game;
   reader.read();
   const turn = game.turn();
@@ -32,8 +31,8 @@ export function keepNames(life, texts) {
   const checked = texts.map(checkName);
   if (checked.some((each) => 'refused' in each)) return checked.map((each) => ('refused' in each ? each.refused : ''));
   const names = checked.map((each) => ('name' in each ? each.name : null));
-  const journal = /** @type {NonNullable<GameLife['journal']>} */ (life.journal);
-  journal.describe(journal.facts.heading, { names: names.some((name) => name !== null) ? names : null });
+  const { journal } = life;
+  journal?.describe(journal.facts.heading, { names: names.some((name) => name !== null) ? names : null });
   life.render();
   return null;
 }
