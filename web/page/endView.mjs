@@ -16,6 +16,8 @@ const LEFT = 6;
 const RIGHT = 26;
 const TOP = 16;
 const BOTTOM = 16;
+// The least room between two lines' labels.
+const LABEL_GAP = 8;
 
 // The marks of the players' lines, in turn: each a path around 0,0.
 const MARKS = [
@@ -83,11 +85,20 @@ function moneyChart(end) {
       d: MARKS[p % MARKS.length], transform: `translate(${x(i).toFixed(1)} ${y(value).toFixed(1)})`,
       class: `mark line-${p % MARKS.length}`,
     })));
-    const last = points.length - 1;
-    const name = shape('text', { x: x(last) + 5, y: y(points[last]) + 3, class: 'line-label' });
+  });
+  // Each line's label at its end, moved apart from the others where lines
+  // end close together.
+  const ends = values.map((points, p) => ({ p, at: y(points[points.length - 1]) + 3 }))
+    .sort((a, b) => a.at - b.at);
+  ends.forEach((placed, i) => {
+    if (i > 0) placed.at = Math.max(placed.at, ends[i - 1].at + LABEL_GAP);
+  });
+  const overflow = Math.max(0, (ends.at(-1)?.at ?? 0) - HEIGHT);
+  for (const { p, at } of ends) {
+    const name = shape('text', { x: x(steps) + 5, y: (at - overflow).toFixed(1), class: 'line-label' });
     name.textContent = `P${end.money[p].player}`;
     chart.append(name);
-  });
+  }
   return chart;
 }
 
