@@ -151,6 +151,9 @@ function registerWorker(betweenGames) {
   const register = () => navigator.serviceWorker.register('sw.js').then((found) => {
     registration = found;
     offer.watch(found);
+    // A page that came from the network says which program it plays, for
+    // the worker to go on serving it the files of that build.
+    return navigator.serviceWorker.ready.then((ready) => ready.active?.postMessage({ page: BUILD_ID }));
   }).catch(() => {});
   if (document.readyState === 'complete') void register();
   else addEventListener('load', () => { void register(); }, { once: true });

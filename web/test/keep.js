@@ -231,6 +231,78 @@ async function checkOffline(browser, site) {
   }
 }
 
+// A new build published by copying its files over the served folder.
+// While the copy is half done (the new worker's list beside a file of the
+// old build), the new build is not installed at all; once the copy is
+// whole, it is offered. A page of the old build that stays open goes on
+// with its own files once another page has taken the new build into use:
+// its terminal, built only when asked for on a narrow screen, is the old
+// build's.
+async function checkDeploy(browser, site) {
+  const copy = fs.mkdtempSync(path.join(buildDir, 'site-deploy-'));
+  fs.cpSync(site, copy, { recursive: true });
+  const server = await serve(copy);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const context = await browser.newContext({ viewport: { width: 360, height: 740 } });
+  // Looks for a newer worker and waits for its install to end, kept or
+  // failed; says what the registration holds then.
+  const registration = (page) => page.evaluate(async () => {
+    const found = /** @type {ServiceWorkerRegistration} */ (await navigator.serviceWorker.getRegistration());
+    await found.update().catch(() => {});
+    const worker = found.installing;
+    if (worker !== null) {
+      await new Promise((resolve) => {
+        const ended = () => {
+          if (worker.state !== 'installing') resolve(undefined);
+        };
+        worker.addEventListener('statechange', ended);
+        ended();
+      });
+    }
+    return { installing: Boolean(found.installing), waiting: Boolean(found.waiting) };
+  });
+  try {
+    const { page: old, errors } = await open(context, url);
+    await old.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await settled(old);
+    const xterm = path.join(copy, 'xterm.mjs');
+    const oldXterm = fs.readFileSync(xterm);
+    fs.appendFileSync(xterm, '\nglobalThis.xtermOfBuild = \'new\';\n');
+    const index = path.join(copy, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
+      .replace('<head>', '<head>\n<meta name="build-variant" content="changed">'));
+    writeServiceWorker(copy);
+    // Half copied: the new list, and still the old xterm.mjs.
+    const newXterm = fs.readFileSync(xterm);
+    fs.writeFileSync(xterm, oldXterm);
+    const { page: other } = await open(context, url);
+    await settled(other);
+    assert.deepStrictEqual(await registration(other), { installing: false, waiting: false },
+                           'a build of mixed files is not installed');
+    assert.ok(await other.isHidden('#update'), 'nor offered');
+    await other.close();
+    // The copy is whole: the new build is installed and offered.
+    fs.writeFileSync(xterm, newXterm);
+    const { page: taker } = await open(context, url);
+    await settled(taker);
+    await taker.waitForSelector('#update-button:not([hidden])', { timeout: 60000 });
+    await taker.click('#update-button');
+    await taker.waitForFunction(() => document.querySelector('meta[name="build-variant"]'), null,
+                                { timeout: 60000 });
+    // The old page shows its terminal only now.
+    await old.click('#view-button');
+    await old.waitForSelector('.xterm-screen');
+    assert.strictEqual(await old.evaluate(() => /** @type {any} */ (globalThis).xtermOfBuild ?? 'old'), 'old');
+    assert.ok(await taker.evaluate(async () => (await (await fetch('xterm.mjs')).text()).includes('xtermOfBuild')),
+              'the new build\'s page has the new build\'s files');
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+}
+
 const site = path.join(buildDir, 'site');
 withSiteInBrowser(site, async (browser, url) => {
   const chromium = ENGINE === 'chromium';
@@ -243,9 +315,9 @@ withSiteInBrowser(site, async (browser, url) => {
                     'typical_event');
   console.log('the one-file page from disk: resumed after a reload');
   await checkAnew(browser, url);
+  console.log('start anew, with the game before kept: passed');
   await checkGroups(browser, url);
   console.log('kept games in groups: your turn, then ended, each opened by its own word; the title counts turns here');
-  console.log('start anew, with the game before kept: passed');
   // Saving watches the browser's download, and installability asks
   // Chromium's own protocol: neither is there in puppeteer's Firefox.
   if (chromium) {
@@ -258,4 +330,7 @@ withSiteInBrowser(site, async (browser, url) => {
   }
   await checkOffline(browser, site);
   console.log('the second visit from the service worker, offline play, a new build taken up: passed');
+  await checkDeploy(browser, site);
+  console.log('a deploy copied over the folder: not installed while half copied, then taken up; ' +
+              'an open page of the old build kept to its own files');
 });

@@ -170,6 +170,63 @@ const CASES = [
   ['/', [200]],
 ];
 
+// Every file the built site ships goes out with its own type.
+async function checkTypes(buildDir) {
+  const server = await serve(path.join(buildDir, 'site'));
+  try {
+    const { port } = server.address();
+    for (const name of fs.readdirSync(path.join(buildDir, 'site'))) {
+      const { status, headers } = await get(port, `/${name}`, 'HEAD');
+      assert.strictEqual(status, 200, name);
+      assert.notStrictEqual(headers['content-type'], 'application/octet-stream', `${name} has no type of its own`);
+    }
+    const icon = await get(port, '/icon-192.png', 'HEAD');
+    assert.strictEqual(icon.headers['content-type'], 'image/png');
+  } finally {
+    server.close();
+  }
+}
+
+// A file rewritten while it is sent, as a new build copied over the folder
+// rewrites it: a small one goes out whole as it was read, with its own
+// length and tag; a large one goes out whole as it was, or the connection
+// ends, never a body of both with the first file's headers.
+async function checkRewritten(site, port) {
+  const small = path.join(site, 'small.txt');
+  fs.writeFileSync(small, 'old '.repeat(1000));
+  const before = await get(port, '/small.txt');
+  fs.writeFileSync(small, 'new, and longer '.repeat(1000));
+  const after = await get(port, '/small.txt');
+  assert.deepStrictEqual([before.body.length, after.body.length].map(String),
+                         [before.headers['content-length'], after.headers['content-length']]);
+  assert.ok(after.body.startsWith('new') && after.headers.etag !== before.headers.etag);
+
+  const large = path.join(site, 'large.bin');
+  const size = 8 * 1024 * 1024;
+  fs.writeFileSync(large, Buffer.alloc(size, 'o'));
+  const received = await new Promise((resolve) => {
+    http.get({ host: '127.0.0.1', port, path: '/large.bin' }, (response) => {
+      const chunks = [];
+      response.pause();
+      // The new build comes while the response waits on its reader.
+      setTimeout(() => {
+        const rewrite = fs.openSync(large, 'r+');
+        fs.writeSync(rewrite, Buffer.alloc(size, 'n'), 0, size, 0);
+        fs.closeSync(rewrite);
+        response.resume();
+      }, 300);
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => resolve({ complete: response.complete, body: Buffer.concat(chunks) }));
+      response.on('aborted', () => resolve({ complete: false, body: Buffer.concat(chunks) }));
+      response.on('error', () => resolve({ complete: false, body: Buffer.concat(chunks) }));
+    });
+  });
+  if (received.complete) {
+    assert.strictEqual(received.body.length, size);
+    assert.ok(received.body.every((byte) => byte === received.body[0]), 'a whole body of both builds');
+  }
+}
+
 async function main() {
   const site = makeSite(path.join(process.argv[2], 'serve-test'));
   const limits = { ...LIMITS, connections: 8, headersSeconds: 1, requestSeconds: 60 };
@@ -187,14 +244,17 @@ async function main() {
     assert.strictEqual((await get(port, '/')).body, 'the page');
     await checkMethodsAndHeaders(port);
     await checkKeepAlive10(port);
+    await checkRewritten(site, port);
     await checkGreedyClient(server, port);
     await checkSlowReaders(port, limits.connections);
     await checkSlowHeaders(port);
   } finally {
     server.close();
   }
+  await checkTypes(process.argv[2]);
   console.log(`${CASES.length - failed} of ${CASES.length} requests to the server answered as expected; ` +
               'methods, validators and HTTP/1.0 keep-alive as a static server answers them; ' +
+              'a file rewritten while sent never mixed; every file of the site with its type; ' +
               'greedy, slow and half-sent clients held it back from no one');
   process.exit(failed === 0 ? 0 : 1);
 }

@@ -343,9 +343,14 @@ function writeServiceWorker(siteDir) {
   const names = fs.readdirSync(siteDir).filter((name) => name !== 'sw.js').sort();
   const version = `three-cities-${digest(...names.flatMap((name) =>
     [name, fs.readFileSync(path.join(siteDir, name))]))}`;
+  // Each file with the digest of its bytes, which the worker checks of
+  // what it is served before it keeps any of this build.
+  /** @param {string} name */
+  const sha256 = (name) => crypto.createHash('sha256').update(fs.readFileSync(path.join(siteDir, name))).digest('hex');
+  const files = [['./', sha256('index.html')], ...names.map((name) => [name, sha256(name)])];
   const worker = read(path.join(pageDir, 'sw.js'))
     .replace("'@VERSION@'", JSON.stringify(version))
-    .replace('/* @FILES@ */ []', JSON.stringify(['./', ...names]));
+    .replace('/* @FILES@ */ []', JSON.stringify(files));
   fs.writeFileSync(path.join(siteDir, 'sw.js'), worker);
   return version;
 }

@@ -15,8 +15,15 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.txt': 'text/plain; charset=utf-8',
   '.svg': 'image/svg+xml',
+  '.png': 'image/png',
   '.webmanifest': 'application/manifest+json',
 };
+
+// Files up to this size, every file of the site among them, are read whole
+// as they are opened, and their body is sent from memory: a file rewritten
+// meanwhile (a new build copied over the folder) is never sent half old and
+// half new. Each is read once while it stays as it is.
+const WHOLE_FILE = 4 * 1024 * 1024;
 
 // What the site's pages may load and run: their own files, the program's
 // WebAssembly, and inline styles, which the terminal makes for itself. The
@@ -67,6 +74,34 @@ function entityTag(stats) {
   return `"${stats.size.toString(16)}-${Math.floor(stats.mtimeMs).toString(16)}"`;
 }
 
+// Whether two looks at a file saw it as it was: the same file, of the same
+// size, changed at the same time.
+/** @param {fs.Stats} a @param {fs.Stats} b */
+const unchanged = (a, b) => a.ino === b.ino && a.size === b.size && a.mtimeMs === b.mtimeMs;
+
+// The files read whole, by name: their stats as read, and their bytes.
+/** @type {Map<string, { stats: fs.Stats, body: Buffer }>} */
+const bodies = new Map();
+
+// The whole of the file open in `handle`, and its stats as it was read; it
+// is read again while it changes under the reading, and null when it does
+// not hold still.
+/** @param {string} file @param {fs.promises.FileHandle} handle */
+async function wholeFile(file, handle) {
+  for (let tries = 0; tries < 3; tries++) {
+    const stats = await handle.stat();
+    const kept = bodies.get(file);
+    if (kept !== undefined && unchanged(kept.stats, stats)) return kept;
+    const body = await handle.readFile();
+    if (body.length === stats.size && unchanged(stats, await handle.stat())) {
+      const read = { stats, body };
+      bodies.set(file, read);
+      return read;
+    }
+  }
+  return null;
+}
+
 // Whether the client's copy is the current one: its tag is among those of
 // If-None-Match, or, without that header, it is as new as If-Modified-Since.
 /** @param {http.IncomingMessage} request @param {string} tag @param {fs.Stats} stats */
@@ -105,9 +140,10 @@ const LIMITS = {
 // files takes GET and HEAD alone; it serves no ranges.
 // Every answer has its length, so that a connection stays open after it,
 // also one of HTTP/1.0 that asked to be kept alive. The length and the
-// validators are those of the file as it is opened, and no more than that
-// length is sent: a file rewritten meanwhile (a new build published) ends
-// the connection rather than send a body that disagrees with its headers.
+// validators are those of the body sent: a small file's, read whole; a
+// larger one's as it is opened, of which no more than that length is sent,
+// and which, rewritten meanwhile (a new build published), ends the
+// connection rather than send a body that disagrees with its headers.
 /**
  * @param {string} base @param {import('http').IncomingMessage} request
  * @param {import('http').ServerResponse} response
@@ -125,7 +161,13 @@ async function answer(base, request, response) {
   }
   const handle = await fs.promises.open(file);
   try {
-    const stats = await handle.stat();
+    const opened = await handle.stat();
+    const whole = opened.size <= WHOLE_FILE ? await wholeFile(file, handle) : null;
+    if (opened.size <= WHOLE_FILE && whole === null) {
+      response.writeHead(503, { ...ALWAYS, 'Retry-After': '1', 'Content-Length': 0 }).end();
+      return;
+    }
+    const stats = whole?.stats ?? opened;
     const tag = entityTag(stats);
     const validators = { ETag: tag, 'Last-Modified': stats.mtime.toUTCString() };
     if (notModified(request, tag, stats)) {
@@ -141,26 +183,55 @@ async function answer(base, request, response) {
       response.end();
       return;
     }
-    await streamed(handle, stats.size, response);
+    if (whole !== null) {
+      await sent(response, whole.body);
+      return;
+    }
+    await streamed(handle, stats, response);
   } finally {
     await handle.close();
   }
 }
 
-// Sends the first `size` bytes of the file with the response's
-// backpressure; resolves when the response is done, however it ends.
-/** @param {fs.promises.FileHandle} handle @param {number} size @param {http.ServerResponse} response */
-function streamed(handle, size, response) {
+// Sends `body` whole; resolves when the response is done, however it ends.
+/** @param {http.ServerResponse} response @param {Buffer} body */
+function sent(response, body) {
+  if (response.destroyed) return Promise.resolve(undefined);
+  response.end(body);
+  return new Promise((resolve) => {
+    response.once('close', () => resolve(undefined));
+  });
+}
+
+// Sends the file as `stats` saw it opened, with the response's
+// backpressure: its first `stats.size` bytes, the last piece held back
+// until the file is seen to be still as it was, else the connection ends
+// short of the length its headers gave. Resolves when the response is
+// done, however it ends.
+/** @param {fs.promises.FileHandle} handle @param {fs.Stats} stats @param {http.ServerResponse} response */
+function streamed(handle, stats, response) {
   // A client gone while the file was opened has nothing to be sent.
   if (response.destroyed) return Promise.resolve(undefined);
+  const { size } = stats;
   const stream = handle.createReadStream({ start: 0, end: size - 1, autoClose: false });
-  let sent = 0;
-  stream.on('data', (chunk) => { sent += chunk.length; });
+  let count = 0;
+  /** @type {Buffer | null} */
+  let held = null;
+  stream.on('data', (chunk) => {
+    count += chunk.length;
+    if (held !== null && !response.write(held)) {
+      stream.pause();
+      response.once('drain', () => stream.resume());
+    }
+    held = /** @type {Buffer} */ (chunk);
+  });
   stream.once('end', () => {
-    if (sent < size) response.destroy();
+    handle.stat().then((now) => {
+      if (count < size || !unchanged(stats, now)) response.destroy();
+      else response.end(held);
+    }, () => response.destroy());
   });
   stream.once('error', () => response.destroy());
-  stream.pipe(response);
   return new Promise((resolve) => {
     response.once('close', () => {
       stream.destroy();
