@@ -146,6 +146,7 @@ reading.use(touch || matchMedia('(max-width: 40rem)').matches);
 const sender = new GameSender({
   container: byId('send'), ask: byId('send-ask'), pass: byId('send-pass'), take: byId('send-take'),
   choices: byId('send-choices'), together: byId('send-together'), close: byId('send-close'),
+  account: byId('send-account'),
   button: byId('send-button'),
   details: byId('send-details'), status: byId('send-status'), again: byId('send-again'),
   copy: byId('send-copy'), done: byId('send-done'),

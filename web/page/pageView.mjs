@@ -59,6 +59,7 @@ export class PageView {
     }
     if (last === null || last.cityLine !== snapshot.cityLine) board.showLine(snapshot.cityLine);
     sender.show(snapshot.offer, snapshot.names);
+    sender.showAccount(snapshot.account);
     names.show(snapshot.naming);
     if (last === null || last.list !== snapshot.list) {
       if (snapshot.list === null) list.hide();

@@ -67,7 +67,8 @@ async function copyToClipboard(link) {
 }
 
 export class GameSender {
-  // `elements` holds the panel's parts: container, ask, pass, take (the
+  // `elements` holds the panel's parts: container, ask, account (what the
+  // player who has just played did), pass, take (the
   // next player's button), choices (the buttons together, close and
   // button), details, status, again (the
   // buttons copy and done, for a link not yet sent), field, code, caption,
@@ -81,7 +82,7 @@ export class GameSender {
   // brought says this device is theirs, and `closed()` that the offer of
   // the end was closed.
   /**
-   * @param {Record<'container' | 'ask' | 'pass' | 'take' | 'choices' | 'together' | 'close' | 'button' |
+   * @param {Record<'container' | 'ask' | 'account' | 'pass' | 'take' | 'choices' | 'together' | 'close' | 'button' |
    *   'details' | 'status' | 'again' | 'copy' | 'done' | 'code' | 'caption' | 'waiting' |
    *   'waitingText' | 'anyway', HTMLElement> &
    *   { field: HTMLInputElement }} elements
@@ -220,6 +221,15 @@ export class GameSender {
   /** @param {number | 'all'} player */
   who(player) {
     return player === 'all' ? 'all' : playerName(this.names, player);
+  }
+
+  // Says what the player who has just played did, at a hand-over (null
+  // for nothing).
+  /** @param {string | null} text */
+  showAccount(text) {
+    const { account } = this.elements;
+    account.textContent = text ?? '';
+    account.hidden = text === null;
   }
 
   // Gives the focus to the button that takes the turn, once it shows.

@@ -280,7 +280,12 @@ async function checkDesktopScreen(browser, url) {
       focus: document.activeElement?.id,
       terminal: document.getElementById('terminal')?.getBoundingClientRect().height,
       changes: document.querySelector('#board .changes')?.textContent,
-    })), { focus: 'send-button', terminal: 0, changes: 'Player 1\'s turn: -$400,000, +2 Farms' });
+      account: document.getElementById('send-account')?.textContent,
+    })), {
+      focus: 'send-button', terminal: 0, changes: 'Player 1\'s turn: -$400,000, +2 Farms',
+      account: 'Player 1, turn 1 of 1: Farms to level 3 in city 1 for $400000.',
+    });
+    await inSight(['#send-account']);
     await typeLines(page, ['4', '']);
     await page.waitForSelector('#final .money-chart');
     await inSight(['#final .money-chart', '#final .end-table-box:last-child']);

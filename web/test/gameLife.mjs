@@ -396,6 +396,7 @@ test('a new game: played, handed over at another player\'s turn, taken, ended, a
   assert.deepStrictEqual([tab.status, tab.statusKind],
                          ['Player 2 plays next: their turn begins when they take it.', 'handing']);
   assert.deepStrictEqual(tab.offers.at(-1), [2, 'ask']);
+  assert.strictEqual(tab.snapshot.account, 'Player 1, turn 1 of 1: bought nothing.', 'what the turn did');
   // Nothing typed reaches the game until player 2 takes the turn.
   tab.life.send('4\n');
   await settled();

@@ -17,7 +17,7 @@ const CARDS = { player: 2, name: 'Player 2', cards: [1, 2, 3].map((n) => ({ city
 const playing = () => ({
   state: 'playing', touch: false, run: { state: 'waiting', error: null }, question: /** @type {any} */ (QUESTION),
   asked: 3, turn: [1, 2, 2], finished: false, next: null, replaying: 0, seat: null, board: BOARD,
-  offer: { to: null, mode: 'ask', waiting: false, guest: null }, story: ['Player 1, turn 1 of 2: bought nothing.'], storyOpen: true, withdrawn: false, names: null, naming: null,
+  offer: { to: null, mode: 'ask', waiting: false, guest: null }, story: ['Player 1, turn 1 of 2: bought nothing.'], storyOpen: true, withdrawn: false, names: null, naming: null, account: null,
   list: null,
 });
 
@@ -80,6 +80,8 @@ const CASES = [
     status: { text: STATUS_TEXTS.choosing, kind: 'choosing' }, list: [], ...NOTHING,
     marks: { game: 'none', answers: 'here', turnHidden: false, choosing: true },
   }],
+  ['a hand-over tells the turn just played', { state: 'handing', next: 2, account: 'Player 1, turn 1 of 2: bought nothing.' },
+   { account: 'Player 1, turn 1 of 2: bought nothing.' }],
   ['a hand-over among named players', { state: 'handing', next: 2, names: ['Ana', 'Bia'] }, {
     status: { text: STATUS_TEXTS.handing('\u2068Bia\u2069'), kind: 'handing' }, names: ['Ana', 'Bia'],
     board: { ...CARDS, name: '\u2068Bia\u2069' },

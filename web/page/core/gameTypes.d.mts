@@ -193,6 +193,8 @@ export interface LifePicture {
   names: (string | null)[] | null;
   /** how many players may name themselves now, or null */
   naming: number | null;
+  /** what the turn just played did, at its hand-over, or null */
+  account: string | null;
   /** the kept games offered, or null */
   list: ListEntry[] | null;
 }
@@ -203,6 +205,8 @@ export interface Snapshot {
   life: LifeState;
   /** the players' names, where they gave them */
   names: (string | null)[] | null;
+  /** what the turn just played did, told at its hand-over, or null */
+  account: string | null;
   /** the players who may name themselves now, and their names so far */
   naming: { players: number; names: (string | null)[] | null } | null;
   /** how many games wait for a move on this device, and the tab's title

@@ -72,6 +72,8 @@ export function pictureOf(life) {
     storyOpen: game?.storyOpen ?? false,
     withdrawn: game?.withdrawn ?? false,
     names: life.journal?.facts.names ?? null,
+    // What the turn just played did, told at its hand-over.
+    account: state === 'handing' ? life.journal?.facts.story || null : null,
     naming: namingPlayers(life),
     list: life.entries,
   };

@@ -76,6 +76,7 @@ export function present(picture) {
     life: state,
     names,
     naming: picture.naming === null ? null : { players: picture.naming, names },
+    account: shown ? picture.account : null,
     waiting: { count: waiting, title: titleText(waiting) },
     marks: {
       game: GAME_ON.includes(state) ? 'on' : state === 'ended' ? 'ended' : 'none',
