@@ -826,7 +826,8 @@ test('a game that is no longer kept says why, and plays on', async () => {
   const full = await begin(new Browser({ storage: fakeStorage({ quota: 60 }) }).tab());
   await full.type('1', '2', '1');
   assert.deepStrictEqual(full.notes, ['The browser\'s storage is full, so this game is no longer kept: a reload ' +
-    'brings it back only as far as it was kept. Deleting kept games you no longer need makes room.']);
+    'brings it back only as far as it was kept. Deleting kept games you no longer need makes room; ' +
+    'Save the dialogue keeps its answers meanwhile.']);
   assert.strictEqual(full.state, 'playing');
 });
 
@@ -1362,4 +1363,13 @@ test('the players name themselves at the set-up, until the first turn is answere
   assert.deepStrictEqual(again.snapshot.names, ['Ana', null]);
   assert.deepStrictEqual(/** @type {any} */ (again.life.game).chronicle.moneyOver(1), chronicle);
   assert.strictEqual(again.snapshot.naming, null);
+});
+
+test('a browser that gives the page no storage: said once, and the game is played unkept', async () => {
+  const tab = await begin(new Browser({ storage: /** @type {any} */ (null) }).tab());
+  assert.deepStrictEqual(tab.notes, [NOTICES.unkept]);
+  await tab.type('1', '2', '1');
+  assert.deepStrictEqual([tab.state, tab.notes], ['playing', [NOTICES.unkept]]);
+  const kept = await begin(new Browser().tab());
+  assert.ok(!kept.notes.includes(NOTICES.unkept), 'not where the storage is there');
 });

@@ -99,6 +99,30 @@ async function checkGroups(browser, url) {
   }
 }
 
+// A browser that refuses the page its storage (site data blocked, some
+// private windows): the page says once that games are played unkept, and
+// what to do, and the game plays.
+async function checkNoStorage(browser, url) {
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    Object.defineProperty(globalThis, 'localStorage', {
+      get() {
+        throw new DOMException('The operation is insecure.', 'SecurityError');
+      },
+    });
+  });
+  try {
+    const { page, errors } = await open(context, url);
+    await settled(page);
+    assert.match(await page.textContent('#notice'), /gives this page no storage.*Save the dialogue/);
+    await typeLines(page, ['1', '2', '1', '1', '4']);
+    assert.ok((await outputText(page)).includes('You have: $1000001 in this city.'));
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
 // Kept games from a game: Start anew gives the cities their starting state,
 // and the game before stays kept, listed after the new one, which a reload
 // goes on with.
@@ -317,6 +341,8 @@ withSiteInBrowser(site, async (browser, url) => {
   await checkAnew(browser, url);
   console.log('start anew, with the game before kept: passed');
   await checkGroups(browser, url);
+  await checkNoStorage(browser, url);
+  console.log('a browser that refuses the storage: said once, with what to do, and the game played');
   console.log('kept games in groups: your turn, then ended, each opened by its own word; the title counts turns here');
   // Saving watches the browser's download, and installability asks
   // Chromium's own protocol: neither is there in puppeteer's Firefox.

@@ -160,6 +160,7 @@ export class GameLife {
     if (!this.around.locks.work) {
       this.around.notices.note(NOTICES.noLocks);
     }
+    if (this.store.storage === null) this.around.notices.note(NOTICES.unkept);
     this.linkEvents = openLink(this).then((opened) => {
       if (!opened) return this.offerGames();
       return undefined;

@@ -65,7 +65,11 @@ export const NOTICES = {
   long: 'This game has grown longer than a kept game can be, so what comes now is not kept: ' +
     'a reload brings it back only as far as it was kept.',
   full: 'The browser\'s storage is full, so this game is no longer kept: a reload brings it ' +
-    'back only as far as it was kept. Deleting kept games you no longer need makes room.',
+    'back only as far as it was kept. Deleting kept games you no longer need makes room; ' +
+    'Save the dialogue keeps its answers meanwhile.',
+  unkept: 'This browser gives this page no storage (its site data may be blocked, or a private ' +
+    'window refuse it), so games are played here without being kept: a reload loses them. ' +
+    'Save the dialogue to keep a game\'s answers.',
   /** @param {string} gone the game let go, described */
   letGo: (gone) => `To make room, the kept game played least recently (${gone}) was let go.`,
   /** @param {string} asked the game that would go, described */
