@@ -42,7 +42,12 @@ function cityCard(card, changed) {
   }
   made.append(heading, cityPicture(card));
   if (card.changes.length > 0) {
-    made.append(element('p', `${changed}: ${card.changes.join(', ')}`, { class: 'changes' }));
+    // Each change whole on its line: "-$400,000" never parts at its sign.
+    const changes = element('p', `${changed}: `, { class: 'changes' });
+    card.changes.forEach((change, i) => {
+      changes.append(element('span', change, { class: 'change' }), i + 1 < card.changes.length ? ', ' : '');
+    });
+    made.append(changes);
   }
   const figures = element('dl', '', { class: 'figures' });
   figures.append(figureRow('Money', card.money, 'money', card.plain.money),

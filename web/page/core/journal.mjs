@@ -19,6 +19,12 @@ import { noFacts, soundFacts } from './keptIndex.mjs';
 /** @typedef {import('./gameStore.mjs').GameStore} GameStore */
 
 // The journal of one run, kept as the game `id`.
+/**
+ * What the list of kept games says of a game besides its heading.
+ * @typedef {Partial<{ players: number | null, story: string, finished: boolean,
+ *   names: (string | null)[] | null }>} Described
+ */
+
 export class Journal {
   // `build` names the program. `dropped(reason)` is called once when the run
   // is no longer kept beyond what it has written: 'long' when it has grown
@@ -194,9 +200,7 @@ export class Journal {
 
   // What the list of kept games says of it: the last turn heading, and any
   // of the `facts` given, written with the next line.
-  /** @param {string} heading
-   *  @param {Partial<{ players: number | null, story: string, finished: boolean,
-   *    names: (string | null)[] | null }>} [facts] */
+  /** @param {string} heading @param {Described} [facts] */
   describe(heading, facts = {}) {
     this.facts = { ...this.facts, ...facts, heading: heading ?? '' };
   }
