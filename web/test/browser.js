@@ -273,6 +273,9 @@ async function checkDesktopScreen(browser, url) {
     const inSight = (selectors) => bottoms(page, selectors).then((found) =>
       assert.deepStrictEqual(found, Object.fromEntries(selectors.map((name) => [name, true]))));
     await inSight(['#terminal', '#status', '#games-button', '#board .city-card[data-visited]', '#board .figure:last-child']);
+    // The city's picture grew a field for each level of Farms bought.
+    assert.strictEqual(await page.evaluate(() => document.querySelectorAll(
+      '#board .city-card[data-city="1"] .field:not(.unbuilt)').length), 3);
     await page.keyboard.type('7\r4\r');
     await page.waitForSelector('#send:not([hidden])');
     await inSight(['#send', '#board .changes']);
