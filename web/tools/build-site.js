@@ -36,8 +36,8 @@ const PAGE_MODULES = ['build.mjs', 'program.mjs', 'byteBuffer.mjs', 'gameWording
   'dialogue.mjs', 'reading.mjs', 'gameLink.mjs', 'lean-qr.mjs', 'sendGame.mjs', 'statusLine.mjs',
   'story.mjs', 'updates.mjs', 'linkOpener.mjs', 'saving.mjs', 'lifeRules.mjs', 'playerNaming.mjs', 'cityCards.mjs',
   'gameChronicle.mjs', 'endCharts.mjs', 'lifePresenter.mjs',
-  'lifeFacts.mjs', 'turnNews.mjs', 'gameLeaving.mjs', 'gameKeeping.mjs', 'keptOffer.mjs', 'linkArrival.mjs',
-  'handOver.mjs', 'playedGame.mjs', 'gameRun.mjs', 'lifeEffects.mjs', 'gameLife.mjs', 'surroundings.mjs', 'pageView.mjs', 'main.mjs'];
+  'turnNews.mjs', 'gameLeaving.mjs', 'gameKeeping.mjs', 'keptOffer.mjs', 'linkArrival.mjs',
+  'handOver.mjs', 'playedGame.mjs', 'lifeFacts.mjs', 'gameRun.mjs', 'lifeEffects.mjs', 'gameLife.mjs', 'surroundings.mjs', 'pageView.mjs', 'main.mjs'];
 
 // The modules that the served site holds as files of their own; the others
 // it holds in one, page.mjs.

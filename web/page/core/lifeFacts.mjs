@@ -5,6 +5,7 @@
 import { boardPlayer, nextPlayer, seatOf, sendMode, sendTo, stateOf, turnKey } from './lifeRules.mjs';
 import { sentAsItStands } from './keptIndex.mjs';
 import { namingPlayers } from './playerNaming.mjs';
+import { NO_BOARD } from './playedGame.mjs';
 
 /** @typedef {import('./gameLife.mjs').GameLife} GameLife */
 /** @typedef {import('./lifeRules.mjs').LifeState} LifeState */
@@ -62,8 +63,7 @@ export function pictureOf(life) {
     seat: seatOf(seating),
     // The cities of the player whose turn it is, or of this device's
     // player between their turns, or every player's at the end.
-    board: game === null ? { player: null, report: null, before: null, visited: null, subject: null, account: false }
-      : game.boardShown(run, (player, last) => boardPlayer(state, player, seating, last)),
+    board: game === null ? NO_BOARD : game.boardShown(run, (player, last) => boardPlayer(state, player, seating, last)),
     offer: {
       to: sendTo(state, position, seating), mode: state === 'away' ? 'claim' : sendMode(turn, seating),
       waiting: state === 'sent' || state === 'away', guest: life.journal?.facts.guest ?? null,

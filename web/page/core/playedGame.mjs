@@ -23,6 +23,10 @@ function chosen(line, first, last) {
   return number >= first && number <= last ? number : null;
 }
 
+// The board when no run reports one: no player's cities.
+/** @type {import('./gameTypes.mjs').BoardShown} */
+export const NO_BOARD = { player: null, report: null, before: null, visited: null, subject: null, account: false };
+
 export class PlayedGame {
   constructor() {
     this.reader = new QuestionReader();
@@ -135,7 +139,7 @@ export class PlayedGame {
    * @returns {import('./gameTypes.mjs').BoardShown}
    */
   boardShown(run, whose) {
-    if (run === null) return { player: null, report: null, before: null, visited: null, subject: null, account: false };
+    if (run === null) return NO_BOARD;
     const player = this.reader.currentPlayer();
     const players = this.reader.finishedPlayers;
     const { chronicle } = this;
